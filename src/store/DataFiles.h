@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Model.h"
+
+#include <QString>
+
+namespace vigilo {
+
+// The five data files of a school year (roster, classes, one page file per
+// grade). Readers throw VigiloError with the user's message; on failure the
+// model keeps what was stored before the error and the file is marked
+// unwritable in the model, so that partly read data never overwrites it.
+// Writers go through a temporary file and throw VigiloError naming the file
+// and the reason; a file marked unwritable is skipped without writing.
+
+void LoadRoster(Model &m);
+void LoadClasses(Model &m);
+
+enum class PagesLoad { Loaded, NotFound };
+// Replaces the pages with those of grade g's page file. When the file does not
+// exist: one page "新規", CurrentPage 0, header column filled from the roster
+// of CurrentGrade, and NotFound is returned (the caller tells the user with
+// PageFileNotFoundMessage).
+PagesLoad LoadPages(Model &m, int grade);
+QString PageFileNotFoundMessage(const Model &m, int grade);
+
+void SavePages(const Model &m, int grade);
+void SaveClasses(const Model &m);
+void SaveRoster(const Model &m);
+
+// Writes bytes to path through a temporary file; throws VigiloError naming the
+// file and the reason. Exposed for the settings file and for tests.
+void WriteFileSafely(const QString &path, const QByteArray &bytes);
+
+} // namespace vigilo

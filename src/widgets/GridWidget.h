@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLineEdit;
+
+namespace vigilo {
+
+class Messenger;
+
+// How one cell is drawn. Cells without a style use the grid's defaults
+// (fixed cells: button face, centred; others: window colour, centred
+// horizontally, top or centred vertically as set by setPlainCellLayout).
+struct CellStyle {
+    Qt::Alignment alignment = Qt::AlignCenter;
+    std::optional<QColor> background;   // default: fixed/window colour
+    std::optional<QColor> foreground;   // default: window text
+    std::optional<QFont> font;          // default: the widget's font
+    std::optional<QString> caption;     // drawn instead of the cell text
+    bool highlight = false;             // duplicate flag: drawn on highlightColor()
+};
+
+// The string grid used by the main window, the class-size list and the
+// previews: frozen leading rows and columns (their count can change at run
+// time), range selection, a per-cell style with a highlight flag, a draw hook,
+// an in-place QLineEdit editor and a "clicked" notification at the end of a
+// mouse selection and on every keyboard move. Columns and rows are 0-based;
+// (col, row) order as in the rest of the program.
+class GridWidget : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit GridWidget(int cols, int rows, QWidget *parent = nullptr);
+    ~GridWidget() override;
+
+    // --- shape
+    int colCount() const;
+    int rowCount() const;
+    void setColCount(int n);
+    void setRowCount(int n);
+    int fixedCols() const;
+    int fixedRows() const;
+    void setFixedCols(int n);
+    void setFixedRows(int n); // keeps the current cell out of the fixed area
+    int colWidth(int col) const;
+    int rowHeight(int row) const;
+    void setColWidth(int col, int w);
+    void setRowHeight(int row, int h);
+    void setDefaultColWidth(int w); // all columns
+    void setDefaultRowHeight(int h); // all rows
+    int lineWidth() const { return 1; }
+
+    // Size of the whole grid with its lines and frame, no scroll bars:
+    // lineWidth * (count + 1) + 2 * lineWidth (frame) + sum of sizes.
+    int fullGridWidth() const;
+    int fullGridHeight() const;
+    bool hasVerticalScrollRange() const;
+    bool hasHorizontalScrollRange() const;
+
+    // --- content
+    QString text(int col, int row) const;
+    void setText(int col, int row, const QString &text);
+    void clearTexts(); // every cell
+
+    // --- display
+    void setCellStyle(int col, int row, const CellStyle &style);
+    void clearCellStyle(int col, int row);
+    const CellStyle *cellStyle(int col, int row) const; // nullptr when none
+    void setHighlight(int col, int row, bool on); // creates a default style if needed
+    bool highlight(int col, int row) const;
+    QColor highlightColor() const;               // fuchsia
+    // Vertical alignment of non-fixed cells without a style (main grid: top).
+    void setPlainCellVAlign(Qt::Alignment a);
+    // Called after each non-fixed and fixed cell is drawn, with the cell's
+    // rectangle (grid line excluded) in viewport coordinates.
+    using DrawHook = std::function<void(QPainter &, int col, int row, const QRect &cellRect)>;
+    void setDrawHook(DrawHook hook);
+    // Cell rectangle in viewport coordinates (invalid when scrolled out).
+    QRect cellRect(int col, int row) const;
+    // Cell under a viewport point; -1, -1 outside the cells.
+    QPoint cellAt(const QPoint &viewportPos) const;
+
+    // --- cursor and selection (never inside the fixed area)
+    int col() const;
+    int row() const;
+    void setCurrentCell(int col, int row); // collapses the selection
+    // Selected rectangle: left = first column, top = first row, right/bottom inclusive.
+    QRect selection() const;
+    void setSelection(const QRect &cells, int currentCol, int currentRow);
+    void setRangeSelect(bool on);
+    // Asked before the cursor moves to a cell; false refuses the move.
+    using SelectFilter = std::function<bool(int col, int row)>;
+    void setSelectFilter(SelectFilter filter);
+
+    // --- editing
+    // Typing, F2 or Enter open the in-place editor (class-size list, roster).
+    void setEditable(bool on);
+    bool isEditable() const;
+    // The editor stays open on the current cell and follows it (main grid's
+    // text-editing mode). Switching it off commits and closes the editor.
+    void setAlwaysShowEditor(bool on);
+    bool alwaysShowEditor() const;
+    bool isEditing() const;
+    QLineEdit *editor() const; // nullptr while not editing
+    void commitEditor();       // writes the editor text into its cell, closes it
+    void cancelEditor();       // closes it, cell unchanged
+    // Typed text passes through AcceptTypedText (comma → "，", look-alikes);
+    // a text CP932 cannot hold is refused with the messenger's beep.
+    void setMessenger(Messenger *messenger);
+
+Q_SIGNALS:
+    // A left-button selection ended (press, optional drag, release) or the
+    // cursor was moved with the keyboard. With the editor always shown it
+    // comes at the press already.
+    void clicked();
+    void doubleClicked();
+    // Any mouse press on the viewport, before selection handling.
+    void mousePressed(Qt::MouseButton button, int col, int row, const QPoint &globalPos);
+    // Key presses the grid does not use itself (Delete among them).
+    void keyPressed(int key, Qt::KeyboardModifiers modifiers);
+    // Every change of an edited cell's text while typing (cell already updated).
+    void cellTextEdited(int col, int row, const QString &text);
+    // The editor closed and its text was written into the cell.
+    void editCommitted(int col, int row);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    struct Private;
+    Private *d;
+};
+
+} // namespace vigilo

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace vigilo {
+
+// Messages, questions and beeps of the windows go through this, so that a
+// test can answer a question and see a message or a beep without a modal box.
+class Messenger {
+public:
+    virtual ~Messenger() = default;
+    // Plain notice: caption "Vigilo", one OK button.
+    virtual void info(QWidget *parent, const QString &text) = 0;
+    // Error box: caption "Vigilo", error icon; the text gets its full stop here.
+    virtual void error(QWidget *parent, const QString &text) = 0;
+    // Warning with Yes and No, caption "警告". True for Yes.
+    virtual bool ask(QWidget *parent, const QString &text) = 0;
+    // Warning with two named choices; true for the first.
+    virtual bool choose(QWidget *parent, const QString &text, const QString &first,
+                        const QString &second) = 0;
+    // A refused entry.
+    virtual void beep() = 0;
+};
+
+// The real one: QMessageBox and QApplication::beep().
+class BoxMessenger : public Messenger {
+public:
+    void info(QWidget *parent, const QString &text) override;
+    void error(QWidget *parent, const QString &text) override;
+    bool ask(QWidget *parent, const QString &text) override;
+    bool choose(QWidget *parent, const QString &text, const QString &first,
+                const QString &second) override;
+    void beep() override;
+};
+
+} // namespace vigilo
