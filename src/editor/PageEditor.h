@@ -61,8 +61,7 @@ public:
     void deletePage();
     void renamePage(const QString &typedName); // cut to 10 bytes
 
-    // Tab strip: the user chose another tab (store before, show after).
-    void tabAboutToChange();
+    // Tab strip: the user chose another tab (store the old page, show the new).
     void tabChanged();
 
 Q_SIGNALS:

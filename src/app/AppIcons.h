@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QIcon>
+
+namespace vigilo::AppIcons {
+
+// One drawn set: a kanji on a coloured tile, so the buttons read at a glance
+// for Japanese users and need no image files beside the program.
+QIcon program();
+QIcon exit();
+QIcon settings();
+QIcon addPage();
+QIcon deletePage();
+QIcon pageName();
+QIcon dates();
+QIcon subjects();
+QIcon timetable();
+QIcon sheets();
+QIcon deleteName();
+QIcon pickName();
+
+} // namespace vigilo::AppIcons

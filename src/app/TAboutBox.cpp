@@ -1,0 +1,50 @@
+#include "TAboutBox.h"
+
+#include "AppIcons.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace vigilo {
+
+TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    setFixedSize(352, 161);
+
+    auto *panel = new QFrame(this);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setGeometry(8, 8, 336, 105);
+
+    auto *icon = new QLabel(panel);
+    icon->setPixmap(AppIcons::program().pixmap(48, 48));
+    icon->setGeometry(16, 16, 48, 48);
+
+    auto *title = new QLabel(QStringLiteral("Vigilo"), panel);
+    QFont tf(QStringLiteral("ＭＳ Ｐゴシック"));
+    tf.setPixelSize(27);
+    title->setFont(tf);
+    title->setStyleSheet(QStringLiteral("color: navy;"));
+    title->setGeometry(88, 16, 230, 34);
+
+    m_version = new QLabel(panel);
+    QFont vf(QStringLiteral("ＭＳ Ｐゴシック"));
+    vf.setPixelSize(21);
+    vf.setBold(true);
+    m_version->setFont(vf);
+    m_version->setStyleSheet(QStringLiteral("color: purple;"));
+    m_version->setGeometry(88, 60, 230, 28);
+    m_version->setText(QStringLiteral("Ver. 1.21"));
+
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setGeometry(139, 126, 75, 25);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    if (parent)
+        move(parent->geometry().center() - rect().center());
+}
+
+} // namespace vigilo
