@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Model.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+
+namespace vigilo {
+
+// Header row 0 of a page: column 0 the corner title, columns 1..14 the
+// period numbers of the exam days, each day starting at "１".
+using HeaderRow = std::array<QString, kCols>;
+
+// Short weekday name 日 月 火 水 木 金 土, the same whatever the system
+// locale: the program and its printouts are Japanese.
+QString ShortWeekdayName(const QDate &date);
+
+// Date caption of an exam day: month "/" day "(" weekday ")", no leading
+// zeros, e.g. 6/14(金).
+QString DateCaption(const QDate &date);
+
+// Rewrites the period numbers of row 0 from the period counts of the three
+// days (0..6 each). A day's columns start after the counts of all earlier
+// days; only dated days are written, day 3 stops at column 14, and every
+// column after the last counted period is emptied.
+void WritePeriodNumbers(HeaderRow &row0, const std::array<int, kDays> &periods,
+                        const std::array<bool, kDays> &dated);
+
+// Where the day labels go, in the coordinates of the strip above the main
+// grid: labels 1..m are centred between pos[i] and pos[i + 1].
+struct DayLabelSpans {
+    int m = 0;
+    std::array<int, kDays + 1> pos{};
+};
+inline constexpr int kFirstPeriodLeft = 65; // left edge of period column 1
+inline constexpr int kPeriodPitch = 30;
+DayLabelSpans DayLabelSpansOf(const HeaderRow &row0);
+
+// Left of a label of the given width centred between left and right
+// (integer division truncating toward zero).
+int CentredLabelLeft(int left, int right, int width);
+
+// Label lefts while the date dialog is open: base + the periods of the
+// earlier days times pitch, 10 less for a day of 2 periods or fewer.
+std::array<int, kDays> InterimLabelLefts(int base, int pitch, const std::array<int, kDays> &periods);
+
+// The day after date, for the next day button. The year cannot go past 9999:
+// 31 December 9999 is followed by 1 January 9999.
+QDate NextExamDay(const QDate &date);
+
+// The day of month kept when the month changes to month (1..12): 28 in
+// February (also in leap years), 30 in a 30-day month, otherwise unchanged.
+int ClampDayForMonth(int month, int day);
+
+} // namespace vigilo
