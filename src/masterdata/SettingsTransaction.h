@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Model.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace vigilo {
+
+class Messenger;
+class TfInit;
+class TfRoom;
+class TfTeacher;
+
+// One run of the initial settings: the three dialogs live together, work on
+// copies of the model, and the copies go back only on the final OK. Sizes
+// the model cannot hold are refused at that OK, naming the class; the
+// dialog then stays open and nothing is applied.
+class SettingsTransaction {
+public:
+    SettingsTransaction(Model &m, QWidget *mainWindow, Messenger &msg);
+    ~SettingsTransaction(); // releases the class sizes, the roster, then the settings
+
+    // Copies the model into the working copies and prepares the dialogs.
+    void load();
+    // Shows the initial settings modally; true when left with OK.
+    bool exec();
+    // Writes the working copies into the model (after OK).
+    void commit();
+
+    TfInit &init() const { return *m_init; }
+    TfRoom &room() const { return *m_room; }
+    TfTeacher &teacher() const { return *m_teacher; }
+
+private:
+    bool checkSizes();
+
+    Model &m_model;
+    Messenger &m_msg;
+    // Declared in creation order; destroyed the other way round.
+    std::unique_ptr<TfInit> m_init;
+    std::unique_ptr<TfTeacher> m_teacher;
+    std::unique_ptr<TfRoom> m_room;
+};
+
+// The main window's "設定(&O)": one whole settings transaction.
+void optionExecute(Model &m, QWidget *mainWindow, Messenger &msg);
+
+} // namespace vigilo
