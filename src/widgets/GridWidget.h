@@ -17,8 +17,10 @@ namespace vigilo {
 class Messenger;
 
 // How one cell is drawn. Cells without a style use the grid's defaults
-// (fixed cells: button face, centred; others: window colour, centred
-// horizontally, top or centred vertically as set by setPlainCellLayout).
+// (fixed cells: button face, centred; others: the palette's base colour,
+// centred horizontally, top or centred vertically as set by
+// setPlainCellVAlign). Selected cells are drawn in the highlight colours
+// over any style.
 struct CellStyle {
     Qt::Alignment alignment = Qt::AlignCenter;
     std::optional<QColor> background;   // default: fixed/window colour
@@ -79,12 +81,20 @@ public:
     // Vertical alignment of non-fixed cells without a style (main grid: top).
     void setPlainCellVAlign(Qt::Alignment a);
     // Called after each non-fixed and fixed cell is drawn, with the cell's
-    // rectangle (grid line excluded) in viewport coordinates.
+    // rectangle (grid line excluded) in viewport coordinates: the grid line
+    // right of the cell is the column x = cellRect.right() + 1, the one below
+    // it the row y = cellRect.bottom() + 1. Every grid line is drawn before
+    // the first hook runs, so a hook may paint over them. The painter is not
+    // clipped to the cell; its state is restored after the hook.
     using DrawHook = std::function<void(QPainter &, int col, int row, const QRect &cellRect)>;
     void setDrawHook(DrawHook hook);
     // Cell rectangle in viewport coordinates (invalid when scrolled out).
+    // Column c of width w starts at x = 1 + sum over the columns shown before
+    // it of (width + 1): x = 0 is the leading grid line, and each cell is
+    // followed by its 1-px grid line. Rows likewise.
     QRect cellRect(int col, int row) const;
-    // Cell under a viewport point; -1, -1 outside the cells.
+    // Cell under a viewport point (a cell owns the grid line right of and
+    // below it); -1, -1 outside the cells.
     QPoint cellAt(const QPoint &viewportPos) const;
 
     // --- cursor and selection (never inside the fixed area)
@@ -109,11 +119,16 @@ public:
     bool alwaysShowEditor() const;
     bool isEditing() const;
     QLineEdit *editor() const; // nullptr while not editing
+    // Both close the editor; with the editor always shown it opens again on
+    // the same cell at once.
     void commitEditor();       // writes the editor text into its cell, closes it
-    void cancelEditor();       // closes it, cell unchanged
+    void cancelEditor();       // closes it, the cell gets its text from before the edit back
     // Typed text passes through AcceptTypedText (comma → "，", look-alikes);
     // a text CP932 cannot hold is refused with the messenger's beep.
     void setMessenger(Messenger *messenger);
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    bool eventFilter(QObject *watched, QEvent *event) override; // the editor's keys and focus
 
 Q_SIGNALS:
     // A left-button selection ended (press, optional drag, release) or the
@@ -141,6 +156,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     struct Private;

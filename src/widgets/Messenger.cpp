@@ -1,1 +1,61 @@
-// placeholder
+#include "Messenger.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace vigilo {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Vigilo");
+
+// Two-button warning; true when the first button was chosen. Esc and the
+// close box count as the second.
+bool askWithButtons(QWidget *parent, const QString &caption, const QString &text,
+                    const QString &first, const QString &second)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, parent);
+    QPushButton *firstButton = box.addButton(first, QMessageBox::AcceptRole);
+    QPushButton *secondButton = box.addButton(second, QMessageBox::RejectRole);
+    box.setDefaultButton(firstButton);
+    box.setEscapeButton(secondButton);
+    box.exec();
+    return box.clickedButton() == firstButton;
+}
+
+} // namespace
+
+void BoxMessenger::info(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void BoxMessenger::error(QWidget *parent, const QString &text)
+{
+    QString shown = text;
+    if (!shown.endsWith(QStringLiteral("。")) && !shown.endsWith(QLatin1Char('.')))
+        shown += QStringLiteral("。");
+    QMessageBox box(QMessageBox::Critical, kTitle, shown, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool BoxMessenger::ask(QWidget *parent, const QString &text)
+{
+    return askWithButtons(parent, QStringLiteral("警告"), text, QStringLiteral("はい(&Y)"),
+                          QStringLiteral("いいえ(&N)"));
+}
+
+bool BoxMessenger::choose(QWidget *parent, const QString &text, const QString &first,
+                          const QString &second)
+{
+    return askWithButtons(parent, kTitle, text, first, second);
+}
+
+void BoxMessenger::beep()
+{
+    QApplication::beep();
+}
+
+} // namespace vigilo

@@ -1,1 +1,57 @@
-// placeholder
+#include "TypedTextFilter.h"
+
+#include "Cp932.h"
+#include "Messenger.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace vigilo {
+
+TypedTextFilter::TypedTextFilter(Messenger *messenger, QObject *parent)
+    : QValidator(parent), msg(messenger)
+{
+}
+
+void TypedTextFilter::setMessenger(Messenger *messenger)
+{
+    msg = messenger;
+}
+
+void TypedTextFilter::setQuiet(bool on)
+{
+    quiet = on;
+}
+
+QValidator::State TypedTextFilter::validate(QString &input, int &pos) const
+{
+    const std::optional<QString> accepted = AcceptTypedText(input);
+    if (!accepted) {
+        if (!quiet) {
+            if (msg)
+                msg->beep();
+            else
+                QApplication::beep();
+        }
+        return Invalid;
+    }
+    if (*accepted != input) {
+        // The mapping works character for character, so the cursor keeps its
+        // place; the clamp only guards against a mapping that changes length.
+        const qsizetype grown = accepted->size() - input.size();
+        pos = int(std::clamp<qsizetype>(pos + grown, 0, accepted->size()));
+        input = *accepted;
+    }
+    return Acceptable;
+}
+
+TypedTextFilter *installTypedTextFilter(QLineEdit *edit, Messenger *messenger)
+{
+    auto *filter = new TypedTextFilter(messenger, edit);
+    edit->setValidator(filter);
+    return filter;
+}
+
+} // namespace vigilo
