@@ -1,0 +1,264 @@
+#include "FakeMessenger.h"
+#include "GridWidget.h"
+#include "MasterRules.h"
+#include "SettingsTransaction.h"
+#include "TfInit.h"
+#include "TfRoom.h"
+#include "TfTeacher.h"
+#include "Typing.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace vigilo;
+
+namespace {
+
+Model schoolModel()
+{
+    Model m;
+    m.ClassCounts = {18, 5, 4};
+    for (int g = 1; g <= 3; ++g)
+        for (int c = 1; c <= kMaxClasses; ++c)
+            m.classRecord(g, c) = {std::uint8_t(g), std::uint8_t(c), 10, 10, 20};
+    m.teacher(1, 1) = QStringLiteral("山田");
+    return m;
+}
+
+// Runs action inside the next modal dialog's event loop.
+void whenModal(std::function<void()> action)
+{
+    QTimer::singleShot(0, std::move(action));
+}
+
+void typeInCell(GridWidget *grid, int col, int row, const QString &text)
+{
+    grid->setCurrentCell(col, row);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QLineEdit *edit = grid->editor();
+    QVERIFY(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    grid->commitEditor();
+}
+
+void setSpin(QSpinBox *spin, int value)
+{
+    spin->selectAll();
+    QTest::keyClicks(spin, QString::number(value));
+    QCOMPARE(spin->value(), value);
+}
+
+} // namespace
+
+class SettingsTransactionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void classSizesButtonFollowsTheSum_data()
+    {
+        QTest::addColumn<int>("g1");
+        QTest::addColumn<int>("g2");
+        QTest::addColumn<int>("g3");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("0,0,0") << 0 << 0 << 0 << false;
+        QTest::newRow("0,3,0") << 0 << 3 << 0 << true;
+        QTest::newRow("2,0,1") << 2 << 0 << 1 << true;
+    }
+    void classSizesButtonFollowsTheSum()
+    {
+        QFETCH(int, g1);
+        QFETCH(int, g2);
+        QFETCH(int, g3);
+        QFETCH(bool, enabled);
+        Model m;
+        m.ClassCounts = {g1, g2, g3};
+        FakeMessenger msg;
+        SettingsTransaction t(m, nullptr, msg);
+        t.load();
+        t.init().show();
+        QCOMPARE(t.init().classSizesButton()->isEnabled(), enabled);
+        // Typing counts re-evaluates it at once.
+        setSpin(t.init().spinEdit(2), 3);
+        QVERIFY(t.init().classSizesButton()->isEnabled());
+        for (int g = 1; g <= 3; ++g)
+            setSpin(t.init().spinEdit(g), 0);
+        QVERIFY(!t.init().classSizesButton()->isEnabled());
+    }
+
+    void changedCountShowsColumnsButCancelKeepsIt()
+    {
+        Model m = schoolModel();
+        const Model before = m;
+        FakeMessenger msg;
+        SettingsTransaction t(m, nullptr, msg);
+        t.load();
+        t.init().show();
+        setSpin(t.init().spinEdit(2), 6);
+        QStringList headings;
+        whenModal([&] {
+            TfRoom &room = t.room();
+            QTest::mouseClick(room.tabBar(), Qt::LeftButton, {}, room.tabBar()->tabRect(1).center());
+            for (int c = 1; c <= 8; ++c)
+                headings << room.grid()->text(c, 0);
+            room.reject();
+        });
+        QTest::mouseClick(t.init().classSizesButton(), Qt::LeftButton);
+        QCOMPARE(headings, (QStringList{"１", "２", "３", "４", "５", "６", "", ""}));
+        QTest::mouseClick(t.init().cancelButton(), Qt::LeftButton);
+        QCOMPARE(t.init().result(), int(QDialog::Rejected));
+        QCOMPARE(m.ClassCounts, before.ClassCounts);
+        QCOMPARE(m.ClassTable, before.ClassTable);
+    }
+
+    void sizesCommittedOnOk()
+    {
+        Model m = schoolModel();
+        FakeMessenger msg;
+        SettingsTransaction t(m, nullptr, msg);
+        t.load();
+        t.init().show();
+        whenModal([&] {
+            GridWidget *grid = t.room().grid();
+            QCOMPARE(grid->text(18, 0), QStringLiteral("18"));
+            typeInCell(grid, 18, BoysRow, "18");
+            typeInCell(grid, 18, GirlsRow, "17");
+            // Beyond the class count the empty girls cell reads 0; kept all the same.
+            typeInCell(grid, 20, BoysRow, "3");
+            t.room().accept();
+        });
+        QTest::mouseClick(t.init().classSizesButton(), Qt::LeftButton);
+        QCOMPARE(m.classRecord(1, 18).Boys, 10); // nothing before the final OK
+        QTest::mouseClick(t.init().okButton(), Qt::LeftButton);
+        QCOMPARE(t.init().result(), int(QDialog::Accepted));
+        t.commit();
+        QCOMPARE(m.classRecord(1, 18), (ClassRecord{1, 18, 18, 17, 35}));
+        QCOMPARE(m.classRecord(1, 20), (ClassRecord{1, 20, 3, 0, 3}));
+        QCOMPARE(m.classRecord(2, 1), (ClassRecord{2, 1, 10, 10, 20}));
+        QVERIFY(msg.infos.isEmpty());
+    }
+
+    void printSwitches_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("OK") << true;
+    }
+    void printSwitches()
+    {
+        QFETCH(bool, ok);
+        Model m = schoolModel();
+        m.printSettings.TwoSheetsHealthPE = true;
+        FakeMessenger msg;
+        SettingsTransaction t(m, nullptr, msg);
+        t.load();
+        t.init().show();
+        QVERIFY(t.init().healthPECheck()->isChecked());
+        QVERIFY(!t.init().techHomeCheck()->isChecked());
+        QTest::mouseClick(t.init().techHomeCheck(), Qt::LeftButton);
+        QTest::mouseClick(ok ? t.init().okButton() : t.init().cancelButton(), Qt::LeftButton);
+        // Written by OK itself, before the transaction is committed.
+        QCOMPARE(m.printSettings.TwoSheetsTechHome, ok);
+        QVERIFY(m.printSettings.TwoSheetsHealthPE);
+    }
+
+    void rosterConfirmedThenSettingsCancelled()
+    {
+        Model m = schoolModel();
+        const auto roster = m.TeacherRoster;
+        FakeMessenger msg;
+        SettingsTransaction t(m, nullptr, msg);
+        t.load();
+        t.init().show();
+        setSpin(t.init().spinEdit(1), 19); // not the roster's numbering
+        int numbered = 0;
+        whenModal([&] {
+            TfTeacher &roster = t.teacher();
+            QTableWidget *grid = roster.grid();
+            for (int r = 0; r < kTeachersPerGrade; ++r)
+                numbered += grid->item(r, 0)->text().isEmpty() ? 0 : 1;
+            grid->setCurrentCell(1, 1);
+            grid->editItem(grid->item(1, 1));
+            typeThroughInputMethod(grid->indexWidget(grid->currentIndex()), QStringLiteral("佐藤"));
+            QTest::mouseClick(roster.okButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(t.init().teachersButton(), Qt::LeftButton);
+        QCOMPARE(numbered, 18);
+        QCOMPARE(t.teacher().WorkRoster[1], QStringLiteral("佐藤"));
+        QTest::mouseClick(t.init().cancelButton(), Qt::LeftButton);
+        QCOMPARE(m.TeacherRoster, roster);
+        QVERIFY(m.RosterChanged);
+    }
+
+    void outOfRangeSizesRefusedAtOk()
+    {
+        Model m = schoolModel();
+        const Model before = m;
+        FakeMessenger msg;
+        SettingsTransaction t(m, nullptr, msg);
+        t.load();
+        t.init().show();
+        setSpin(t.init().spinEdit(3), 7);
+        QTest::mouseClick(t.init().techHomeCheck(), Qt::LeftButton);
+        whenModal([&] {
+            TfRoom &room = t.room();
+            QTest::mouseClick(room.tabBar(), Qt::LeftButton, {}, room.tabBar()->tabRect(1).center());
+            typeInCell(room.grid(), 5, BoysRow, "51");
+            room.accept();
+        });
+        QTest::mouseClick(t.init().classSizesButton(), Qt::LeftButton);
+        QTest::mouseClick(t.init().okButton(), Qt::LeftButton);
+        QCOMPARE(msg.infos.size(), 1);
+        QVERIFY2(msg.infos.first().startsWith(QStringLiteral("２年５組")), qPrintable(msg.infos.first()));
+        QVERIFY(t.init().isVisible());
+        QCOMPARE(t.init().result(), 0);
+        QCOMPARE(m.ClassCounts, before.ClassCounts);
+        QCOMPARE(m.ClassTable, before.ClassTable);
+        QCOMPARE(m.printSettings, before.printSettings);
+
+        // Corrected, the same transaction goes through.
+        whenModal([&] {
+            typeInCell(t.room().grid(), 5, BoysRow, "50");
+            t.room().accept();
+        });
+        QTest::mouseClick(t.init().classSizesButton(), Qt::LeftButton);
+        QTest::mouseClick(t.init().okButton(), Qt::LeftButton);
+        QCOMPARE(t.init().result(), int(QDialog::Accepted));
+        t.commit();
+        QCOMPARE(m.classRecord(2, 5), (ClassRecord{2, 5, 50, 10, 60}));
+        QCOMPARE(m.ClassCounts[2], 7);
+        QVERIFY(m.printSettings.TwoSheetsTechHome);
+    }
+
+    void optionExecuteRunsOneTransaction()
+    {
+        Model m = schoolModel();
+        FakeMessenger msg;
+        QWidget mainWindow;
+        mainWindow.show();
+        bool placed = false;
+        whenModal([&] {
+            auto *init = mainWindow.findChild<TfInit *>();
+            QVERIFY(init && init->isModal() && init->isVisible());
+            placed = init->frameGeometry().topLeft() != mainWindow.frameGeometry().topLeft();
+            setSpin(init->spinEdit(2), 9);
+            QTest::mouseClick(init->okButton(), Qt::LeftButton);
+        });
+        optionExecute(m, &mainWindow, msg);
+        QVERIFY(placed);
+        QCOMPARE(m.ClassCounts, (std::array<int, 3>{18, 9, 4}));
+        // All three dialogs are released with the transaction.
+        QVERIFY(mainWindow.findChildren<QDialog *>().isEmpty());
+    }
+};
+
+QTEST_MAIN(SettingsTransactionTest)
+#include "SettingsTransactionTest.moc"
