@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTableView>
 
 namespace vigilo {
 
@@ -57,6 +58,9 @@ TfCalender::TfCalender(Model &m, GridWidget &mainGrid, const std::array<QLabel *
     m_calendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan)); // 日 月 火 … on any system
     m_calendar->setDateRange(QDate(kMinYear, 1, 1), QDate(kMaxYear, 12, 31));
     m_calendar->setFont(pGothic(11));
+    // Two-digit days fill the narrow cells; never shorten them to "…".
+    if (auto *view = m_calendar->findChild<QTableView *>())
+        view->setTextElideMode(Qt::ElideNone);
 
     auto *panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -88,6 +88,9 @@ TfTeacher::TfTeacher(bool pick, const Model &m, Model *editModel, Messenger &msg
     m_tabs->addTab(QStringLiteral("第３学年"));
     m_tabs->setExpanding(false);
     m_tabs->setDrawBase(true);
+    // Three grade tabs side by side in the narrow dialog.
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
+    m_tabs->setUsesScrollButtons(false);
     const int tabHeight = m_tabs->sizeHint().height();
     m_tabs->setGeometry(0, 0, kClientWidth, tabHeight);
 
