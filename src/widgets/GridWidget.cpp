@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -60,6 +61,7 @@ struct GridWidget::Private {
     bool editable = false;
     bool alwaysShow = false;
     bool editing = false;
+    bool closingEditor = false; // the grid takes the focus back from it
     QLineEdit *editor = nullptr;
     TypedTextFilter *textFilter = nullptr;
     QPoint editCell;
@@ -174,7 +176,11 @@ struct GridWidget::Private {
     {
         QScrollBar *h = q->horizontalScrollBar();
         QScrollBar *v = q->verticalScrollBar();
-        const QSize vp = q->viewport()->size();
+        // Measured without the bars first: bars shown while the grid was
+        // smaller must not keep themselves alive once everything fits.
+        QSize vp = q->maximumViewportSize();
+        if (scrollMaximum(colW, fixedCols, vp.width()) > 0 || scrollMaximum(rowH, fixedRows, vp.height()) > 0)
+            vp = q->viewport()->size();
         h->setRange(0, scrollMaximum(colW, fixedCols, vp.width()));
         v->setRange(0, scrollMaximum(rowH, fixedRows, vp.height()));
         h->setPageStep(wholeCellsShown(colW, fixedCols, leftCol(), vp.width()));
@@ -185,6 +191,9 @@ struct GridWidget::Private {
 
     void ensureVisible(QPoint cell)
     {
+        // Before the first layout the viewport's size means nothing.
+        if (!q->isVisible())
+            return;
         const QSize vp = q->viewport()->size();
         QScrollBar *h = q->horizontalScrollBar();
         QScrollBar *v = q->verticalScrollBar();
@@ -198,6 +207,12 @@ struct GridWidget::Private {
                 std::clamp(cell.y(), fixedRows, std::max(fixedRows, rows - 1))};
     }
 
+    static QRect spanning(QPoint a, QPoint b)
+    {
+        return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                     QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+    }
+
     // Puts cursor, far corner and selection back into the scrolling area
     // after the shape changed.
     void clampSelection()
@@ -207,7 +222,7 @@ struct GridWidget::Private {
         const QRect area(QPoint(fixedCols, fixedRows), QPoint(cols - 1, rows - 1));
         sel = sel.intersected(area);
         if (!sel.contains(cur))
-            sel = QRect(cur, ext).normalized();
+            sel = spanning(cur, ext);
     }
 
     QFont cellFont(int c, int r) const
@@ -333,8 +348,10 @@ struct GridWidget::Private {
             cell = editOriginal;
             reverted = true;
         }
-        if (refocus && editor->hasFocus())
+        if (refocus && editor->hasFocus()) {
+            const QScopedValueRollback<bool> guard(closingEditor, true);
             q->setFocus(Qt::OtherFocusReason);
+        }
         editor->hide();
         q->viewport()->update();
         if (reverted)
@@ -375,7 +392,7 @@ struct GridWidget::Private {
     void extendTo(QPoint cell)
     {
         ext = clampToSelectable(cell);
-        sel = QRect(cur, ext).normalized();
+        sel = spanning(cur, ext);
         ensureVisible(ext);
         q->viewport()->update();
     }
@@ -713,7 +730,7 @@ void GridWidget::setSelection(const QRect &cells, int currentCol, int currentRow
     if (!d->selectable(cell.x(), cell.y()))
         return;
     const QRect area(QPoint(d->fixedCols, d->fixedRows), QPoint(d->cols - 1, d->rows - 1));
-    QRect s = cells.normalized().intersected(area).united(QRect(cell, cell));
+    QRect s = Private::spanning(cells.topLeft(), cells.bottomRight()).intersected(area).united(QRect(cell, cell));
     // The far corner is the one opposite the cursor, so that Shift+arrows go on from there.
     const QPoint corner(cell.x() == s.right() ? s.left() : s.right(),
                         cell.y() == s.bottom() ? s.top() : s.bottom());
@@ -1039,7 +1056,7 @@ void GridWidget::focusInEvent(QFocusEvent *event)
     QAbstractScrollArea::focusInEvent(event);
     if (d->editing && event->reason() != Qt::BacktabFocusReason)
         d->editor->setFocus(event->reason());
-    else if (d->alwaysShow && !d->editing)
+    else if (d->alwaysShow && !d->editing && !d->closingEditor)
         d->openEditor(EditStart::AtEnd);
     viewport()->update();
 }
