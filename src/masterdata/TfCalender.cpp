@@ -40,6 +40,7 @@ TfCalender::TfCalender(Model &m, GridWidget &mainGrid, const std::array<QLabel *
 
     m_year = new QSpinBox(this);
     m_year->setRange(kMinYear, kMaxYear);
+    m_year->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     m_year->setGeometry(8, 8, 49, 21);
     label(QStringLiteral("年"), this, 60, 10, pGothic(15, true));
 

@@ -35,6 +35,7 @@ TfInit::TfInit(Model &m, QWidget *mainWindow)
         auto *spin = new QSpinBox(this);
         spin->setRange(0, kMaxClasses);
         spin->setValue(0);
+        spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
         spin->setGeometry(x + 24, 24, 49, 21);
         connect(spin, &QSpinBox::valueChanged, this, [this, g](int v) { SpinEditChange(g, v); });
         m_spin[g - 1] = spin;
