@@ -50,9 +50,20 @@ std::optional<QStringView> sectionName(QStringView line)
     return trimBlanks(t.mid(1, close - 1));
 }
 
-bool isSectionLine(QStringView line) { return sectionName(line).has_value(); }
-
 } // namespace
+
+ProfileFile::Line ProfileFile::makeLine(QString content, QString ending)
+{
+    Line line{std::move(content), std::move(ending), Line::Other, {}};
+    if (const auto section = sectionName(line.content)) {
+        line.kind = Line::Section;
+        line.name = section->toString();
+    } else if (const qsizetype eq = line.content.indexOf(QLatin1Char('=')); eq >= 0) {
+        line.kind = Line::Key;
+        line.name = trimBlanks(QStringView(line.content).left(eq)).toString();
+    }
+    return line;
+}
 
 ProfileFile::ProfileFile(const QString &text)
 {
@@ -61,16 +72,14 @@ ProfileFile::ProfileFile(const QString &text)
         qsizetype end = pos;
         while (end < text.size() && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
             ++end;
-        Line line{text.mid(pos, end - pos), {}};
+        qsizetype after = end;
         if (end < text.size()) {
-            qsizetype after = end + 1;
+            after = end + 1;
             if (text[end] == QLatin1Char('\r') && after < text.size() && text[after] == QLatin1Char('\n'))
                 ++after;
-            line.ending = text.mid(end, after - end);
-            end = after;
         }
-        m_lines.push_back(std::move(line));
-        pos = end;
+        m_lines.push_back(makeLine(text.mid(pos, end - pos), text.mid(end, after - end)));
+        pos = after;
     }
 }
 
@@ -87,8 +96,7 @@ QString ProfileFile::text() const
 qsizetype ProfileFile::findSection(QStringView section) const
 {
     for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
-        const auto name = sectionName(m_lines[i].content);
-        if (name && sameName(*name, section))
+        if (m_lines[i].kind == Line::Section && sameName(m_lines[i].name, section))
             return i;
     }
     return -1;
@@ -97,11 +105,10 @@ qsizetype ProfileFile::findSection(QStringView section) const
 qsizetype ProfileFile::findKey(qsizetype sectionLine, QStringView key) const
 {
     for (qsizetype i = sectionLine + 1; i < qsizetype(m_lines.size()); ++i) {
-        const QString &content = m_lines[i].content;
-        if (isSectionLine(content))
+        const Line &line = m_lines[i];
+        if (line.kind == Line::Section)
             break;
-        const qsizetype eq = content.indexOf(QLatin1Char('='));
-        if (eq >= 0 && sameName(trimBlanks(QStringView(content).left(eq)), key))
+        if (line.kind == Line::Key && sameName(line.name, key))
             return i;
     }
     return -1;
@@ -137,8 +144,8 @@ void ProfileFile::setValue(QStringView section, QStringView key, const QString &
     if (s < 0) {
         if (!m_lines.empty() && m_lines.back().ending.isEmpty())
             m_lines.back().ending = ending;
-        m_lines.push_back({QLatin1Char('[') + section.toString() + QLatin1Char(']'), ending});
-        m_lines.push_back({newKeyLine, ending});
+        m_lines.push_back(makeLine(QLatin1Char('[') + section.toString() + QLatin1Char(']'), ending));
+        m_lines.push_back(makeLine(newKeyLine, ending));
         return;
     }
 
@@ -158,14 +165,14 @@ void ProfileFile::setValue(QStringView section, QStringView key, const QString &
     // the next section stays where it is.
     qsizetype last = s;
     for (qsizetype i = s + 1; i < qsizetype(m_lines.size()); ++i) {
-        if (isSectionLine(m_lines[i].content))
+        if (m_lines[i].kind == Line::Section)
             break;
         if (!trimBlanks(m_lines[i].content).isEmpty())
             last = i;
     }
     if (m_lines[last].ending.isEmpty())
         m_lines[last].ending = ending;
-    m_lines.insert(m_lines.begin() + last + 1, Line{newKeyLine, ending});
+    m_lines.insert(m_lines.begin() + last + 1, makeLine(newKeyLine, ending));
 }
 
 QString ProfileFile::readString(QStringView section, QStringView key, const QString &def) const

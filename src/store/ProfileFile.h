@@ -39,9 +39,13 @@ public:
 
 private:
     struct Line {
+        enum Kind { Other, Section, Key };
         QString content;
         QString ending; // "\r\n", "\n", "\r" or empty on a last line without one
+        Kind kind = Other;
+        QString name;   // section or key name, blanks removed
     };
+    static Line makeLine(QString content, QString ending);
     // Index of the line "[section]", or -1.
     qsizetype findSection(QStringView section) const;
     // Index of the key's line inside the section starting at sectionLine, or -1.

@@ -10,12 +10,22 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <algorithm>
+#include <limits>
+
 namespace vigilo {
 
 namespace {
 
 const QString kWindow = QStringLiteral("Window");
 const QString kPrint = QStringLiteral("Print");
+
+// A hand-edited edge far out must not overflow the palette defaults.
+int besides(int edge, int width)
+{
+    return static_cast<int>(std::clamp<qint64>(qint64(edge) + width, std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max()));
+}
 
 bool canCreateFilesIn(const QString &dir)
 {
@@ -63,9 +73,9 @@ void LoadSettings(Model &m, const AppPaths &paths, int designedWidth)
     m.WindowLeft = ini.readInteger(kWindow, u"Left", 0);
     m.WindowTop = ini.readInteger(kWindow, u"Top", 0);
     m.WindowHeight = ini.readInteger(kWindow, u"Height", 400);
-    m.NumberLeft = ini.readInteger(kWindow, u"NumberLeft", m.WindowLeft + designedWidth);
+    m.NumberLeft = ini.readInteger(kWindow, u"NumberLeft", besides(m.WindowLeft, designedWidth));
     m.NumberTop = ini.readInteger(kWindow, u"NumberTop", m.WindowTop);
-    m.SubjectLeft = ini.readInteger(kWindow, u"SubjectLeft", m.WindowLeft + designedWidth);
+    m.SubjectLeft = ini.readInteger(kWindow, u"SubjectLeft", besides(m.WindowLeft, designedWidth));
     m.SubjectTop = ini.readInteger(kWindow, u"SubjectTop", m.WindowTop);
     const int grade = ini.readInteger(kWindow, u"Init", 1);
     m.CurrentGrade = (grade >= 1 && grade <= kGrades) ? grade : 1;

@@ -126,6 +126,8 @@ void TestSettings::readsValues_data()
         << QByteArray("[Window]\r\nLeft=100\r\nTop=50\r\n") << "SubjectTop" << 50;
     QTest::newRow("subject left follows Left")
         << QByteArray("[Window]\r\nLeft=-20\r\n") << "SubjectLeft" << 519;
+    QTest::newRow("window at the far right edge of int")
+        << QByteArray("[Window]\r\nLeft=2147483647\r\n") << "NumberLeft" << 2147483647;
     QTest::newRow("palette position given")
         << QByteArray("[Window]\r\nLeft=100\r\nNumberLeft=5\r\n") << "NumberLeft" << 5;
     QTest::newRow("Init 2") << QByteArray("[Window]\r\nInit=2\r\n") << "CurrentGrade" << 2;
