@@ -1,8 +1,10 @@
 #include "GridWidget.h"
 
+#include "GridAccessible.h"
 #include "Messenger.h"
 #include "TypedTextFilter.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -387,6 +389,20 @@ struct GridWidget::Private {
         if (reopen || (alwaysShow && !editing && q->isVisible()))
             openEditor(EditStart::AtEnd);
         q->viewport()->update();
+        notifyAccessibility(true);
+    }
+
+    void notifyAccessibility(bool cursorMoved)
+    {
+        if (!QAccessible::isActive())
+            return;
+        if (cursorMoved && q->hasFocus() && valid(cur.x(), cur.y())) {
+            QAccessibleEvent focus(q, QAccessible::Focus);
+            focus.setChild(int(index(cur.x(), cur.y())));
+            QAccessible::updateAccessibility(&focus);
+        }
+        QAccessibleEvent selection(q, QAccessible::SelectionWithin);
+        QAccessible::updateAccessibility(&selection);
     }
 
     void extendTo(QPoint cell)
@@ -395,6 +411,7 @@ struct GridWidget::Private {
         sel = spanning(cur, ext);
         ensureVisible(ext);
         q->viewport()->update();
+        notifyAccessibility(false);
     }
 
     // The cell that a drag at viewport point pos reaches: the fixed area and
@@ -486,6 +503,7 @@ struct GridWidget::Private {
 GridWidget::GridWidget(int cols, int rows, QWidget *parent)
     : QAbstractScrollArea(parent), d(new Private(this))
 {
+    installGridAccessibility();
     // A 1-px frame: fullGridWidth() counts exactly this much around the cells.
     setFrameStyle(QFrame::Box | QFrame::Plain);
     QFrame::setLineWidth(1);

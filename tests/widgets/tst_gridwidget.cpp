@@ -1,6 +1,7 @@
 #include "FakeMessenger.h"
 #include "GridWidget.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -106,6 +107,7 @@ private Q_SLOTS:
     void editorOpensByKeyAndCancelsWithEsc();
     void editorCommitsWhenFocusLeaves();
     void alwaysShownEditorFollowsPresses();
+    void accessibleTable();
 };
 
 void TestGridWidget::sizeOfWholeGrid_data()
@@ -719,6 +721,53 @@ void TestGridWidget::alwaysShownEditorFollowsPresses()
     QCOMPARE(g->text(3, 7), QString());
     QCOMPARE(QPoint(g->col(), g->row()), QPoint(3, 7));
     QCOMPARE(committed.at(2), (QList<QVariant>{5, 5}));
+}
+
+void TestGridWidget::accessibleTable()
+{
+    Fixture f;
+    QVERIFY(f.ready());
+    GridWidget *g = f.grid;
+    g->setText(3, 0, QStringLiteral("３"));
+    g->setText(0, 4, QStringLiteral("教師3"));
+    g->setText(3, 4, QStringLiteral("2"));
+    CellStyle boys;
+    boys.caption = QStringLiteral("男　子");
+    g->setCellStyle(0, 5, boys);
+    g->setSelection(QRect(QPoint(3, 4), QPoint(4, 5)), 3, 4);
+
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(g);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::Table);
+    QAccessibleTableInterface *table = iface->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 10);
+    QCOMPARE(table->columnCount(), 8);
+    QCOMPARE(table->selectedCellCount(), 4);
+
+    QAccessibleInterface *cell = table->cellAt(4, 3);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("2"));
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QVERIFY(cell->state().selected);
+    QVERIFY(!table->cellAt(6, 3)->state().selected);
+    const QRect onScreen(g->viewport()->mapToGlobal(g->cellRect(3, 4).topLeft()), g->cellRect(3, 4).size());
+    QCOMPARE(cell->rect(), onScreen);
+    QCOMPARE(iface->childAt(onScreen.center().x(), onScreen.center().y()), cell);
+    QCOMPARE(iface->indexOfChild(cell), 4 * 8 + 3);
+    QCOMPARE(iface->child(4 * 8 + 3), cell);
+
+    QAccessibleTableCellInterface *c = cell->tableCellInterface();
+    QVERIFY(c);
+    const auto columnHeads = c->columnHeaderCells();
+    QCOMPARE(columnHeads.size(), 2); // both fixed rows
+    QCOMPARE(columnHeads.at(0)->text(QAccessible::Name), QStringLiteral("３"));
+    QCOMPARE(columnHeads.at(0)->role(), QAccessible::ColumnHeader);
+    const auto rowHeads = c->rowHeaderCells();
+    QCOMPARE(rowHeads.size(), 1);
+    QCOMPARE(rowHeads.at(0)->text(QAccessible::Name), QStringLiteral("教師3"));
+    QCOMPARE(table->cellAt(5, 0)->text(QAccessible::Name), QStringLiteral("男　子")); // the caption
+    QCOMPARE(table->cellAt(5, 0)->role(), QAccessible::RowHeader);
 }
 
 QTEST_MAIN(TestGridWidget)
