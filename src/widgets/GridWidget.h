@@ -88,7 +88,8 @@ public:
     // clipped to the cell; its state is restored after the hook.
     using DrawHook = std::function<void(QPainter &, int col, int row, const QRect &cellRect)>;
     void setDrawHook(DrawHook hook);
-    // Cell rectangle in viewport coordinates (invalid when scrolled out).
+    // Cell rectangle in viewport coordinates (invalid when scrolled out above
+    // or left; a cell past the right or bottom edge keeps its rectangle).
     // Column c of width w starts at x = 1 + sum over the columns shown before
     // it of (width + 1): x = 0 is the leading grid line, and each cell is
     // followed by its 1-px grid line. Rows likewise.
@@ -136,7 +137,8 @@ Q_SIGNALS:
     // comes at the press already.
     void clicked();
     void doubleClicked();
-    // Any mouse press on the viewport, before selection handling.
+    // Any mouse press on the viewport (the second press of a double click
+    // too), before selection handling.
     void mousePressed(Qt::MouseButton button, int col, int row, const QPoint &globalPos);
     // Key presses the grid does not use itself (Delete among them).
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
