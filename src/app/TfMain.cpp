@@ -169,7 +169,7 @@ void TfMain::createToolBar()
     m_toolBar->setFloatable(false);
     m_toolBar->setIconSize(QSize(16, 16));
     m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-    toggleViewAction()->setVisible(false);
+    m_toolBar->toggleViewAction()->setVisible(false);
     m_toolBar->addAction(action(QStringLiteral("Exit0")));
     m_toolBar->addAction(action(QStringLiteral("option")));
     m_toolBar->addSeparator();
@@ -273,7 +273,7 @@ void TfMain::startUp(const AppPaths &paths, const QDate &today)
             read();
         } catch (const VigiloError &e) {
             msg.error(this, e.message());
-            msg.info(this, QStringLiteral("%1 は読み込めなかったため、このファイルには保存しません。").arg(file));
+            msg.info(this, PageEditor::notSavedNotice(file));
         }
     };
     readReporting([this] { LoadRoster(m); }, QFileInfo(m.rosterPath()).fileName());
@@ -282,19 +282,7 @@ void TfMain::startUp(const AppPaths &paths, const QDate &today)
     if (m.CurrentGrade < 1 || m.CurrentGrade > kGrades)
         m.CurrentGrade = 1;
     gradeButton(m.CurrentGrade)->setChecked(true);
-    try {
-        if (LoadPages(m, m.CurrentGrade) == PagesLoad::NotFound)
-            msg.info(this, PageFileNotFoundMessage(m, m.CurrentGrade));
-    } catch (const VigiloError &e) {
-        msg.error(this, e.message());
-        msg.info(this, QStringLiteral("%1 は読み込めなかったため、このファイルには保存しません。")
-                           .arg(m.pageFileName(m.CurrentGrade)));
-        if (m.PageNames.isEmpty()) {
-            m.PageNames = QStringList{QStringLiteral("新規")};
-            m.CurrentPage = 0;
-            FillHeaderColumn(m, 0);
-        }
-    }
+    m_pages->loadPages(m.CurrentGrade);
     m_pages->showLastPage();
     fitToGrid();
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 
+class QAbstractButton;
 class QAction;
 class QButtonGroup;
 class QLabel;

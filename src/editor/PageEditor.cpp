@@ -139,17 +139,25 @@ void PageEditor::showLastPage()
     ShowPage();
 }
 
-void PageEditor::loadPagesReporting(int grade)
+QString PageEditor::notSavedNotice(const QString &fileName)
+{
+    return QStringLiteral("%1 は最後まで読み込めなかったため、このファイルには保存しません。\n"
+                          "ファイルを直してから、もう一度起動してください。")
+        .arg(fileName);
+}
+
+void PageEditor::loadPages(int grade)
 {
     try {
         if (LoadPages(m, grade) == PagesLoad::NotFound)
             msg.info(win, PageFileNotFoundMessage(m, grade));
     } catch (const VigiloError &e) {
         msg.error(win, e.message());
-        msg.info(win, QStringLiteral("%1 は読み込めなかったため、このファイルには保存しません。")
-                          .arg(m.pageFileName(grade)));
-        // A file without any page leaves nothing to show: start one page so
-        // that the window stays usable (the file itself is left alone).
+        msg.info(win, notSavedNotice(m.pageFileName(grade)));
+        // Keep the window usable with what could be read: a 13th name has no
+        // page behind it, and a file without pages leaves nothing to show.
+        while (m.PageNames.size() > kMaxPages)
+            m.PageNames.removeLast();
         if (m.PageNames.isEmpty()) {
             m.PageNames = QStringList{QStringLiteral("新規")};
             m.CurrentPage = 0;
@@ -173,7 +181,7 @@ bool PageEditor::selectGrade(int grade)
         return false;
     }
     m.CurrentGrade = grade;
-    loadPagesReporting(grade);
+    loadPages(grade);
     InitCellHighlights();
     showLastPage();
     Q_EMIT gradeChanged(grade);

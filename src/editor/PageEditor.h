@@ -9,6 +9,8 @@
 #include <functional>
 
 class QLabel;
+class QPainter;
+class QRect;
 class QTabBar;
 
 namespace vigilo {
@@ -50,6 +52,11 @@ public:
     void ClearSelection();
     // Writes text into every open cell of the selection, column by column.
     void writeIntoOpenSelection(const QString &text);
+    // LoadPages for a grade, telling the user of a missing or unreadable file;
+    // afterwards there is always at least one page.
+    void loadPages(int grade);
+    // The notice that a file read only in part will not be written back.
+    static QString notSavedNotice(const QString &fileName);
     // Rebuilds the tab strip from PageNames and selects the last page.
     void showLastPage();
 
@@ -71,7 +78,6 @@ Q_SIGNALS:
 private:
     void drawDaySeparator(QPainter &p, int col, int row, const QRect &rect);
     void syncTabs();
-    void loadPagesReporting(int grade);
 
     Model &m;
     GridWidget &g;
