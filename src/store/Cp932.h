@@ -27,7 +27,8 @@ public:
 const TextCodec &cp932();
 
 // Replaces the characters that Linux input methods produce by the ones that
-// Windows users type and CP932 holds (〜 → ～, − → －, ‖ → ∥, ¢ £ ¬ → ￠ ￡ ￢).
+// Windows users type and CP932 holds (〜 → ～, − → －, ‖ → ∥, — → ―,
+// ¢ £ ¬ → ￠ ￡ ￢).
 QString MapLookAlikes(const QString &text);
 
 // What a typed text becomes before it is stored: look-alikes mapped, an ASCII

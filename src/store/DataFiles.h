@@ -12,6 +12,8 @@ namespace vigilo {
 // unwritable in the model, so that partly read data never overwrites it.
 // Writers go through a temporary file and throw VigiloError naming the file
 // and the reason; a file marked unwritable is skipped without writing.
+// Messages of the readers: "'%s' は整数ではありません", "範囲チェックエラー", or
+// the input/output texts ("ファイルへのアクセスが拒否されました", "I/O エラー (n)", ...).
 
 void LoadRoster(Model &m);
 void LoadClasses(Model &m);
@@ -20,7 +22,9 @@ enum class PagesLoad { Loaded, NotFound };
 // Replaces the pages with those of grade g's page file. When the file does not
 // exist: one page "新規", CurrentPage 0, header column filled from the roster
 // of CurrentGrade, and NotFound is returned (the caller tells the user with
-// PageFileNotFoundMessage).
+// PageFileNotFoundMessage). After an error the pages are cleared and
+// PageNames holds the names read so far: none for an empty or unreadable file,
+// 13 when a 13th page stopped the reading; CurrentPage is left as it was.
 PagesLoad LoadPages(Model &m, int grade);
 QString PageFileNotFoundMessage(const Model &m, int grade);
 
