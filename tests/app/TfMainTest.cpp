@@ -4,14 +4,19 @@
 #include "Model.h"
 #include "PageEditor.h"
 #include "Settings.h"
+#include "TAboutBox.h"
 #include "TfMain.h"
+#include "TfTabName.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
@@ -102,6 +107,9 @@ private Q_SLOTS:
     void widthRule_data();
     void widthRule();
     void unreadablePageFileIsNotOverwritten();
+    void pageNameDialogTakesTypedText_data();
+    void pageNameDialogTakesTypedText();
+    void helpAndVersionBox();
     void closeSavesAndRetriesFailedFiles_data();
     void closeSavesAndRetriesFailedFiles();
 };
@@ -434,6 +442,51 @@ void TfMainTest::unreadablePageFileIsNotOverwritten()
     fx.grid().setText(1, 2, QStringLiteral("x"));
     w.close();
     QCOMPARE(readAll(fx.pageFile(1)), bytes);
+}
+
+void TfMainTest::pageNameDialogTakesTypedText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("comma becomes full-width") << QStringLiteral(",2") << QStringLiteral("新規，2") << 0;
+    QTest::newRow("wave dash look-alike") << QStringLiteral("1〜2") << QStringLiteral("新規1～2") << 0;
+    QTest::newRow("emoji refused") << QStringLiteral("期末😀") << QStringLiteral("新規") << 1;
+}
+
+void TfMainTest::pageNameDialogTakesTypedText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, beeps);
+    FakeMessenger msg;
+    TfTabName dialog(QStringLiteral("新規"), msg);
+    dialog.show();
+    QLineEdit *edit = dialog.edit();
+    edit->setFocus();
+    edit->end(false);
+    QInputMethodEvent preedit(typed, {});
+    QApplication::sendEvent(edit, &preedit);
+    QInputMethodEvent commit;
+    commit.setCommitString(typed);
+    QApplication::sendEvent(edit, &commit);
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(msg.beeps, beeps);
+}
+
+void TfMainTest::helpAndVersionBox()
+{
+    Fixture fx;
+    TfMain &w = fx.start();
+    fx.msg.clear();
+    w.findChild<QAction *>(QStringLiteral("HelpContents"))->trigger();
+    QCOMPARE(fx.msg.infos.size(), 1);
+    QVERIFY(fx.msg.infos[0].contains(fx.paths().helpPath));
+
+    TAboutBox box(&w);
+    QCOMPARE(box.windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    QCOMPARE(box.versionLabel()->text(), QStringLiteral("Ver. 1.21"));
+    QCOMPARE(box.size(), QSize(352, 161));
 }
 
 void TfMainTest::closeSavesAndRetriesFailedFiles_data()
