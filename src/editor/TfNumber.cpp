@@ -1,10 +1,10 @@
 #include "TfNumber.h"
 
-#include "Cp932.h"
 #include "GridRules.h"
 #include "GridWidget.h"
 #include "Messenger.h"
 #include "PageEditor.h"
+#include "TypedTextFilter.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -93,21 +93,7 @@ TfNumber::TfNumber(PageEditor &editor, QWidget *parent)
     edit->setGeometry(10, 138, 25, 20);
     edit->hide();
     edit->installEventFilter(this);
-    connect(edit, &QLineEdit::textEdited, this, [this](const QString &typed) {
-        const std::optional<QString> accepted = AcceptTypedText(typed);
-        const int cursor = edit->cursorPosition();
-        if (!accepted) {
-            ed.messenger().beep();
-            edit->setText(editOldText);
-            edit->setCursorPosition(qMax(0, cursor - int(typed.size() - editOldText.size())));
-            return;
-        }
-        if (*accepted != typed) {
-            edit->setText(*accepted);
-            edit->setCursorPosition(cursor);
-        }
-        editOldText = *accepted;
-    });
+    installTypedTextFilter(edit, &ed.messenger());
 
     userMenu = new QMenu(this);
     userMenu->addAction(QStringLiteral("文字列"), this, &TfNumber::startCaptionEdit);
@@ -297,8 +283,7 @@ void TfNumber::startCaptionEdit()
         return;
     editingButton = EditedButton;
     const QToolButton *b = marks[editingButton];
-    editOldText = b->text();
-    edit->setText(editOldText);
+    edit->setText(b->text());
     edit->move(b->x() + 2, b->y() + 1);
     edit->show();
     edit->raise();

@@ -83,7 +83,6 @@ private:
     int AutoNumber = 0;
     int EditedButton = -1;      // mark button last pressed with the right button
     int editingButton = -1;     // button whose caption the edit box is editing
-    QString editOldText;        // last accepted text of the edit box
     std::array<QPushButton *, kCommandButtons> commands{};
     std::array<QToolButton *, kMarkButtons> marks{};
     QButtonGroup *commandGroup = nullptr;

@@ -107,14 +107,15 @@ struct EditorFixture {
     {
         number->commandButton(9)->click();
     }
-    // Number button (1..9) shown underlined; 0 when none is.
+    // Number button (1..9) shown underlined; 0 when none is, -1 when more
+    // than one or a command button is.
     int underlined() const
     {
         int found = 0;
-        for (int i = 0; i < vigilo::TfNumber::kNumberButtons; ++i)
+        for (int i = 0; i < vigilo::TfNumber::kCommandButtons; ++i)
             if (number->commandButton(i)->font().underline()) {
-                if (found)
-                    return -1; // more than one
+                if (found || i >= vigilo::TfNumber::kNumberButtons)
+                    return -1;
                 found = i + 1;
             }
         return found;

@@ -196,17 +196,19 @@ void GridInputTest::manualClickWithoutMarkOnlyMoves()
 
 void GridInputTest::textEditing_data()
 {
+    QTest::addColumn<bool>("overType");  // over the whole text, else after it
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<int>("beeps");
 
-    QTest::newRow("kanji") << QStringLiteral("補") << QStringLiteral("補") << 0;
-    QTest::newRow("comma") << QStringLiteral("a,b") << QStringLiteral("a，b") << 0;
-    QTest::newRow("not in CP932") << QStringLiteral("😀") << QStringLiteral("1") << 1;
+    QTest::newRow("kanji") << true << QStringLiteral("補") << QStringLiteral("補") << 0;
+    QTest::newRow("comma") << false << QStringLiteral(",2") << QStringLiteral("1，2") << 0;
+    QTest::newRow("not in CP932") << false << QStringLiteral("😀") << QStringLiteral("1") << 1;
 }
 
 void GridInputTest::textEditing()
 {
+    QFETCH(bool, overType);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
     QFETCH(int, beeps);
@@ -219,7 +221,10 @@ void GridInputTest::textEditing()
     QLineEdit *editor = f.grid->editor();
     QVERIFY(editor);
     QTRY_VERIFY(editor->hasFocus());
-    editor->selectAll();
+    if (overType)
+        editor->selectAll();
+    else
+        editor->end(false);
     typeText(editor, typed);
     QCOMPARE(f.messenger.beeps, beeps);
 
@@ -437,10 +442,12 @@ void GridInputTest::closingClickActsOnClickedCell()
     QFETCH(QString, entered);
     EditorFixture f(4);
     QVERIFY(f.ready);
-    if (automatic)
+    if (automatic) {
         f.automatic();
-    else
+    } else {
+        f.grid->setCurrentCell(9, 20); // the mark goes nowhere yet: no subject there
         QTest::mouseClick(f.number->markButton(1), Qt::LeftButton);
+    }
     f.input->openSubjectPalette();
     QPointer<TfKyoka> kyoka = f.input->subjectPalette();
 

@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -11,6 +12,14 @@
 using vigilo::TfNumber;
 
 namespace {
+
+bool activatePalette(EditorFixture &f)
+{
+    f.number->show();
+    f.number->activateWindow();
+    // Not isActiveWindow(): a tool window counts as active with its parent.
+    return QTest::qWaitFor([&] { return QApplication::activeWindow() == f.number; });
+}
 
 // Right button on a user mark button, then a command of its pop-up.
 bool popupCommand(EditorFixture &f, int button, const QString &command)
@@ -21,20 +30,18 @@ bool popupCommand(EditorFixture &f, int button, const QString &command)
     QMenu *menu = f.number->userMarkMenu();
     if (!menu->isVisible())
         return false;
-    menu->hide();
-    for (QAction *a : menu->actions())
-        if (a->text() == command) {
-            a->trigger();
-            return true;
+    // Let the platform settle the pop-up's activation before it closes.
+    QCoreApplication::processEvents();
+    // Chosen with the keyboard, so that the menu closes as it does for a user.
+    const QList<QAction *> actions = menu->actions();
+    for (int i = 0; i < actions.size(); ++i) {
+        QTest::keyClick(menu, Qt::Key_Down);
+        if (actions[i]->text() == command) {
+            QTest::keyClick(menu, Qt::Key_Return);
+            return !menu->isVisible();
         }
+    }
     return false;
-}
-
-bool activatePalette(EditorFixture &f)
-{
-    f.number->show();
-    f.number->activateWindow();
-    return QTest::qWaitForWindowActive(f.number);
 }
 
 } // namespace
