@@ -86,6 +86,10 @@ void GridInputTest::automaticEntry()
     }
     QCOMPARE(f.messenger.beeps, 0);
     QVERIFY(f.number->isVisible());
+    // The wrapped "1" repeats the first entry of the period.
+    QVERIFY(f.grid->highlight(1, 2));
+    QVERIFY(f.grid->highlight(1, 1 + entered.size()));
+    QVERIFY(!f.grid->highlight(1, 3));
 
     // A keyboard move enters as a click does.
     QTest::keyClick(f.grid, Qt::Key_Right);
@@ -202,6 +206,7 @@ void GridInputTest::textEditing_data()
     QTest::addColumn<int>("beeps");
 
     QTest::newRow("kanji") << true << QStringLiteral("補") << QStringLiteral("補") << 0;
+    QTest::newRow("class number") << true << QStringLiteral("2") << QStringLiteral("2") << 0;
     QTest::newRow("comma") << false << QStringLiteral(",2") << QStringLiteral("1，2") << 0;
     QTest::newRow("not in CP932") << false << QStringLiteral("😀") << QStringLiteral("1") << 1;
 }
@@ -214,6 +219,7 @@ void GridInputTest::textEditing()
     QFETCH(int, beeps);
     EditorFixture f(4);
     QVERIFY(f.ready);
+    f.editor->writeCell(2, 9, QStringLiteral("2"));
     f.automatic();
 
     f.doubleClick(2, 5); // the first click of the pair enters "1"
@@ -235,6 +241,7 @@ void GridInputTest::textEditing()
     QCOMPARE(f.stored(2, 5), QStringLiteral("1")); // the page store follows when the page is left
     QCOMPARE(f.cell(2, 6), QString());
     QCOMPARE(f.messenger.beeps, beeps);
+    QCOMPARE(f.grid->highlight(2, 9), kept == QLatin1String("2"));
 
     f.click(2, 6);
     QCOMPARE(f.cell(2, 6), QStringLiteral("2"));
