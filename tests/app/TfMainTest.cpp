@@ -5,6 +5,7 @@
 #include "PageEditor.h"
 #include "Settings.h"
 #include "TAboutBox.h"
+#include "TfNumber.h"
 #include "TfMain.h"
 #include "TfTabName.h"
 
@@ -17,6 +18,9 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
@@ -110,6 +114,7 @@ private Q_SLOTS:
     void pageNameDialogTakesTypedText_data();
     void pageNameDialogTakesTypedText();
     void helpAndVersionBox();
+    void paletteSurvivesRestart();
     void closeSavesAndRetriesFailedFiles_data();
     void closeSavesAndRetriesFailedFiles();
 };
@@ -487,6 +492,49 @@ void TfMainTest::helpAndVersionBox()
     QCOMPARE(box.windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     QCOMPARE(box.versionLabel()->text(), QStringLiteral("Ver. 1.21"));
     QCOMPARE(box.size(), QSize(352, 161));
+}
+
+void TfMainTest::paletteSurvivesRestart()
+{
+    Fixture fx;
+    fx.model.ClassCounts = {4, 4, 4};
+    {
+        TfMain &w = fx.start();
+        TfNumber &palette = w.numberPalette();
+        palette.show();
+        palette.move(700, 120);
+        // A user caption typed in place: 文字列 from the button's pop-up.
+        QToolButton *user = palette.markButton(4);
+        QTest::mousePress(user, Qt::RightButton);
+        QTest::mouseRelease(user, Qt::RightButton);
+        QMenu *menu = palette.userMarkMenu();
+        QVERIFY(menu->isVisible());
+        QCoreApplication::processEvents();
+        QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->activeAction()->text(), QStringLiteral("文字列"));
+        QTest::keyClick(menu, Qt::Key_Return);
+        QLineEdit *edit = palette.captionEditor();
+        QVERIFY(edit->isVisible());
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("補"));
+        QApplication::sendEvent(edit, &commit);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(user->text(), QStringLiteral("補"));
+        palette.commandButton(9)->click(); // 自動
+        QVERIFY(palette.isAutomatic());
+        w.close();
+    }
+    QVERIFY(readAll(fx.paths().settingsPath).contains(QByteArray("Button4=\x95\xe2\r\n")));
+
+    Model again;
+    FakeMessenger msg;
+    TfMain w(again, fx.paths(), msg, kToday);
+    TfNumber &palette = w.numberPalette();
+    QCOMPARE(palette.markButton(4)->text(), QStringLiteral("補"));
+    QCOMPARE(palette.markButton(3)->text(), QString());
+    QCOMPARE(palette.pos(), QPoint(700, 120));
+    QVERIFY(!palette.isAutomatic());
+    QCOMPARE(palette.windowTitle(), QStringLiteral("手動"));
 }
 
 void TfMainTest::closeSavesAndRetriesFailedFiles_data()
