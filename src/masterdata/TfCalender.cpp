@@ -41,14 +41,16 @@ TfCalender::TfCalender(Model &m, GridWidget &mainGrid, const std::array<QLabel *
     m_year = new QSpinBox(this);
     m_year->setRange(kMinYear, kMaxYear);
     m_year->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-    m_year->setGeometry(8, 8, 49, 21);
-    label(QStringLiteral("年"), this, 60, 10, pGothic(15, true));
+    // Wider than a Windows spin edit: the arrows here take more room, and all
+    // four digits of the year must stay readable.
+    m_year->setGeometry(8, 8, 58, 21);
+    label(QStringLiteral("年"), this, 68, 10, pGothic(15, true));
 
     m_month = new QComboBox(this);
     for (int i = 1; i <= 12; ++i)
         m_month->addItem(QString::number(i));
-    m_month->setGeometry(80, 8, 41, 20);
-    label(QStringLiteral("月"), this, 124, 10, pGothic(15, true));
+    m_month->setGeometry(88, 8, 41, 20);
+    label(QStringLiteral("月"), this, 132, 10, pGothic(15, true));
 
     m_calendar = new QCalendarWidget(this);
     m_calendar->setGeometry(8, 32, 136, 115);
