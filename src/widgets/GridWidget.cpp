@@ -1115,6 +1115,15 @@ bool GridWidget::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::MouseButtonPress:
+        // With the editor always shown, a click on the cell being edited is a
+        // click on the grid like any other (it ends the main grid's text
+        // editing). Queued: the handler may close this very editor.
+        if (d->alwaysShow && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            QMetaObject::invokeMethod(this, [this] { Q_EMIT clicked(); }, Qt::QueuedConnection);
+            return true;
+        }
+        break;
     case QEvent::FocusOut: {
         // Into the grid (a click on it) or a menu or another window: the
         // edit goes on. Anywhere else ends it, keeping the text.

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void manualClickWithoutMarkOnlyMoves();
     void textEditing_data();
     void textEditing();
+    void clickOnEditedCellEndsEditing();
     void clearSelection_data();
     void clearSelection();
     void teacherPopup_data();
@@ -245,6 +246,23 @@ void GridInputTest::textEditing()
 
     f.click(2, 6);
     QCOMPARE(f.cell(2, 6), QStringLiteral("2"));
+}
+
+void GridInputTest::clickOnEditedCellEndsEditing()
+{
+    EditorFixture f(4);
+    QVERIFY(f.ready);
+    f.automatic();
+    f.doubleClick(2, 5); // the first click enters "1", the counter moves to 2
+    QLineEdit *editor = f.grid->editor();
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->hasFocus());
+    editor->end(false);
+    typeText(editor, QStringLiteral("補"));
+    QTest::mouseClick(editor, Qt::LeftButton);
+    QTRY_VERIFY(!f.grid->alwaysShowEditor());
+    QCOMPARE(f.cell(2, 5), QStringLiteral("1補"));
+    QCOMPARE(f.number->autoNumber(), 2); // the click that ends editing enters nothing
 }
 
 void GridInputTest::clearSelection_data()
