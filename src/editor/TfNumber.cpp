@@ -18,6 +18,14 @@
 namespace vigilo {
 
 namespace {
+const char *const kCaptionProperty = "caption";
+QString captionOf(const QToolButton *b)
+{
+    return b->property(kCaptionProperty).toString();
+}
+} // namespace
+
+namespace {
 
 const QString kManual = QStringLiteral("手動");
 const QString kAutomatic = QStringLiteral("自動");
@@ -79,9 +87,9 @@ TfNumber::TfNumber(PageEditor &editor, QWidget *parent)
         b->setFocusPolicy(Qt::NoFocus);
         b->setCheckable(true);
         b->installEventFilter(this);
-        if (i < kFirstUserMark)
-            b->setText(markCaptions[i]);
         marks[i] = b;
+        if (i < kFirstUserMark)
+            setMarkCaption(i, markCaptions[i]);
         markGroup->addButton(b, i);
     }
     const auto &saved = ed.model().UserMarkTexts;
@@ -110,8 +118,8 @@ bool TfNumber::isAutomatic() const
 QString TfNumber::downMarkCaption() const
 {
     for (QToolButton *b : marks)
-        if (b->isChecked() && !b->text().isEmpty())
-            return b->text();
+        if (b->isChecked() && !captionOf(b).isEmpty())
+            return captionOf(b);
     return {};
 }
 
@@ -248,17 +256,20 @@ void TfNumber::markClicked(int i)
         for (QToolButton *other : marks)
             if (other != b)
                 other->setChecked(false);
-    if (!b->isChecked() || b->text().isEmpty())
+    if (!b->isChecked() || captionOf(b).isEmpty())
         return;
     SetManualMode();
-    ed.writeIntoOpenSelection(b->text());
+    ed.writeIntoOpenSelection(captionOf(b));
     ed.CheckDuplicates();
 }
 
 void TfNumber::setMarkCaption(int i, const QString &caption)
 {
     QToolButton *b = marks[i];
-    b->setText(caption);
+    // The caption is what goes into the cells; the button shows it with any
+    // "&" doubled, so that it is not taken for a shortcut mark.
+    b->setProperty(kCaptionProperty, caption);
+    b->setText(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
     // Without a caption it is a plain button that never stays down.
     if (caption.isEmpty())
         b->setChecked(false);
@@ -283,7 +294,7 @@ void TfNumber::startCaptionEdit()
         return;
     editingButton = EditedButton;
     const QToolButton *b = marks[editingButton];
-    edit->setText(b->text());
+    edit->setText(captionOf(b));
     edit->move(b->x() + 2, b->y() + 1);
     edit->show();
     edit->raise();
@@ -315,7 +326,7 @@ void TfNumber::storeIntoModel()
     m.NumberLeft = pos().x();
     m.NumberTop = pos().y();
     for (int i = kFirstUserMark; i < kMarkButtons; ++i)
-        m.UserMarkTexts[i - kFirstUserMark] = marks[i]->text();
+        m.UserMarkTexts[i - kFirstUserMark] = captionOf(marks[i]);
 }
 
 void TfNumber::closePalette()

@@ -231,6 +231,7 @@ void TfNumberTest::userCaption_data()
     QTest::newRow("press on a mark button") << QString() << QStringLiteral("休") << "press" << QStringLiteral("休");
     QTest::newRow("replacing a caption") << QStringLiteral("試") << QStringLiteral("補") << "enter" << QStringLiteral("補");
     QTest::newRow("empty text keeps the caption") << QStringLiteral("試") << QString() << "enter" << QStringLiteral("試");
+    QTest::newRow("ampersand is no shortcut") << QString() << QStringLiteral("A&B") << "enter" << QStringLiteral("A&B");
 }
 
 void TfNumberTest::userCaption()
@@ -265,7 +266,8 @@ void TfNumberTest::userCaption()
         QTest::mouseRelease(f.number->markButton(1), Qt::MiddleButton);
     }
     QVERIFY(!edit->isVisible());
-    QCOMPARE(user->text(), caption);
+    // Shown literally: a single "&" on a button would mark a shortcut.
+    QCOMPARE(user->text(), QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
     QCOMPARE(f.cell(2, 5), QString()); // committing writes nothing
 
     // From now on it behaves like "☆".
