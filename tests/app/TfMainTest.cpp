@@ -8,6 +8,7 @@
 #include "TfNumber.h"
 #include "TfMain.h"
 #include "TfTabName.h"
+#include "Typing.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -470,11 +471,7 @@ void TfMainTest::pageNameDialogTakesTypedText()
     QLineEdit *edit = dialog.edit();
     edit->setFocus();
     edit->end(false);
-    QInputMethodEvent preedit(typed, {});
-    QApplication::sendEvent(edit, &preedit);
-    QInputMethodEvent commit;
-    commit.setCommitString(typed);
-    QApplication::sendEvent(edit, &commit);
+    typeText(edit, typed);
     QCOMPARE(edit->text(), shown);
     QCOMPARE(msg.beeps, beeps);
 }
@@ -515,9 +512,7 @@ void TfMainTest::paletteSurvivesRestart()
         QTest::keyClick(menu, Qt::Key_Return);
         QLineEdit *edit = palette.captionEditor();
         QVERIFY(edit->isVisible());
-        QInputMethodEvent commit;
-        commit.setCommitString(QStringLiteral("補"));
-        QApplication::sendEvent(edit, &commit);
+        typeText(edit, QStringLiteral("補"));
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(user->text(), QStringLiteral("補"));
         palette.commandButton(9)->click(); // 自動

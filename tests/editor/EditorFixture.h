@@ -4,6 +4,7 @@
 // page, the grid, the page editor, the number palette and the grid input.
 
 #include "FakeMessenger.h"
+#include "Typing.h"
 #include "GridInput.h"
 #include "GridWidget.h"
 #include "Model.h"
@@ -122,12 +123,3 @@ struct EditorFixture {
     }
 };
 
-// Japanese text arrives the way an input method delivers it.
-inline void typeText(QWidget *w, const QString &text)
-{
-    QInputMethodEvent preedit(text, {});
-    QCoreApplication::sendEvent(w, &preedit);
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QCoreApplication::sendEvent(w, &commit);
-}

@@ -187,7 +187,7 @@ private slots:
                 numbered += grid->item(r, 0)->text().isEmpty() ? 0 : 1;
             grid->setCurrentCell(1, 1);
             grid->editItem(grid->item(1, 1));
-            typeThroughInputMethod(grid->indexWidget(grid->currentIndex()), QStringLiteral("佐藤"));
+            typeText(grid->indexWidget(grid->currentIndex()), QStringLiteral("佐藤"));
             QTest::mouseClick(roster.okButton(), Qt::LeftButton);
         });
         QTest::mouseClick(t.init().teachersButton(), Qt::LeftButton);

@@ -107,7 +107,7 @@ private slots:
         QLineEdit *edit = openNameEditor(dlg, 6);
         QVERIFY(edit);
         QTest::keyClicks(edit, ascii);
-        typeThroughInputMethod(edit, japanese);
+        typeText(edit, japanese);
         QCOMPARE(msg.beeps, beeps);
         QTest::mouseClick(dlg.okButton(), Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
@@ -124,7 +124,7 @@ private slots:
         dlg.WorkRoster = m.TeacherRoster;
         dlg.show();
         QLineEdit *edit = openNameEditor(dlg, 2);
-        typeThroughInputMethod(edit, QStringLiteral("新任"));
+        typeText(edit, QStringLiteral("新任"));
         QTest::mouseClick(dlg.tabBar(), Qt::LeftButton, {}, dlg.tabBar()->tabRect(1).center());
         QCOMPARE(dlg.shownGrade(), 2);
         QCOMPARE(dlg.grid()->item(1, 1)->text(), QStringLiteral("先生2-2"));
@@ -147,7 +147,7 @@ private slots:
         TfTeacher dlg(m, msg);
         dlg.WorkRoster = m.TeacherRoster;
         dlg.show();
-        typeThroughInputMethod(openNameEditor(dlg, 1), QStringLiteral("捨てる"));
+        typeText(openNameEditor(dlg, 1), QStringLiteral("捨てる"));
         QTest::mouseClick(dlg.cancelButton(), Qt::LeftButton);
         QCOMPARE(dlg.WorkRoster[0], QStringLiteral("先生1-1"));
     }

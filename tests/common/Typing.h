@@ -7,7 +7,7 @@
 
 // Types text the way an input method does: preedit first, then the commit.
 // QTest::keyClicks cannot type Japanese.
-inline void typeThroughInputMethod(QWidget *target, const QString &text)
+inline void typeText(QWidget *target, const QString &text)
 {
     QInputMethodEvent preedit(text, {});
     QApplication::sendEvent(target, &preedit);
