@@ -1,6 +1,7 @@
 #include "TAboutBox.h"
 
 #include "AppIcons.h"
+#include "UiFont.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -23,17 +24,12 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     icon->setGeometry(16, 16, 48, 48);
 
     auto *title = new QLabel(QStringLiteral("Vigilo"), panel);
-    QFont tf(QStringLiteral("ＭＳ Ｐゴシック"));
-    tf.setPixelSize(27);
-    title->setFont(tf);
+    title->setFont(pGothic(27));
     title->setStyleSheet(QStringLiteral("color: navy;"));
     title->setGeometry(88, 16, 230, 34);
 
     m_version = new QLabel(panel);
-    QFont vf(QStringLiteral("ＭＳ Ｐゴシック"));
-    vf.setPixelSize(21);
-    vf.setBold(true);
-    m_version->setFont(vf);
+    m_version->setFont(pGothic(21, true));
     m_version->setStyleSheet(QStringLiteral("color: purple;"));
     m_version->setGeometry(88, 60, 230, 28);
     m_version->setText(QStringLiteral("Ver. 1.21"));

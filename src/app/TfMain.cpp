@@ -15,6 +15,7 @@
 #include "TfNumber.h"
 #include "TfTabName.h"
 #include "TfTeacher.h"
+#include "UiFont.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,24 +37,13 @@
 
 namespace vigilo {
 
-namespace {
-
-QFont uiFont()
-{
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPixelSize(12);
-    return f;
-}
-
-} // namespace
-
 TfMain::TfMain(Model &model, const AppPaths &paths, Messenger &messenger, const QDate &today,
                QWidget *parent)
     : QMainWindow(parent), m(model), msg(messenger), m_helpPath(paths.helpPath)
 {
     setWindowTitle(QStringLiteral("Vigilo"));
     setWindowIcon(AppIcons::program());
-    setFont(uiFont());
+    setFont(pGothic(12));
     createActions();
     createMenus();
     createToolBar();
@@ -182,9 +172,7 @@ void TfMain::createToolBar()
         b->setText(captions[i]);
         b->setCheckable(true);
         b->setFixedSize(40, 22);
-        QFont f = uiFont();
-        f.setBold(true);
-        b->setFont(f);
+        b->setFont(pGothic(12, true));
         b->setObjectName(QStringLiteral("Grade%1").arg(i + 1));
         b->setToolTip(QStringLiteral("%1年の監督表").arg(i + 1));
         m_gradeGroup->addButton(b, i);

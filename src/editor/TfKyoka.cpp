@@ -2,6 +2,7 @@
 
 #include "GridWidget.h"
 #include "PageEditor.h"
+#include "UiFont.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -27,13 +28,6 @@ constexpr SubjectButton kSubjects[TfKyoka::kButtons] = {
     {u"Ｈ", 8, 83, 12},    {u"削除", 68, 83, 9},
 };
 
-QFont paletteFont(int pixelSize)
-{
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPixelSize(pixelSize);
-    return f;
-}
-
 } // namespace
 
 TfKyoka::TfKyoka(PageEditor &editor, QWidget *parent)
@@ -43,13 +37,13 @@ TfKyoka::TfKyoka(PageEditor &editor, QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("教科"));
-    setFont(paletteFont(12));
+    setFont(pGothic(12));
     setFixedSize(105, 112);
     auto *group = new QButtonGroup(this);
     for (int i = 0; i < kButtons; ++i) {
         const SubjectButton &s = kSubjects[i];
         auto *b = new QPushButton(QString::fromUtf16(s.caption), this);
-        b->setFont(paletteFont(s.pixelSize));
+        b->setFont(pGothic(s.pixelSize));
         b->setGeometry(s.left, s.top, 30, 25);
         buttons[i] = b;
         group->addButton(b, i);

@@ -5,6 +5,7 @@
 #include "Messenger.h"
 #include "PageEditor.h"
 #include "TypedTextFilter.h"
+#include "UiFont.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -18,30 +19,15 @@
 namespace vigilo {
 
 namespace {
-const char *const kCaptionProperty = "caption";
-QString captionOf(const QToolButton *b)
-{
-    return b->property(kCaptionProperty).toString();
-}
-} // namespace
-
-namespace {
 
 const QString kManual = QStringLiteral("手動");
 const QString kAutomatic = QStringLiteral("自動");
 
-QFont paletteFont()
+// A mark button's caption as written into the cells (its text doubles "&").
+const char *const kCaptionProperty = "caption";
+QString captionOf(const QToolButton *b)
 {
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPixelSize(12);
-    return f;
-}
-
-QFont boldFont()
-{
-    QFont f = paletteFont();
-    f.setBold(true);
-    return f;
+    return b->property(kCaptionProperty).toString();
 }
 
 } // namespace
@@ -51,7 +37,7 @@ TfNumber::TfNumber(PageEditor &editor, QWidget *parent)
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ed(editor)
 {
-    setFont(paletteFont());
+    setFont(pGothic(12));
     setFixedSize(104, 165);
     setWindowTitle(kManual);
 
@@ -63,7 +49,7 @@ TfNumber::TfNumber(PageEditor &editor, QWidget *parent)
         auto *b = new QPushButton(this);
         if (i < kNumberButtons) {
             b->setText(numberCaptions[i]);
-            b->setFont(boldFont());
+            b->setFont(pGothic(12, true));
             b->setGeometry(8 + 30 * (i % 3), 8 + 25 * (i / 3), 30, 25);
         } else {
             static const char16_t *const captions[] = {u"自動", u"削除", u"手動"};
@@ -82,7 +68,7 @@ TfNumber::TfNumber(PageEditor &editor, QWidget *parent)
     const QStringList markCaptions{QStringLiteral("☆"), QStringLiteral("×"), QStringLiteral("仲")};
     for (int i = 0; i < kMarkButtons; ++i) {
         auto *b = new QToolButton(this);
-        b->setFont(boldFont());
+        b->setFont(pGothic(12, true));
         b->setGeometry(8 + 30 * (i % 3), 112 + 25 * (i / 3), 30, 25);
         b->setFocusPolicy(Qt::NoFocus);
         b->setCheckable(true);
@@ -143,7 +129,7 @@ void TfNumber::setUnderlined(int number, bool on)
     // Counters above nine have no button to show them.
     if (number < 1 || number > kNumberButtons)
         return;
-    QFont f = boldFont();
+    QFont f = pGothic(12, true);
     f.setUnderline(on);
     commands[number - 1]->setFont(f);
 }

@@ -1,6 +1,7 @@
 #include "TfTabName.h"
 
 #include "TypedTextFilter.h"
+#include "UiFont.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,10 +16,7 @@ TfTabName::TfTabName(const QString &currentName, Messenger &messenger, QWidget *
     setFixedSize(260, 96);
 
     auto *label = new QLabel(QStringLiteral("ページの名称を入力してください。"), this);
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPixelSize(15);
-    f.setBold(true);
-    label->setFont(f);
+    label->setFont(pGothic(15, true));
     label->setStyleSheet(QStringLiteral("color: navy;"));
     label->setGeometry(12, 10, 240, 20);
 

@@ -1,6 +1,6 @@
 #include "TfCalender.h"
 
-#include "DialogFonts.h"
+#include "UiFont.h"
 #include "ExamDays.h"
 #include "GridWidget.h"
 

@@ -1,6 +1,6 @@
 #include "TfInit.h"
 
-#include "DialogFonts.h"
+#include "UiFont.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "TfRoom.h"
 
-#include "DialogFonts.h"
+#include "UiFont.h"
 #include "GridWidget.h"
 #include "Messenger.h"
 

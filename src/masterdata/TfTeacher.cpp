@@ -1,6 +1,6 @@
 #include "TfTeacher.h"
 
-#include "DialogFonts.h"
+#include "UiFont.h"
 #include "MasterRules.h"
 #include "Messenger.h"
 #include "TypedTextFilter.h"

@@ -5,7 +5,7 @@
 
 namespace vigilo {
 
-// The dialogs' font: ＭＳ Ｐゴシック at a pixel size (the app maps the name
+// The windows' font: ＭＳ Ｐゴシック at a pixel size (the app maps the name
 // to an installed Japanese font where it is missing).
 inline QFont pGothic(int pixels, bool bold = false)
 {
