@@ -39,7 +39,7 @@ void SettingsTransaction::load()
     m_init->classSizesButton()->setEnabled(!anyEmpty); // the sum rule takes over on show
     m_room->prepare();
     m_room->WorkSizes = WorkSizesOf(m_model);
-    m_teacher->WorkClassCounts = m_model.ClassCounts;
+    m_teacher->WorkClassCounts = ShownClassCounts(m_model);
     m_teacher->WorkRoster = m_model.TeacherRoster;
 }
 

@@ -5,6 +5,8 @@
 #include "Messenger.h"
 
 #include <QPushButton>
+
+#include <algorithm>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -127,7 +129,7 @@ void TfRoom::ClearClassGrid()
 void TfRoom::ShowGradeSizes(int grade)
 {
     checkRange(grade, 1, kGrades);
-    const int n = checkRange(m_workCounts[grade - 1], 0, kMaxClasses);
+    const int n = std::clamp(m_workCounts[grade - 1], 0, kMaxClasses);
     for (int c = 1; c <= n; ++c) {
         const ClassSize &s = WorkSizes[grade - 1][c - 1];
         m_grid->setText(c, 0, ClassHeading(c));
@@ -161,6 +163,7 @@ void TfRoom::onTabChanged(int index)
         ClassSize &s = WorkSizes[ShownGrade - 1][c - 1];
         s.boys = ReadCount(m_grid->text(c, BoysRow));
         s.girls = ReadCount(m_grid->text(c, GirlsRow));
+        s.notANumber = false; // shown again as numbers
     }
     ClearClassGrid();
     ShownGrade = index + 1;

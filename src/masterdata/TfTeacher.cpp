@@ -169,7 +169,7 @@ TfTeacher *TfTeacher::openPicker(const Model &m, QWidget *mainWindow, Messenger 
     auto *dlg = new TfTeacher(true, m, nullptr, msg, mainWindow);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->setModal(false);
-    dlg->WorkClassCounts = m.ClassCounts;
+    dlg->WorkClassCounts = ShownClassCounts(m);
     dlg->WorkRoster = m.TeacherRoster;
     if (mainWindow)
         dlg->move(mainWindow->frameGeometry().left() + 100, mainWindow->frameGeometry().top());
@@ -215,10 +215,10 @@ void TfTeacher::ShowGradeNames(int grade)
     checkRange(grade, 1, kGrades);
     ClearNameGrid();
     // Edit mode numbers the rows by the saved count, not the one being edited.
-    const int n = m_pick ? WorkClassCounts[grade - 1] : m_model.classCount(grade);
+    const int n = m_pick ? WorkClassCounts[grade - 1] : ShownClassCounts(m_model)[grade - 1];
     for (int r = 1; r <= kTeachersPerGrade; ++r)
         m_grid->item(r - 1, 1)->setText(WorkRoster[(grade - 1) * kTeachersPerGrade + r - 1]);
-    for (int r = 1; r <= checkRange(n, 0, kMaxClasses); ++r)
+    for (int r = 1; r <= n; ++r)
         m_grid->item(r - 1, 0)->setText(QString::number(r));
     m_shownGrade = grade;
 }

@@ -173,6 +173,18 @@ std::optional<QString> AcceptTypedText(const QString &text)
 {
     QString mapped = MapLookAlikes(text);
     mapped.replace(QLatin1Char(','), QChar(0xFF0C));
+    // Control characters (a pasted CR, 0x1A) would break the lines of the
+    // data files, and a lone surrogate is how a file's undecodable byte is
+    // carried: neither may come from the keyboard.
+    for (qsizetype i = 0; i < mapped.size(); ++i) {
+        const QChar c = mapped[i];
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return std::nullopt;
+        if (c.isHighSurrogate() && i + 1 < mapped.size() && mapped[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return std::nullopt;
+    }
     if (!cp932().canEncode(mapped))
         return std::nullopt;
     return mapped;

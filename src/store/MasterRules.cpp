@@ -2,6 +2,7 @@
 
 #include "Helpers.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vigilo {
@@ -11,6 +12,14 @@ int ReadCount(const QString &text)
     bool ok = false;
     const int n = text.toInt(&ok, 10);
     return ok ? n : 0;
+}
+
+static bool isNumberOrEmpty(const QString &text)
+{
+    bool ok = text.trimmed().isEmpty();
+    if (!ok)
+        text.toInt(&ok, 10);
+    return ok;
 }
 
 static int saturatedSum(int a, int b)
@@ -27,10 +36,10 @@ ClassSize SizeAfterEdit(int row, const QString &boys, const QString &girls, cons
 {
     checkRange(row, BoysRow, TotalRow);
     if (row == TotalRow)
-        return {0, 0, ReadCount(total)};
+        return {0, 0, ReadCount(total), !isNumberOrEmpty(total)};
     const int b = ReadCount(boys);
     const int g = ReadCount(girls);
-    return {b, g, saturatedSum(b, g)};
+    return {b, g, saturatedSum(b, g), !isNumberOrEmpty(boys) || !isNumberOrEmpty(girls)};
 }
 
 bool TotalCellSelectable(const QString &boys, const QString &girls)
@@ -55,6 +64,14 @@ WorkSizeTable WorkSizesOf(const Model &m)
     return t;
 }
 
+std::array<int, kGrades> ShownClassCounts(const Model &m)
+{
+    std::array<int, kGrades> counts{};
+    for (int g = 0; g < kGrades; ++g)
+        counts[g] = std::clamp(m.ClassCounts[g], 0, kMaxClasses);
+    return counts;
+}
+
 static bool fits(const ClassSize &s)
 {
     return s.boys >= 0 && s.boys <= kMaxBoysOrGirls && s.girls >= 0 && s.girls <= kMaxBoysOrGirls
@@ -64,11 +81,16 @@ static bool fits(const ClassSize &s)
 std::optional<QString> SizeRangeProblem(const WorkSizeTable &sizes)
 {
     for (int g = 1; g <= kGrades; ++g)
-        for (int c = 1; c <= kMaxClasses; ++c)
+        for (int c = 1; c <= kMaxClasses; ++c) {
+            if (sizes[g - 1][c - 1].notANumber)
+                return QStringLiteral("%1年%2組の人数に数字でない文字があります。\n"
+                                      "数字を入力してください。")
+                    .arg(ToFullWidthDigits(g), ToFullWidthDigits(c));
             if (!fits(sizes[g - 1][c - 1]))
                 return QStringLiteral("%1年%2組の人数が範囲を超えています。\n"
                                       "男子・女子は0～50、合計は0～100にしてください。")
                     .arg(ToFullWidthDigits(g), ToFullWidthDigits(c));
+        }
     return std::nullopt;
 }
 

@@ -16,6 +16,9 @@ struct ClassSize {
     int boys = 0;
     int girls = 0;
     int total = 0;
+    // Some text of the class was not a number (it counts as 0 meanwhile);
+    // the settings are not confirmed while it stands.
+    bool notANumber = false;
     bool operator==(const ClassSize &) const = default;
 };
 using WorkSizeTable = std::array<std::array<ClassSize, kMaxClasses>, kGrades>;
@@ -45,7 +48,12 @@ QString ClassHeading(int cls);
 
 WorkSizeTable WorkSizesOf(const Model &m);
 
-// The first class (grade 1 class 1 onward) whose sizes the model cannot hold,
+// The class counts as the dialogs can show them (0..20). A hand-edited class
+// file may hold any count; the model keeps it, the dialogs never index by it.
+std::array<int, kGrades> ShownClassCounts(const Model &m);
+
+// The first class (grade 1 class 1 onward) whose sizes the model cannot hold
+// or whose text is not a number,
 // as the message that tells the user; nullopt when all fit.
 std::optional<QString> SizeRangeProblem(const WorkSizeTable &sizes);
 

@@ -39,7 +39,7 @@ private slots:
         QTest::newRow("boys typed") << int(BoysRow) << "18" << "0" << "0" << ClassSize{18, 0, 18};
         QTest::newRow("girls typed, total follows") << int(GirlsRow) << "18" << "17" << "18"
                                                     << ClassSize{18, 17, 35};
-        QTest::newRow("letters in boys") << int(BoysRow) << "xy" << "17" << "35" << ClassSize{0, 17, 17};
+        QTest::newRow("letters in boys") << int(BoysRow) << "xy" << "17" << "35" << ClassSize{0, 17, 17, true};
         QTest::newRow("lone total") << int(TotalRow) << "0" << "0" << "40" << ClassSize{0, 0, 40};
         QTest::newRow("total row ignores the counts") << int(TotalRow) << "5" << "6" << "40"
                                                       << ClassSize{0, 0, 40};
@@ -98,6 +98,7 @@ private slots:
         QTest::newRow("boys above 50") << 2 << 3 << ClassSize{51, 0, 51} << QStringLiteral("２年３組");
         QTest::newRow("girls negative") << 1 << 12 << ClassSize{0, -1, -1} << QStringLiteral("１年１２組");
         QTest::newRow("total above 100") << 3 << 20 << ClassSize{0, 0, 101} << QStringLiteral("３年２０組");
+        QTest::newRow("letters flagged") << 2 << 4 << ClassSize{0, 7, 7, true} << QStringLiteral("２年４組の人数に数字でない文字があります");
     }
     void sizeRangeProblem()
     {

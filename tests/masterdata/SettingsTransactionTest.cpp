@@ -198,8 +198,20 @@ private slots:
         QVERIFY(m.RosterChanged);
     }
 
+    void outOfRangeSizesRefusedAtOk_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("51 boys") << "51" << QStringLiteral("２年５組の人数が範囲を超えています。");
+        QTest::newRow("negative") << "-1" << QStringLiteral("２年５組の人数が範囲を超えています。");
+        QTest::newRow("not a number") << "abc" << QStringLiteral("２年５組の人数に数字でない文字があります。");
+        QTest::newRow("beyond an int") << "99999999999" << QStringLiteral("２年５組の人数に数字でない文字があります。");
+    }
+
     void outOfRangeSizesRefusedAtOk()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
         Model m = schoolModel();
         const Model before = m;
         FakeMessenger msg;
@@ -211,13 +223,13 @@ private slots:
         whenModal([&] {
             TfRoom &room = t.room();
             QTest::mouseClick(room.tabBar(), Qt::LeftButton, {}, room.tabBar()->tabRect(1).center());
-            typeInCell(room.grid(), 5, BoysRow, "51");
+            typeInCell(room.grid(), 5, BoysRow, typed);
             room.accept();
         });
         QTest::mouseClick(t.init().classSizesButton(), Qt::LeftButton);
         QTest::mouseClick(t.init().okButton(), Qt::LeftButton);
         QCOMPARE(msg.infos.size(), 1);
-        QVERIFY2(msg.infos.first().startsWith(QStringLiteral("２年５組")), qPrintable(msg.infos.first()));
+        QVERIFY2(msg.infos.first().startsWith(message), qPrintable(msg.infos.first()));
         QVERIFY(t.init().isVisible());
         QCOMPARE(t.init().result(), 0);
         QCOMPARE(m.ClassCounts, before.ClassCounts);
@@ -236,6 +248,37 @@ private slots:
         QCOMPARE(m.classRecord(2, 5), (ClassRecord{2, 5, 50, 10, 60}));
         QCOMPARE(m.ClassCounts[2], 7);
         QVERIFY(m.printSettings.TwoSheetsTechHome);
+    }
+
+    // A hand-edited class file may hold counts the dialogs cannot offer.
+    void countsOutsideTheDialogsRange()
+    {
+        Model m = schoolModel();
+        m.ClassCounts = {21, -1, 3};
+        FakeMessenger msg;
+        SettingsTransaction t(m, nullptr, msg);
+        t.load();
+        t.init().show();
+        QCOMPARE(t.init().spinEdit(1)->value(), 20);
+        QCOMPARE(t.init().spinEdit(2)->value(), 0);
+        whenModal([&] {
+            QCOMPARE(t.room().grid()->text(20, 0), QStringLiteral("20"));
+            t.room().accept();
+        });
+        QTest::mouseClick(t.init().classSizesButton(), Qt::LeftButton);
+        whenModal([&] {
+            QCOMPARE(t.teacher().grid()->item(19, 0)->text(), QStringLiteral("20"));
+            t.teacher().reject();
+        });
+        QTest::mouseClick(t.init().teachersButton(), Qt::LeftButton);
+        QTest::mouseClick(t.init().cancelButton(), Qt::LeftButton);
+        QCOMPARE(m.ClassCounts, (std::array<int, 3>{21, -1, 3}));
+
+        QWidget mainWindow;
+        QPointer<TfTeacher> picker = TfTeacher::openPicker(m, &mainWindow, msg);
+        QVERIFY(picker && picker->isVisible());
+        QCOMPARE(picker->grid()->item(19, 0)->text(), QStringLiteral("20"));
+        picker->close();
     }
 
     void optionExecuteRunsOneTransaction()

@@ -96,7 +96,7 @@ private slots:
         QTest::addColumn<QStringList>("shown"); // rows 1..3 after typing both
         QTest::addColumn<ClassSize>("stored");
         QTest::newRow("18 and 17") << "18" << "17" << QStringList{"18", "17", "35"} << ClassSize{18, 17, 35};
-        QTest::newRow("letters read as 0") << "abc" << "17" << QStringList{"abc", "17", "17"} << ClassSize{0, 17, 17};
+        QTest::newRow("letters read as 0") << "abc" << "17" << QStringList{"abc", "17", "17"} << ClassSize{0, 17, 17, true};
         QTest::newRow("any integer while typing") << "70" << "-2" << QStringList{"70", "-2", "68"} << ClassSize{70, -2, 68};
     }
     void entryRules()
@@ -139,9 +139,11 @@ private slots:
     {
         Fixture f;
         f.enter(1, BoysRow, "xy");
+        QVERIFY(f.room.WorkSizes[0][0].notANumber);
         f.enter(2, GirlsRow, "22");
         f.selectTab(1);
         QCOMPARE(f.room.ShownGrade, 2);
+        QVERIFY(!f.room.WorkSizes[0][0].notANumber); // it will show as 0 from now on
         QCOMPARE(f.column(1), (QStringList{"１", "2", "1", "3"}));
         QCOMPARE(f.column(4), (QStringList{"", "", "", ""}));
         f.enter(3, BoysRow, "9");

@@ -148,6 +148,10 @@ void TestCp932::acceptTypedText_data()
     QTest::newRow("plain Japanese") << QStringLiteral("仲") << true << QStringLiteral("仲");
     QTest::newRow("emoji refused") << QStringLiteral("😀") << false << QString();
     QTest::newRow("accent refused") << QStringLiteral("é") << false << QString();
+    QTest::newRow("byte escape refused") << (QStringLiteral("A") + QChar(0xDC0D) + QChar(0xDC2C) + QStringLiteral("B")) << false << QString();
+    QTest::newRow("pasted line break refused") << QStringLiteral("国\r\n数") << false << QString();
+    QTest::newRow("end-of-file byte refused") << (QStringLiteral("国") + QChar(0x1A)) << false << QString();
+    QTest::newRow("user-defined character") << QString(QChar(0xE000)) << true << QString(QChar(0xE000));
 }
 
 void TestCp932::acceptTypedText()
