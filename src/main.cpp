@@ -3,17 +3,16 @@
 #include "Model.h"
 #include "Settings.h"
 #include "TfMain.h"
-
-#include <QApplication>
+#include "VigiloApplication.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vigilo"));
+    vigilo::VigiloApplication app(argc, argv);
     vigilo::InstallFontSubstitutions();
 
-    vigilo::Model model;
     vigilo::BoxMessenger messenger;
+    app.setMessenger(&messenger);
+    vigilo::Model model;
     const vigilo::AppPaths paths = vigilo::ResolveAppPaths(QApplication::applicationFilePath());
     vigilo::TfMain window(model, paths, messenger);
     window.show();

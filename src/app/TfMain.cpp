@@ -324,6 +324,8 @@ void TfMain::guarded(const std::function<void()> &handler)
 void TfMain::optionExecute()
 {
     vigilo::optionExecute(m, this, msg);
+    // The class count of the grade may have changed under the palette.
+    m_number->gradeChanged();
 }
 
 void TfMain::tabNameExecute()

@@ -25,8 +25,19 @@ PageEditor::PageEditor(Model &model, GridWidget &grid, QTabBar &tabBar,
     });
 }
 
+void PageEditor::endTextEditing()
+{
+    // The typed text stays in its cell; the editor must not outlive the page
+    // it was opened on.
+    if (g.alwaysShowEditor()) {
+        g.setAlwaysShowEditor(false);
+        CheckDuplicates();
+    }
+}
+
 void PageEditor::StoreGrid()
 {
+    endTextEditing();
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
             m.cell(m.CurrentPage, r, c) = g.text(c, r);
@@ -34,6 +45,7 @@ void PageEditor::StoreGrid()
 
 void PageEditor::ShowPage()
 {
+    endTextEditing();
     m.setCurrentPage(tabs.currentIndex());
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
@@ -48,6 +60,7 @@ void PageEditor::ShowPage()
 
 void PageEditor::BlankGrid()
 {
+    endTextEditing();
     for (int r = 0; r < kRows; ++r)
         for (int c = 1; c < kCols; ++c)
             g.setText(c, r, QString());

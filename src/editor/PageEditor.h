@@ -39,6 +39,7 @@ public:
 
     // --- grid and page store
     void StoreGrid();                   // grid -> PageCells[CurrentPage]
+    void endTextEditing();              // commits and closes the cell editor
     void ShowPage();                    // CurrentPage := tab; PageCells -> grid; check; labels
     void BlankGrid();                   // columns 1..14 of the grid, day labels
     void FillHeaderColumn();            // column 0 of grid and PageCells

@@ -1,5 +1,6 @@
 #include "TfNumber.h"
 
+#include "Cp932.h"
 #include "GridRules.h"
 #include "GridWidget.h"
 #include "Messenger.h"
@@ -79,8 +80,10 @@ TfNumber::TfNumber(PageEditor &editor, QWidget *parent)
         markGroup->addButton(b, i);
     }
     const auto &saved = ed.model().UserMarkTexts;
+    // Captions from the settings file follow the typing rules too: a comma
+    // in one would split a page file's row.
     for (int i = kFirstUserMark; i < kMarkButtons; ++i)
-        setMarkCaption(i, saved[i - kFirstUserMark]);
+        setMarkCaption(i, AcceptTypedText(saved[i - kFirstUserMark]).value_or(QString()));
     connect(markGroup, &QButtonGroup::idClicked, this, &TfNumber::markClicked);
 
     edit = new QLineEdit(this);

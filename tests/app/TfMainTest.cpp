@@ -116,6 +116,10 @@ private Q_SLOTS:
     void pageNameDialogTakesTypedText();
     void helpAndVersionBox();
     void paletteSurvivesRestart();
+    void captionFromSettingsFollowsTypingRules();
+    void textEditingEndsWhenThePageChanges();
+    void gradeSwitchRefitsAutomaticPalette();
+    void teacherPopUpDeletesName();
     void closeSavesAndRetriesFailedFiles_data();
     void closeSavesAndRetriesFailedFiles();
 };
@@ -518,6 +522,7 @@ void TfMainTest::paletteSurvivesRestart()
         palette.commandButton(9)->click(); // 自動
         QVERIFY(palette.isAutomatic());
         w.close();
+        QVERIFY(!palette.isAutomatic());
     }
     QVERIFY(readAll(fx.paths().settingsPath).contains(QByteArray("Button4=\x95\xe2\r\n")));
 
@@ -530,6 +535,81 @@ void TfMainTest::paletteSurvivesRestart()
     QCOMPARE(palette.pos(), QPoint(700, 120));
     QVERIFY(!palette.isAutomatic());
     QCOMPARE(palette.windowTitle(), QStringLiteral("手動"));
+}
+
+void TfMainTest::captionFromSettingsFollowsTypingRules()
+{
+    Fixture fx;
+    fx.writeSettings("[Window]\r\nButton3=A,B\r\n");
+    TfMain &w = fx.start();
+    QCOMPARE(w.numberPalette().markButton(3)->text(), QStringLiteral("A，B"));
+}
+
+void TfMainTest::textEditingEndsWhenThePageChanges()
+{
+    Fixture fx;
+    fx.writePages(1, {"A", "B"});
+    TfMain &w = fx.start();
+    GridWidget &g = fx.grid();
+    const QPoint cell = g.cellRect(1, 2).center();
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, cell);
+    QVERIFY(g.alwaysShowEditor());
+    QLineEdit *editor = g.editor();
+    QVERIFY(editor);
+    editor->end(false);
+    typeText(editor, QStringLiteral("補"));
+
+    QTest::mouseClick(&w.tabs(), Qt::LeftButton, {}, w.tabs().tabRect(0).center());
+    QCOMPARE(fx.model.CurrentPage, 0);
+    QVERIFY(!g.alwaysShowEditor());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &g, Qt::Key_Escape);
+    QCOMPARE(g.text(1, 2), QStringLiteral("p0"));
+    QCOMPARE(fx.model.cell(1, 2, 1), QStringLiteral("p1補"));
+    w.tabs().setCurrentIndex(1);
+    QCOMPARE(g.text(1, 2), QStringLiteral("p1補"));
+}
+
+void TfMainTest::gradeSwitchRefitsAutomaticPalette()
+{
+    Fixture fx;
+    fx.model.ClassCounts = {5, 3, 3};
+    TfMain &w = fx.start();
+    // The class file does not exist: the counts stand as set above.
+    TfNumber &palette = w.numberPalette();
+    palette.commandButton(9)->click(); // 自動
+    palette.commandButton(4)->click(); // ５ is the next number
+    QCOMPARE(palette.autoNumber(), 5);
+    w.gradeButton(2)->click();
+    QCOMPARE(fx.model.CurrentGrade, 2);
+    QVERIFY(palette.isAutomatic());
+    QCOMPARE(palette.autoNumber(), 1);
+    QVERIFY(palette.commandButton(2)->isEnabled());
+    QVERIFY(!palette.commandButton(3)->isEnabled());
+}
+
+void TfMainTest::teacherPopUpDeletesName()
+{
+    Fixture fx;
+    TfMain &w = fx.start();
+    GridWidget &g = fx.grid();
+    g.setText(0, 7, QStringLiteral("佐藤"));
+    // Right button on a data cell or a header opens nothing.
+    for (const QPoint &c : {QPoint(3, 7), QPoint(0, 1), QPoint(2, 0)}) {
+        QTest::mousePress(g.viewport(), Qt::RightButton, {}, g.cellRect(c.x(), c.y()).center());
+        QTest::mouseRelease(g.viewport(), Qt::RightButton, {}, g.cellRect(c.x(), c.y()).center());
+        QVERIFY(!qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    }
+    QTest::mousePress(g.viewport(), Qt::RightButton, {}, g.cellRect(0, 7).center());
+    QTest::mouseRelease(g.viewport(), Qt::RightButton, {}, g.cellRect(0, 7).center());
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions()[0]->text(), QStringLiteral("削除"));
+    QCOMPARE(menu->actions()[1]->text(), QStringLiteral("教師名"));
+    menu->actions()[0]->trigger();
+    menu->close();
+    QCOMPARE(g.text(0, 7), QString());
 }
 
 void TfMainTest::closeSavesAndRetriesFailedFiles_data()
