@@ -1,4 +1,4 @@
-#include "DataFiles.h"
+#include "store/DataFiles.h"
 #include "FuzzSupport.h"
 
 using namespace vigilo;

@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "Settings.h"
+#include "store/Settings.h"
 
 using namespace vigilo;
 using namespace vigilo::fuzz;

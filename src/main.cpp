@@ -1,9 +1,9 @@
-#include "Fonts.h"
-#include "Messenger.h"
-#include "Model.h"
-#include "Settings.h"
-#include "TfMain.h"
-#include "VigiloApplication.h"
+#include "app/Fonts.h"
+#include "widgets/Messenger.h"
+#include "store/Model.h"
+#include "store/Settings.h"
+#include "app/MainWindow.h"
+#include "app/VigiloApplication.h"
 
 int main(int argc, char **argv)
 {
@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     app.setMessenger(&messenger);
     vigilo::Model model;
     const vigilo::AppPaths paths = vigilo::ResolveAppPaths(QApplication::applicationFilePath());
-    vigilo::TfMain window(model, paths, messenger);
+    vigilo::MainWindow window(model, paths, messenger);
     window.show();
     return app.exec();
 }

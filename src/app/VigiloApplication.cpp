@@ -1,7 +1,7 @@
-#include "VigiloApplication.h"
+#include "app/VigiloApplication.h"
 
-#include "Messenger.h"
-#include "VigiloError.h"
+#include "widgets/Messenger.h"
+#include "store/VigiloError.h"
 
 namespace vigilo {
 

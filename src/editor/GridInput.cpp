@@ -1,16 +1,16 @@
-#include "GridInput.h"
+#include "editor/GridInput.h"
 
-#include "GridWidget.h"
-#include "Messenger.h"
-#include "PageEditor.h"
-#include "TfKyoka.h"
-#include "TfNumber.h"
+#include "widgets/GridWidget.h"
+#include "widgets/Messenger.h"
+#include "editor/PageEditor.h"
+#include "editor/SubjectPalette.h"
+#include "editor/NumberPalette.h"
 
 #include <QLineEdit>
 
 namespace vigilo {
 
-GridInput::GridInput(PageEditor &editor, TfNumber &palette, QObject *parent)
+GridInput::GridInput(PageEditor &editor, NumberPalette &palette, QObject *parent)
     : QObject(parent), ed(editor), number(palette)
 {
     GridWidget &grid = ed.grid();
@@ -28,7 +28,7 @@ bool GridInput::isSubjectPaletteOpen() const
     return !kyoka.isNull();
 }
 
-TfKyoka *GridInput::subjectPalette() const
+SubjectPalette *GridInput::subjectPalette() const
 {
     return kyoka.data();
 }
@@ -41,9 +41,9 @@ void GridInput::openSubjectPalette()
     number.hide();
     if (kyoka)
         return;
-    kyoka = new TfKyoka(ed, ed.window());
+    kyoka = new SubjectPalette(ed, ed.window());
     // Forgotten at the close already: the window itself is deleted later.
-    connect(kyoka, &TfKyoka::closing, this, [this] { kyoka = nullptr; });
+    connect(kyoka, &SubjectPalette::closing, this, [this] { kyoka = nullptr; });
     kyoka->show();
 }
 

@@ -8,8 +8,8 @@
 namespace vigilo {
 
 class PageEditor;
-class TfKyoka;
-class TfNumber;
+class SubjectPalette;
+class NumberPalette;
 
 // What the main grid does with the user's mouse and keys: entries by click
 // (in the mode the number palette holds), text editing on double click,
@@ -18,12 +18,12 @@ class TfNumber;
 class GridInput : public QObject {
     Q_OBJECT
 public:
-    GridInput(PageEditor &editor, TfNumber &palette, QObject *parent = nullptr);
+    GridInput(PageEditor &editor, NumberPalette &palette, QObject *parent = nullptr);
 
     // Action TestSub: subject-entry mode, the subject palette shown (one at most).
     void openSubjectPalette();
     bool isSubjectPaletteOpen() const;
-    TfKyoka *subjectPalette() const;
+    SubjectPalette *subjectPalette() const;
 
     // Teacher column commands on the row of the last mouse press (grid only).
     void deleteTeacherName();
@@ -47,8 +47,8 @@ private:
     void showPalette();
 
     PageEditor &ed;
-    TfNumber &number;
-    QPointer<TfKyoka> kyoka;
+    NumberPalette &number;
+    QPointer<SubjectPalette> kyoka;
     int MouseCol = -1;
     int MouseRow = -1;
 };

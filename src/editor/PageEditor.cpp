@@ -1,10 +1,12 @@
-#include "PageEditor.h"
+#include "editor/PageEditor.h"
 
-#include "DataFiles.h"
-#include "GridRules.h"
-#include "GridWidget.h"
-#include "Helpers.h"
-#include "Messenger.h"
+#include "store/DataFiles.h"
+#include "store/PageRules.h"
+#include "widgets/GridWidget.h"
+#include "store/ModelReset.h"
+#include "store/SchoolYear.h"
+#include "store/TextFields.h"
+#include "widgets/Messenger.h"
 
 #include <QLabel>
 #include <QPainter>

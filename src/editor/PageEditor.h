@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model.h"
+#include "store/Model.h"
 
 #include <QObject>
 #include <QString>

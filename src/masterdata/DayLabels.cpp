@@ -1,7 +1,7 @@
-#include "DayLabels.h"
+#include "masterdata/DayLabels.h"
 
-#include "ExamDays.h"
-#include "GridWidget.h"
+#include "store/ExamDays.h"
+#include "widgets/GridWidget.h"
 
 #include <QLabel>
 

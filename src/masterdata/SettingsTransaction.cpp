@@ -1,10 +1,10 @@
-#include "SettingsTransaction.h"
+#include "masterdata/SettingsTransaction.h"
 
-#include "MasterRules.h"
-#include "Messenger.h"
-#include "TfInit.h"
-#include "TfRoom.h"
-#include "TfTeacher.h"
+#include "store/ClassSizeRules.h"
+#include "widgets/Messenger.h"
+#include "masterdata/InitialSettingsDialog.h"
+#include "masterdata/ClassSizesDialog.h"
+#include "masterdata/RosterDialog.h"
 
 #include <QPushButton>
 
@@ -13,14 +13,14 @@ namespace vigilo {
 SettingsTransaction::SettingsTransaction(Model &m, QWidget *mainWindow, Messenger &msg)
     : m_model(m), m_msg(msg)
 {
-    m_init = std::make_unique<TfInit>(m, mainWindow);
-    m_teacher = std::make_unique<TfTeacher>(m, msg, m_init.get());
-    m_room = std::make_unique<TfRoom>(m_teacher->WorkClassCounts, msg, m_init.get());
+    m_init = std::make_unique<InitialSettingsDialog>(m, mainWindow);
+    m_teacher = std::make_unique<RosterDialog>(m, msg, m_init.get());
+    m_room = std::make_unique<ClassSizesDialog>(m_teacher->WorkClassCounts, msg, m_init.get());
 
     // The roster holds the working counts; the settings dialog edits them.
     m_init->setWorkClassCounts(&m_teacher->WorkClassCounts);
-    QObject::connect(m_init.get(), &TfInit::classSizesRequested, m_room.get(), [this] { m_room->exec(); });
-    QObject::connect(m_init.get(), &TfInit::teachersRequested, m_teacher.get(), [this] { m_teacher->exec(); });
+    QObject::connect(m_init.get(), &InitialSettingsDialog::classSizesRequested, m_room.get(), [this] { m_room->exec(); });
+    QObject::connect(m_init.get(), &InitialSettingsDialog::teachersRequested, m_teacher.get(), [this] { m_teacher->exec(); });
     m_init->setOkCheck([this] { return checkSizes(); });
 }
 

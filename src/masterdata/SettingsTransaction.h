@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model.h"
+#include "store/Model.h"
 
 #include <memory>
 
@@ -9,9 +9,9 @@ class QWidget;
 namespace vigilo {
 
 class Messenger;
-class TfInit;
-class TfRoom;
-class TfTeacher;
+class InitialSettingsDialog;
+class ClassSizesDialog;
+class RosterDialog;
 
 // One run of the initial settings: the three dialogs live together, work on
 // copies of the model, and the copies go back only on the final OK. Sizes
@@ -29,9 +29,9 @@ public:
     // Writes the working copies into the model (after OK).
     void commit();
 
-    TfInit &init() const { return *m_init; }
-    TfRoom &room() const { return *m_room; }
-    TfTeacher &teacher() const { return *m_teacher; }
+    InitialSettingsDialog &init() const { return *m_init; }
+    ClassSizesDialog &room() const { return *m_room; }
+    RosterDialog &teacher() const { return *m_teacher; }
 
 private:
     bool checkSizes();
@@ -39,9 +39,9 @@ private:
     Model &m_model;
     Messenger &m_msg;
     // Declared in creation order; destroyed the other way round.
-    std::unique_ptr<TfInit> m_init;
-    std::unique_ptr<TfTeacher> m_teacher;
-    std::unique_ptr<TfRoom> m_room;
+    std::unique_ptr<InitialSettingsDialog> m_init;
+    std::unique_ptr<RosterDialog> m_teacher;
+    std::unique_ptr<ClassSizesDialog> m_room;
 };
 
 // The main window's "設定(&O)": one whole settings transaction.

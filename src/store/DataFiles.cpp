@@ -1,7 +1,9 @@
-#include "DataFiles.h"
+#include "store/DataFiles.h"
 
-#include "Cp932.h"
-#include "Helpers.h"
+#include "store/Cp932.h"
+#include "store/ModelReset.h"
+#include "store/SchoolYear.h"
+#include "store/TextFields.h"
 
 #include <QDir>
 #include <QFile>

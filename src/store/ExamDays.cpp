@@ -1,6 +1,8 @@
-#include "ExamDays.h"
+#include "store/ExamDays.h"
 
-#include "Helpers.h"
+#include "store/ModelReset.h"
+#include "store/SchoolYear.h"
+#include "store/TextFields.h"
 
 namespace vigilo {
 

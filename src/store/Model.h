@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VigiloError.h"
+#include "store/VigiloError.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,8 @@
-#include "ProfileFile.h"
+#include "store/ProfileFile.h"
 
-#include "Helpers.h"
+#include "store/ModelReset.h"
+#include "store/SchoolYear.h"
+#include "store/TextFields.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "Settings.h"
+#include "store/Settings.h"
 
-#include "Cp932.h"
-#include "DataFiles.h"
-#include "ProfileFile.h"
+#include "store/Cp932.h"
+#include "store/DataFiles.h"
+#include "store/ProfileFile.h"
 
 #include <QDir>
 #include <QFile>

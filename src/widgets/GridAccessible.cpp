@@ -1,6 +1,6 @@
-#include "GridAccessible.h"
+#include "widgets/GridAccessible.h"
 
-#include "GridWidget.h"
+#include "widgets/GridWidget.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,8 +1,8 @@
-#include "GridWidget.h"
+#include "widgets/GridWidget.h"
 
-#include "GridAccessible.h"
-#include "Messenger.h"
-#include "TypedTextFilter.h"
+#include "widgets/GridAccessible.h"
+#include "widgets/Messenger.h"
+#include "widgets/TypedTextFilter.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "Messenger.h"
+#include "widgets/Messenger.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
-#include "TypedTextFilter.h"
+#include "widgets/TypedTextFilter.h"
 
-#include "Cp932.h"
-#include "Messenger.h"
+#include "store/Cp932.h"
+#include "widgets/Messenger.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "FakeMessenger.h"
-#include "VigiloApplication.h"
-#include "VigiloError.h"
+#include "app/VigiloApplication.h"
+#include "store/VigiloError.h"
 
 #include <QPushButton>
 #include <QTest>

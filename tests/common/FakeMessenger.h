@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Messenger.h"
+#include "widgets/Messenger.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,11 +5,11 @@
 
 #include "FakeMessenger.h"
 #include "Typing.h"
-#include "GridInput.h"
-#include "GridWidget.h"
-#include "Model.h"
-#include "PageEditor.h"
-#include "TfNumber.h"
+#include "editor/GridInput.h"
+#include "widgets/GridWidget.h"
+#include "store/Model.h"
+#include "editor/PageEditor.h"
+#include "editor/NumberPalette.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -31,7 +31,7 @@ struct EditorFixture {
     QTabBar *tabs = nullptr;
     std::array<QLabel *, 3> labels{};
     vigilo::PageEditor *editor = nullptr;
-    vigilo::TfNumber *number = nullptr;
+    vigilo::NumberPalette *number = nullptr;
     vigilo::GridInput *input = nullptr;
     bool ready = false; // the window is on screen
 
@@ -75,7 +75,7 @@ struct EditorFixture {
         editor = new vigilo::PageEditor(model, *grid, *tabs, labels, messenger, window.get());
         editor->InitCellHighlights();
         editor->showLastPage();
-        number = new vigilo::TfNumber(*editor, window.get());
+        number = new vigilo::NumberPalette(*editor, window.get());
         input = new vigilo::GridInput(*editor, *number, window.get());
         window->show();
         ready = QTest::qWaitForWindowExposed(window.get());
@@ -113,9 +113,9 @@ struct EditorFixture {
     int underlined() const
     {
         int found = 0;
-        for (int i = 0; i < vigilo::TfNumber::kCommandButtons; ++i)
+        for (int i = 0; i < vigilo::NumberPalette::kCommandButtons; ++i)
             if (number->commandButton(i)->font().underline()) {
-                if (found || i >= vigilo::TfNumber::kNumberButtons)
+                if (found || i >= vigilo::NumberPalette::kNumberButtons)
                     return -1;
                 found = i + 1;
             }

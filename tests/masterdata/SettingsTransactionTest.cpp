@@ -1,10 +1,10 @@
 #include "FakeMessenger.h"
-#include "GridWidget.h"
-#include "MasterRules.h"
-#include "SettingsTransaction.h"
-#include "TfInit.h"
-#include "TfRoom.h"
-#include "TfTeacher.h"
+#include "widgets/GridWidget.h"
+#include "store/ClassSizeRules.h"
+#include "masterdata/SettingsTransaction.h"
+#include "masterdata/InitialSettingsDialog.h"
+#include "masterdata/ClassSizesDialog.h"
+#include "masterdata/RosterDialog.h"
 #include "Typing.h"
 
 #include <QCheckBox>
@@ -105,7 +105,7 @@ private slots:
         setSpin(t.init().spinEdit(2), 6);
         QStringList headings;
         whenModal([&] {
-            TfRoom &room = t.room();
+            ClassSizesDialog &room = t.room();
             QTest::mouseClick(room.tabBar(), Qt::LeftButton, {}, room.tabBar()->tabRect(1).center());
             for (int c = 1; c <= 8; ++c)
                 headings << room.grid()->text(c, 0);
@@ -181,7 +181,7 @@ private slots:
         setSpin(t.init().spinEdit(1), 19); // not the roster's numbering
         int numbered = 0;
         whenModal([&] {
-            TfTeacher &roster = t.teacher();
+            RosterDialog &roster = t.teacher();
             QTableWidget *grid = roster.grid();
             for (int r = 0; r < kTeachersPerGrade; ++r)
                 numbered += grid->item(r, 0)->text().isEmpty() ? 0 : 1;
@@ -221,7 +221,7 @@ private slots:
         setSpin(t.init().spinEdit(3), 7);
         QTest::mouseClick(t.init().techHomeCheck(), Qt::LeftButton);
         whenModal([&] {
-            TfRoom &room = t.room();
+            ClassSizesDialog &room = t.room();
             QTest::mouseClick(room.tabBar(), Qt::LeftButton, {}, room.tabBar()->tabRect(1).center());
             typeInCell(room.grid(), 5, BoysRow, typed);
             room.accept();
@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(m.ClassCounts, (std::array<int, 3>{21, -1, 3}));
 
         QWidget mainWindow;
-        QPointer<TfTeacher> picker = TfTeacher::openPicker(m, &mainWindow, msg);
+        QPointer<RosterDialog> picker = RosterDialog::openPicker(m, &mainWindow, msg);
         QVERIFY(picker && picker->isVisible());
         QCOMPARE(picker->grid()->item(19, 0)->text(), QStringLiteral("20"));
         picker->close();
@@ -289,7 +289,7 @@ private slots:
         mainWindow.show();
         bool placed = false;
         whenModal([&] {
-            auto *init = mainWindow.findChild<TfInit *>();
+            auto *init = mainWindow.findChild<InitialSettingsDialog *>();
             QVERIFY(init && init->isModal() && init->isVisible());
             placed = init->frameGeometry().topLeft() != mainWindow.frameGeometry().topLeft();
             setSpin(init->spinEdit(2), 9);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cp932.h"
+#include "store/Cp932.h"
 
 #include <QByteArray>
 #include <QFile>

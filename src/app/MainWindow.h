@@ -1,0 +1,97 @@
+#pragma once
+
+#include "store/Model.h"
+#include "store/Settings.h"
+
+#include <QDate>
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+
+class QAbstractButton;
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QMenu;
+class QTabBar;
+class QToolBar;
+
+namespace vigilo {
+
+class GridInput;
+class GridWidget;
+class Messenger;
+class PageEditor;
+class NumberPalette;
+
+// The main window: menus, tool bar, page tabs, the day labels and the
+// proctor grid. Its construction loads the school year; closing it saves.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(Model &model, const AppPaths &paths, Messenger &messenger,
+           const QDate &today = QDate::currentDate(), QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Parts the tests and the dialogs reach.
+    GridWidget &grid() const { return *m_grid; }
+    QTabBar &tabs() const { return *m_tabs; }
+    PageEditor &pages() const { return *m_pages; }
+    GridInput &input() const { return *m_input; }
+    NumberPalette &numberPalette() const { return *m_number; }
+    const std::array<QLabel *, 3> &dayLabels() const { return m_labels; }
+    QAbstractButton *gradeButton(int grade) const;
+    QAction *action(const QString &name) const; // by object name, e.g. "TabAdd"
+    QToolBar *toolBar() const { return m_toolBar; }
+
+    int fullWidth() const { return m_fullWidth; }   // client width without scroll bar
+    int fullHeight() const { return m_fullHeight; } // client height of the whole grid
+
+    void PlaceDayLabels();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createCentral();
+    void startUp(const AppPaths &paths, const QDate &today);
+    void fitToGrid();
+    void applyWidthRule();
+    void guarded(const std::function<void()> &handler);
+
+    // action handlers
+    void optionExecute();
+    void tabNameExecute();
+    void testDateExecute();
+    void testSubExecute();
+    void tNameExecute();
+    void helpContents();
+    void aboutBox();
+
+    Model &m;
+    Messenger &msg;
+    QString m_helpPath;
+
+    GridWidget *m_grid = nullptr;
+    QTabBar *m_tabs = nullptr;
+    std::array<QLabel *, 3> m_labels{};
+    QWidget *m_labelStrip = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QButtonGroup *m_gradeGroup = nullptr;
+    QMenu *m_gridMenu = nullptr;
+    PageEditor *m_pages = nullptr;
+    GridInput *m_input = nullptr;
+    NumberPalette *m_number = nullptr;
+
+    bool m_widthLocked = false;
+    int m_fullWidth = 0;
+    int m_fullHeight = 0;
+    bool m_closing = false;
+};
+
+} // namespace vigilo

@@ -1,0 +1,94 @@
+#include "editor/SubjectPalette.h"
+
+#include "widgets/GridWidget.h"
+#include "editor/PageEditor.h"
+#include "widgets/UiFont.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace vigilo {
+
+namespace {
+
+struct SubjectButton {
+    const char16_t *caption;
+    int left;
+    int top;
+    int pixelSize;
+};
+
+// "削除" empties the cell; the place at 38, 83 stays empty.
+constexpr SubjectButton kSubjects[SubjectPalette::kButtons] = {
+    {u"国", 8, 8, 12},     {u"社", 38, 8, 12},  {u"数", 68, 8, 12},
+    {u"理", 8, 33, 12},    {u"英", 38, 33, 12}, {u"音", 68, 33, 12},
+    {u"美", 8, 58, 12},    {u"保体", 38, 58, 9}, {u"技/家", 68, 58, 9},
+    {u"Ｈ", 8, 83, 12},    {u"削除", 68, 83, 9},
+};
+
+} // namespace
+
+SubjectPalette::SubjectPalette(PageEditor &editor, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ed(editor)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("教科"));
+    setFont(pGothic(12));
+    setFixedSize(105, 112);
+    auto *group = new QButtonGroup(this);
+    for (int i = 0; i < kButtons; ++i) {
+        const SubjectButton &s = kSubjects[i];
+        auto *b = new QPushButton(QString::fromUtf16(s.caption), this);
+        b->setFont(pGothic(s.pixelSize));
+        b->setGeometry(s.left, s.top, 30, 25);
+        buttons[i] = b;
+        group->addButton(b, i);
+    }
+    connect(group, &QButtonGroup::idClicked, this, &SubjectPalette::subjectClicked);
+    move(ed.model().SubjectLeft, ed.model().SubjectTop);
+}
+
+QPushButton *SubjectPalette::button(int i) const
+{
+    return buttons.at(checkRange(i, 0, kButtons - 1));
+}
+
+void SubjectPalette::subjectClicked(int i)
+{
+    GridWidget &grid = ed.grid();
+    const int c = grid.col();
+    const int r = grid.row();
+    ed.writeCell(c, r, i == kDeleteButton ? QString() : buttons[i]->text());
+    if (c <= kLastColumnMovedFrom)
+        grid.setCurrentCell(c + 1, r);
+}
+
+void SubjectPalette::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        GridWidget &grid = ed.grid();
+        ed.writeCell(grid.col(), grid.row(), QString());
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SubjectPalette::closeEvent(QCloseEvent *event)
+{
+    if (!closed) {
+        closed = true;
+        GridWidget &grid = ed.grid();
+        grid.setFixedRows(2);
+        grid.setCurrentCell(1, 2);
+        ed.model().SubjectLeft = pos().x();
+        ed.model().SubjectTop = pos().y();
+        Q_EMIT closing();
+    }
+    event->accept();
+}
+
+} // namespace vigilo

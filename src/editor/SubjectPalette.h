@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QPushButton;
+
+namespace vigilo {
+
+class PageEditor;
+
+// The floating subject palette. While it exists the grid is in subject-entry
+// mode (one fixed row, row 1 selectable). It is created when opened and
+// destroyed when closed; GridInput keeps the one instance.
+class SubjectPalette : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kButtons = 11;
+    static constexpr int kDeleteButton = 10;
+    static constexpr int kLastColumnMovedFrom = 11;
+
+    // Placed at (SubjectLeft, SubjectTop). The caller switches the grid into
+    // subject-entry mode.
+    SubjectPalette(PageEditor &editor, QWidget *parent);
+
+    QPushButton *button(int i) const;
+
+Q_SIGNALS:
+    // The palette is closing: the grid has its two fixed rows back and the
+    // position is in the model. The window is deleted afterwards.
+    void closing();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void subjectClicked(int i);
+
+    PageEditor &ed;
+    std::array<QPushButton *, kButtons> buttons{};
+    bool closed = false;
+};
+
+} // namespace vigilo

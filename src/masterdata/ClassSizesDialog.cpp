@@ -1,0 +1,218 @@
+#include "masterdata/ClassSizesDialog.h"
+
+#include "widgets/UiFont.h"
+#include "widgets/GridWidget.h"
+#include "widgets/Messenger.h"
+
+#include <QPushButton>
+
+#include <algorithm>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTabBar>
+
+namespace vigilo {
+
+namespace {
+
+constexpr int kSizeCols = kMaxClasses + 1;
+constexpr int kGridRows = 4;
+constexpr int kPanelHeight = 33;
+constexpr int kInitialWidth = 466;
+
+// Named fonts of the list: フォント1 bold black, フォント2 blue, フォント3 fuchsia.
+CellStyle rowStyle(int row, Qt::Alignment horizontal)
+{
+    CellStyle s;
+    s.alignment = horizontal | Qt::AlignVCenter;
+    switch (row) {
+    case BoysRow:
+        s.font = pGothic(12);
+        s.foreground = QColor(Qt::blue);
+        break;
+    case GirlsRow:
+        s.font = pGothic(12);
+        s.foreground = QColor(Qt::magenta);
+        break;
+    default:
+        s.font = pGothic(12, true);
+        break;
+    }
+    return s;
+}
+
+} // namespace
+
+ClassSizesDialog::ClassSizesDialog(const std::array<int, kGrades> &workClassCounts, Messenger &msg, QWidget *parent)
+    : QDialog(parent), m_workCounts(workClassCounts)
+{
+    setWindowTitle(QStringLiteral("クラス人数 一覧"));
+    setFont(pGothic(12));
+
+    m_tabs = new QTabBar(this);
+    m_tabs->addTab(QStringLiteral("第１学年"));
+    m_tabs->addTab(QStringLiteral("第２学年"));
+    m_tabs->addTab(QStringLiteral("第３学年"));
+    m_tabs->setExpanding(false);
+    m_tabs->setDrawBase(true);
+
+    m_grid = new GridWidget(kSizeCols, kGridRows, this);
+    m_grid->setFixedRows(1);
+    m_grid->setFixedCols(1);
+    m_grid->setDefaultColWidth(64);
+    m_grid->setDefaultRowHeight(24);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_grid->setEditable(true);
+    m_grid->setMessenger(&msg);
+
+    CellStyle corner = rowStyle(TotalRow, Qt::AlignHCenter);
+    m_grid->setCellStyle(0, 0, corner);
+    const char16_t *captions[] = {u"男　子", u"女　子", u"合　計"};
+    for (int row = BoysRow; row <= TotalRow; ++row) {
+        CellStyle caption = rowStyle(row, Qt::AlignHCenter);
+        caption.caption = QString::fromUtf16(captions[row - 1]);
+        m_grid->setCellStyle(0, row, caption);
+        const CellStyle value = rowStyle(row, Qt::AlignRight);
+        for (int c = 1; c < kSizeCols; ++c)
+            m_grid->setCellStyle(c, row, value);
+    }
+    // A total stands alone only while the class has no boys and no girls.
+    m_grid->setSelectFilter([this](int col, int row) {
+        return row != TotalRow || TotalCellSelectable(m_grid->text(col, BoysRow), m_grid->text(col, GirlsRow));
+    });
+
+    m_panel = new QWidget(this);
+    m_ok = new QPushButton(QStringLiteral("OK"), m_panel);
+    m_ok->setGeometry(103, 4, 75, 25);
+    m_cancel = new QPushButton(QStringLiteral("キャンセル"), m_panel);
+    m_cancel->setGeometry(207, 4, 75, 25);
+
+    connect(m_tabs, &QTabBar::currentChanged, this, &ClassSizesDialog::onTabChanged);
+    connect(m_grid, &GridWidget::cellTextEdited, this,
+            [this](int col, int row, const QString &) { onCellTextEdited(col, row); });
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Only the sides resize: from two buttons' room to every column.
+    setMinimumWidth(2 * 75 + 50);
+    setMaximumWidth(m_grid->fullGridWidth());
+    m_heightLocked = true;
+    setFixedHeight(fullHeight());
+    resize(kInitialWidth, fullHeight());
+    layoutChildren();
+}
+
+int ClassSizesDialog::fullHeight() const
+{
+    return m_tabs->sizeHint().height() + m_grid->fullGridHeight() + kPanelHeight;
+}
+
+void ClassSizesDialog::prepare()
+{
+    m_grid->setText(0, 0, QStringLiteral("クラス"));
+    ShownGrade = 1;
+    const QSignalBlocker block(m_tabs);
+    m_tabs->setCurrentIndex(0);
+}
+
+void ClassSizesDialog::ClearClassGrid()
+{
+    for (int c = 1; c < kSizeCols; ++c)
+        for (int row = 0; row < kGridRows; ++row)
+            m_grid->setText(c, row, QString());
+}
+
+void ClassSizesDialog::ShowGradeSizes(int grade)
+{
+    checkRange(grade, 1, kGrades);
+    const int n = std::clamp(m_workCounts[grade - 1], 0, kMaxClasses);
+    for (int c = 1; c <= n; ++c) {
+        const ClassSize &s = WorkSizes[grade - 1][c - 1];
+        m_grid->setText(c, 0, ClassHeading(c));
+        m_grid->setText(c, BoysRow, QString::number(s.boys));
+        m_grid->setText(c, GirlsRow, QString::number(s.girls));
+        m_grid->setText(c, TotalRow, QString::number(s.total));
+    }
+}
+
+void ClassSizesDialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        if (QWidget *init = parentWidget()) {
+            const QRect f = init->frameGeometry();
+            move(f.left(), f.top() + f.height());
+        }
+        ClearClassGrid();
+        ShowGradeSizes(ShownGrade);
+    }
+    QDialog::showEvent(event);
+}
+
+void ClassSizesDialog::onTabChanged(int index)
+{
+    if (m_grid->isEditing())
+        m_grid->commitEditor();
+    // The counts are re-read; the total was stored by the last entry.
+    for (int c = 1; c < kSizeCols; ++c) {
+        if (m_grid->text(c, 0).isEmpty())
+            continue;
+        ClassSize &s = WorkSizes[ShownGrade - 1][c - 1];
+        s.boys = ReadCount(m_grid->text(c, BoysRow));
+        s.girls = ReadCount(m_grid->text(c, GirlsRow));
+        s.notANumber = false; // shown again as numbers
+    }
+    ClearClassGrid();
+    ShownGrade = index + 1;
+    ShowGradeSizes(ShownGrade);
+}
+
+void ClassSizesDialog::onCellTextEdited(int col, int row)
+{
+    if (col < 1 || col >= kSizeCols || row < BoysRow || row > TotalRow)
+        return;
+    const ClassSize s = SizeAfterEdit(row, m_grid->text(col, BoysRow), m_grid->text(col, GirlsRow),
+                                      m_grid->text(col, TotalRow));
+    if (row == TotalRow) {
+        m_grid->setText(col, BoysRow, QStringLiteral("0"));
+        m_grid->setText(col, GirlsRow, QStringLiteral("0"));
+    } else {
+        m_grid->setText(col, TotalRow, QString::number(s.total));
+    }
+    WorkSizes[ShownGrade - 1][col - 1] = s;
+}
+
+void ClassSizesDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    layoutChildren();
+    if (!m_heightLocked)
+        return;
+    // Grow by the scroll bar's height while the columns do not all fit.
+    const bool scrolls = m_grid->fullGridWidth() > width();
+    const int wanted = fullHeight() + (scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0);
+    if (height() != wanted) {
+        m_heightLocked = false;
+        setFixedHeight(wanted);
+        layoutChildren();
+        m_heightLocked = true;
+    }
+}
+
+void ClassSizesDialog::layoutChildren()
+{
+    const int tabHeight = m_tabs->sizeHint().height();
+    m_tabs->setGeometry(0, 0, width(), tabHeight);
+    m_grid->setGeometry(0, tabHeight, width(), height() - tabHeight - kPanelHeight);
+    m_panel->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
+    // OK and Cancel stay centred as a pair, their gap kept.
+    const int gap = m_cancel->x() - m_ok->x() - m_ok->width();
+    const int okLeft = (m_panel->width() - (m_cancel->x() - m_ok->x()) - m_cancel->width()) / 2;
+    m_ok->move(okLeft, m_ok->y());
+    m_cancel->move(okLeft + m_ok->width() + gap, m_cancel->y());
+}
+
+} // namespace vigilo

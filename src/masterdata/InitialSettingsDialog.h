@@ -1,0 +1,67 @@
+#pragma once
+
+#include "store/Model.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QPushButton;
+class QSpinBox;
+
+namespace vigilo {
+
+// The initial settings: class counts of the three grades, the two print
+// switches, and the doors to the class sizes and the roster. The counts are
+// mirrored at once into the transaction's working counts.
+class InitialSettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    InitialSettingsDialog(Model &m, QWidget *mainWindow);
+
+    // The transaction's working counts (held by its roster), which the spin
+    // fields edit; without them the dialog keeps counts of its own.
+    void setWorkClassCounts(std::array<int, kGrades> *counts) { m_workCounts = counts ? counts : &m_ownCounts; }
+
+    // Asked when OK is pressed, before anything is written; false keeps the
+    // dialog open.
+    void setOkCheck(std::function<bool()> check) { m_okCheck = std::move(check); }
+
+    QSpinBox *spinEdit(int grade) const { return m_spin[checkRange(grade, 1, kGrades) - 1]; }
+    QPushButton *classSizesButton() const { return m_sizes; }
+    QPushButton *teachersButton() const { return m_teachers; }
+    QCheckBox *healthPECheck() const { return m_healthPE; }
+    QCheckBox *techHomeCheck() const { return m_techHome; }
+    QPushButton *okButton() const { return m_ok; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+    void UpdateClassSizesButton();
+
+Q_SIGNALS:
+    void classSizesRequested();
+    void teachersRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void SpinEditChange(int grade, int value);
+    void onOk();
+
+    Model &m_model;
+    std::array<int, kGrades> m_ownCounts{};
+    std::array<int, kGrades> *m_workCounts = &m_ownCounts;
+    QWidget *m_mainWindow;
+    std::function<bool()> m_okCheck;
+    std::array<QSpinBox *, kGrades> m_spin{};
+    QPushButton *m_sizes = nullptr;
+    QPushButton *m_teachers = nullptr;
+    QCheckBox *m_healthPE = nullptr;
+    QCheckBox *m_techHome = nullptr;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
+};
+
+} // namespace vigilo

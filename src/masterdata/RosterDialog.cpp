@@ -1,0 +1,257 @@
+#include "masterdata/RosterDialog.h"
+
+#include "widgets/UiFont.h"
+#include "store/ClassSizeRules.h"
+#include "widgets/Messenger.h"
+#include "widgets/TypedTextFilter.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTableWidget>
+
+namespace vigilo {
+
+namespace {
+
+constexpr int kClientWidth = 171;
+constexpr int kClientHeight = 372;
+constexpr int kPanelHeight = 30;
+constexpr int kRowHeight = 16;
+
+// Name editor: a plain QLineEdit under the typed-text rule (comma to "，",
+// text CP932 cannot hold refused).
+class NameDelegate : public QStyledItemDelegate {
+public:
+    NameDelegate(Messenger &msg, QObject *parent) : QStyledItemDelegate(parent), m_msg(msg) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            installTypedTextFilter(edit, &m_msg);
+        return w;
+    }
+
+private:
+    Messenger &m_msg;
+};
+
+} // namespace
+
+// Rows 0..29 are roster rows 1..30; the header row is the table's header.
+class RosterTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+    // Writes an open editor's text into its cell, as leaving the cell would.
+    void commitOpenEditor()
+    {
+        if (state() != EditingState)
+            return;
+        if (QWidget *editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+
+protected:
+    // The class-number column is never entered with the keyboard.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        QModelIndex i = QTableWidget::moveCursor(action, modifiers);
+        if (i.isValid() && i.column() != 1)
+            i = model()->index(i.row(), 1);
+        return i;
+    }
+};
+
+RosterDialog::RosterDialog(Model &m, Messenger &msg, QWidget *parent)
+    : RosterDialog(false, m, &m, msg, parent)
+{
+}
+
+RosterDialog::RosterDialog(bool pick, const Model &m, Model *editModel, Messenger &msg, QWidget *parent)
+    : QDialog(parent), m_pick(pick), m_model(m), m_editModel(editModel)
+{
+    setWindowTitle(QStringLiteral("教師名簿"));
+    setFont(pGothic(12));
+    setFixedSize(kClientWidth, kClientHeight);
+
+    m_tabs = new QTabBar(this);
+    m_tabs->addTab(QStringLiteral("第１学年"));
+    m_tabs->addTab(QStringLiteral("第２学年"));
+    m_tabs->addTab(QStringLiteral("第３学年"));
+    m_tabs->setExpanding(false);
+    m_tabs->setDrawBase(true);
+    // Three grade tabs side by side in the narrow dialog.
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
+    m_tabs->setUsesScrollButtons(false);
+    const int tabHeight = m_tabs->sizeHint().height();
+    m_tabs->setGeometry(0, 0, kClientWidth, tabHeight);
+
+    m_grid = new RosterTable(kTeachersPerGrade, 2, this);
+    m_grid->setGeometry(0, tabHeight, kClientWidth, kClientHeight - kPanelHeight - tabHeight);
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("組"), QStringLiteral("氏　　名")});
+    QHeaderView *h = m_grid->horizontalHeader();
+    h->setSectionResizeMode(QHeaderView::Fixed);
+    h->setDefaultAlignment(Qt::AlignCenter);
+    h->setHighlightSections(false);
+    h->setFixedHeight(kRowHeight + 1);
+    h->resizeSection(0, 40);
+    h->resizeSection(1, 100);
+    QHeaderView *v = m_grid->verticalHeader();
+    v->hide();
+    v->setSectionResizeMode(QHeaderView::Fixed);
+    v->setMinimumSectionSize(kRowHeight);
+    v->setDefaultSectionSize(kRowHeight);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_grid->setWordWrap(false);
+    m_grid->setTabKeyNavigation(false);
+    // Class numbers are shown like fixed cells, not greyed out.
+    QPalette pal = m_grid->palette();
+    pal.setColor(QPalette::Disabled, QPalette::Text, pal.color(QPalette::Active, QPalette::WindowText));
+    m_grid->setPalette(pal);
+    for (int r = 0; r < kTeachersPerGrade; ++r) {
+        auto *cls = new QTableWidgetItem;
+        cls->setFlags(Qt::NoItemFlags);
+        cls->setTextAlignment(Qt::AlignCenter);
+        cls->setBackground(palette().button());
+        m_grid->setItem(r, 0, cls);
+        auto *name = new QTableWidgetItem;
+        name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_grid->setItem(r, 1, name);
+    }
+    m_grid->setItemDelegate(new NameDelegate(msg, m_grid));
+    m_grid->setCurrentCell(0, 1);
+
+    auto *panel = new QWidget(this);
+    panel->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
+    m_ok = new QPushButton(QStringLiteral("OK"), panel);
+    m_ok->setGeometry(7, 3, 75, 25);
+    m_cancel = new QPushButton(QStringLiteral("キャンセル"), panel);
+    m_cancel->setGeometry(87, 3, 75, 25);
+    m_close = new QPushButton(QStringLiteral("閉じる"), panel);
+    m_close->setGeometry(48, 3, 75, 25);
+
+    connect(m_tabs, &QTabBar::currentChanged, this, &RosterDialog::onTabChanged);
+    connect(m_grid, &QTableWidget::cellClicked, this, &RosterDialog::onCellClicked);
+    connect(m_ok, &QPushButton::clicked, this, &RosterDialog::onOk);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+
+    if (m_pick) {
+        m_ok->hide();
+        m_cancel->hide();
+        m_close->show();
+        m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    } else {
+        m_ok->setDefault(true);
+    }
+}
+
+RosterDialog::~RosterDialog() = default;
+
+QTableWidget *RosterDialog::grid() const
+{
+    return m_grid;
+}
+
+RosterDialog *RosterDialog::openPicker(const Model &m, QWidget *mainWindow, Messenger &msg)
+{
+    auto *dlg = new RosterDialog(true, m, nullptr, msg, mainWindow);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->setModal(false);
+    dlg->WorkClassCounts = ShownClassCounts(m);
+    dlg->WorkRoster = m.TeacherRoster;
+    if (mainWindow)
+        dlg->move(mainWindow->frameGeometry().left() + 100, mainWindow->frameGeometry().top());
+    dlg->show();
+    return dlg;
+}
+
+void RosterDialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        if (!m_pick) {
+            if (QWidget *init = parentWidget()) {
+                const QRect f = init->frameGeometry();
+                move(f.left() + f.width(), f.top());
+            }
+            m_ok->show();
+            m_cancel->show();
+            m_close->hide();
+            m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+            m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                                    | QAbstractItemView::DoubleClicked);
+        }
+        {
+            const QSignalBlocker block(m_tabs);
+            m_tabs->setCurrentIndex(0);
+        }
+        ShowGradeNames(1);
+        m_grid->setCurrentCell(0, 1);
+    }
+    QDialog::showEvent(event);
+}
+
+void RosterDialog::ClearNameGrid()
+{
+    for (int r = 0; r < kTeachersPerGrade; ++r) {
+        m_grid->item(r, 0)->setText(QString());
+        m_grid->item(r, 1)->setText(QString());
+    }
+}
+
+void RosterDialog::ShowGradeNames(int grade)
+{
+    checkRange(grade, 1, kGrades);
+    ClearNameGrid();
+    // Edit mode numbers the rows by the saved count, not the one being edited.
+    const int n = m_pick ? WorkClassCounts[grade - 1] : ShownClassCounts(m_model)[grade - 1];
+    for (int r = 1; r <= kTeachersPerGrade; ++r)
+        m_grid->item(r - 1, 1)->setText(WorkRoster[(grade - 1) * kTeachersPerGrade + r - 1]);
+    for (int r = 1; r <= n; ++r)
+        m_grid->item(r - 1, 0)->setText(QString::number(r));
+    m_shownGrade = grade;
+}
+
+void RosterDialog::StoreGradeNames(int grade)
+{
+    checkRange(grade, 1, kGrades);
+    m_grid->commitOpenEditor();
+    for (int r = 1; r <= kTeachersPerGrade; ++r)
+        WorkRoster[(grade - 1) * kTeachersPerGrade + r - 1] = TrimRosterName(m_grid->item(r - 1, 1)->text());
+}
+
+void RosterDialog::onTabChanged(int index)
+{
+    StoreGradeNames(m_shownGrade);
+    ShowGradeNames(index + 1);
+}
+
+void RosterDialog::onCellClicked(int row, int col)
+{
+    if (!m_pick || col != 1 || row < 0)
+        return;
+    const QString name = m_grid->item(row, 1)->text();
+    Q_EMIT namePicked(name);
+    close();
+}
+
+void RosterDialog::onOk()
+{
+    StoreGradeNames(m_shownGrade);
+    if (m_editModel)
+        m_editModel->RosterChanged = true;
+    accept();
+}
+
+} // namespace vigilo

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "store/Model.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QPushButton;
+class QTabBar;
+class QTableWidget;
+class QWidget;
+
+namespace vigilo {
+
+class Messenger;
+class RosterTable;
+
+// The teacher roster, one grade at a time. Edit mode: inside a settings
+// transaction, editing WorkRoster. Pick mode: a floating picker whose click
+// on a name hands the name to the main window. The mode belongs to each
+// dialog, so a picker and a transaction's roster never affect each other.
+class RosterDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Edit mode. Class numbers follow the saved ClassCounts of m; OK sets
+    // m.RosterChanged.
+    RosterDialog(Model &m, Messenger &msg, QWidget *parent = nullptr);
+    ~RosterDialog() override;
+
+    // Pick mode: modeless, on top, deletes itself when closed.
+    static RosterDialog *openPicker(const Model &m, QWidget *mainWindow, Messenger &msg);
+
+    bool isPickMode() const { return m_pick; }
+
+    // Working copies (filled and read back by the settings transaction).
+    std::array<int, kGrades> WorkClassCounts{};
+    std::array<QString, kRosterSize> WorkRoster;
+
+    void ShowGradeNames(int grade);
+    void StoreGradeNames(int grade);
+    int shownGrade() const { return m_shownGrade; }
+
+    QTabBar *tabBar() const { return m_tabs; }
+    QTableWidget *grid() const;
+    QPushButton *okButton() const { return m_ok; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *closeButton() const { return m_close; }
+
+Q_SIGNALS:
+    void namePicked(const QString &name);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    RosterDialog(bool pick, const Model &m, Model *editModel, Messenger &msg, QWidget *parent);
+    void ClearNameGrid();
+    void onTabChanged(int index);
+    void onCellClicked(int row, int col);
+    void onOk();
+
+    const bool m_pick;
+    const Model &m_model;
+    Model *m_editModel; // edit mode only
+    int m_shownGrade = 1;
+    QTabBar *m_tabs = nullptr;
+    RosterTable *m_grid = nullptr;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_close = nullptr;
+};
+
+} // namespace vigilo

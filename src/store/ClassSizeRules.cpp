@@ -1,0 +1,131 @@
+#include "store/ClassSizeRules.h"
+
+#include "store/ModelReset.h"
+#include "store/SchoolYear.h"
+#include "store/TextFields.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace vigilo {
+
+int ReadCount(const QString &text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok, 10);
+    return ok ? n : 0;
+}
+
+static bool isNumberOrEmpty(const QString &text)
+{
+    bool ok = text.trimmed().isEmpty();
+    if (!ok)
+        text.toInt(&ok, 10);
+    return ok;
+}
+
+static int saturatedSum(int a, int b)
+{
+    const long long s = static_cast<long long>(a) + b;
+    if (s > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (s < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(s);
+}
+
+ClassSize SizeAfterEdit(int row, const QString &boys, const QString &girls, const QString &total)
+{
+    checkRange(row, BoysRow, TotalRow);
+    if (row == TotalRow)
+        return {0, 0, ReadCount(total), !isNumberOrEmpty(total)};
+    const int b = ReadCount(boys);
+    const int g = ReadCount(girls);
+    return {b, g, saturatedSum(b, g), !isNumberOrEmpty(boys) || !isNumberOrEmpty(girls)};
+}
+
+bool TotalCellSelectable(const QString &boys, const QString &girls)
+{
+    return ReadCount(boys) == 0 && ReadCount(girls) == 0;
+}
+
+QString ClassHeading(int cls)
+{
+    checkRange(cls, 1, kMaxClasses);
+    return cls <= 9 ? ToFullWidthDigits(cls) : QString::number(cls);
+}
+
+WorkSizeTable WorkSizesOf(const Model &m)
+{
+    WorkSizeTable t;
+    for (int g = 1; g <= kGrades; ++g)
+        for (int c = 1; c <= kMaxClasses; ++c) {
+            const ClassRecord &r = m.classRecord(g, c);
+            t[g - 1][c - 1] = {r.Boys, r.Girls, r.Total};
+        }
+    return t;
+}
+
+std::array<int, kGrades> ShownClassCounts(const Model &m)
+{
+    std::array<int, kGrades> counts{};
+    for (int g = 0; g < kGrades; ++g)
+        counts[g] = std::clamp(m.ClassCounts[g], 0, kMaxClasses);
+    return counts;
+}
+
+static bool fits(const ClassSize &s)
+{
+    return s.boys >= 0 && s.boys <= kMaxBoysOrGirls && s.girls >= 0 && s.girls <= kMaxBoysOrGirls
+        && s.total >= 0 && s.total <= kMaxTotal;
+}
+
+std::optional<QString> SizeRangeProblem(const WorkSizeTable &sizes)
+{
+    for (int g = 1; g <= kGrades; ++g)
+        for (int c = 1; c <= kMaxClasses; ++c) {
+            if (sizes[g - 1][c - 1].notANumber)
+                return QStringLiteral("%1年%2組の人数に数字でない文字があります。\n"
+                                      "数字を入力してください。")
+                    .arg(ToFullWidthDigits(g), ToFullWidthDigits(c));
+            if (!fits(sizes[g - 1][c - 1]))
+                return QStringLiteral("%1年%2組の人数が範囲を超えています。\n"
+                                      "男子・女子は0～50、合計は0～100にしてください。")
+                    .arg(ToFullWidthDigits(g), ToFullWidthDigits(c));
+        }
+    return std::nullopt;
+}
+
+std::optional<QString> CommitSettings(Model &m, const std::array<int, kGrades> &classCounts,
+                                      const WorkSizeTable &sizes,
+                                      const std::array<QString, kRosterSize> &roster)
+{
+    if (auto problem = SizeRangeProblem(sizes))
+        return problem;
+    for (int n : classCounts)
+        checkRange(n, 0, kMaxClasses);
+    m.ClassCounts = classCounts;
+    for (int g = 1; g <= kGrades; ++g)
+        for (int c = 1; c <= kMaxClasses; ++c) {
+            const ClassSize &s = sizes[g - 1][c - 1];
+            ClassRecord &r = m.classRecord(g, c);
+            r.Boys = static_cast<std::uint8_t>(s.boys);
+            r.Girls = static_cast<std::uint8_t>(s.girls);
+            r.Total = static_cast<std::uint8_t>(s.total);
+        }
+    m.TeacherRoster = roster;
+    return std::nullopt;
+}
+
+QString TrimRosterName(const QString &name)
+{
+    qsizetype first = 0;
+    qsizetype last = name.size();
+    while (first < last && name.at(first).unicode() <= 0x20)
+        ++first;
+    while (last > first && name.at(last - 1).unicode() <= 0x20)
+        --last;
+    return name.mid(first, last - first);
+}
+
+} // namespace vigilo

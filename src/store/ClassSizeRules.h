@@ -1,0 +1,71 @@
+#pragma once
+
+#include "store/Model.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace vigilo {
+
+// --- class sizes as the class-size list edits them: any integer is taken
+// while typing; the model's limits are checked when the settings are
+// confirmed.
+struct ClassSize {
+    int boys = 0;
+    int girls = 0;
+    int total = 0;
+    // Some text of the class was not a number (it counts as 0 meanwhile);
+    // the settings are not confirmed while it stands.
+    bool notANumber = false;
+    bool operator==(const ClassSize &) const = default;
+};
+using WorkSizeTable = std::array<std::array<ClassSize, kMaxClasses>, kGrades>;
+
+inline constexpr int kMaxBoysOrGirls = 50;
+inline constexpr int kMaxTotal = 100;
+
+// A cell of the class-size list read as a number: a whole decimal number,
+// anything else (letters, empty, too large for an int) reads as 0.
+int ReadCount(const QString &text);
+
+// Rows of the class-size grid.
+enum SizeRow { BoysRow = 1, GirlsRow = 2, TotalRow = 3 };
+
+// The class's sizes after the text of one row changed (texts as the grid holds
+// them, the changed one included): in the boys or girls row the total
+// follows the two counts; in the total row the total stands alone and boys
+// and girls become 0.
+ClassSize SizeAfterEdit(int row, const QString &boys, const QString &girls, const QString &total);
+
+// A total may be typed on its own only while boys and girls both read 0.
+bool TotalCellSelectable(const QString &boys, const QString &girls);
+
+// Class heading of the class-size list: full-width digits for 1..9, ASCII
+// digits from 10 on.
+QString ClassHeading(int cls);
+
+WorkSizeTable WorkSizesOf(const Model &m);
+
+// The class counts as the dialogs can show them (0..20). A hand-edited class
+// file may hold any count; the model keeps it, the dialogs never index by it.
+std::array<int, kGrades> ShownClassCounts(const Model &m);
+
+// The first class (grade 1 class 1 onward) whose sizes the model cannot hold
+// or whose text is not a number,
+// as the message that tells the user; nullopt when all fit.
+std::optional<QString> SizeRangeProblem(const WorkSizeTable &sizes);
+
+// Confirms a settings transaction: class counts, sizes and roster all go into
+// the model, or, when some size is out of range, nothing does and the
+// message naming the class is returned.
+std::optional<QString> CommitSettings(Model &m, const std::array<int, kGrades> &classCounts,
+                                      const WorkSizeTable &sizes,
+                                      const std::array<QString, kRosterSize> &roster);
+
+// A roster name as stored: leading and trailing ASCII spaces and control
+// characters removed, ideographic spaces kept.
+QString TrimRosterName(const QString &name);
+
+} // namespace vigilo

@@ -1,0 +1,88 @@
+#include "store/PageRules.h"
+
+#include "store/Cp932.h"
+
+namespace vigilo {
+
+int CellValue(const QString &text)
+{
+    int i = 0;
+    const int n = text.size();
+    while (i < n && text[i] == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    if (i == n)
+        return 0;
+    qint64 value = 0;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+        value = value * 10 + (c.unicode() - '0');
+        if (value > 0x7fffffff)
+            return 0; // not a 32-bit integer: treated like any other text
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+std::array<bool, kRows> DuplicateFlags(const std::array<QString, kRows> &column)
+{
+    std::array<bool, kRows> flags{};
+    std::array<int, kRows> values{};
+    for (int r = 2; r < kRows; ++r)
+        values[r] = CellValue(column[r]);
+    for (int r = 2; r < kRows - 1; ++r) {
+        if (flags[r] || values[r] == 0)
+            continue;
+        for (int s = r + 1; s < kRows; ++s) {
+            if (!flags[s] && values[s] == values[r]) {
+                flags[r] = true;
+                flags[s] = true;
+            }
+        }
+    }
+    return flags;
+}
+
+bool IsOpenCell(const QString &subject, const QString &teacher)
+{
+    return !subject.isEmpty() && !teacher.isEmpty();
+}
+
+bool EndsExamDay(const GridRow &row0, int col)
+{
+    if (col < 1 || col >= kCols)
+        return false;
+    const QString next = col + 1 < kCols ? row0[col + 1] : QString();
+    if (next == QStringLiteral("１"))
+        return true;
+    return !row0[col].isEmpty() && next.isEmpty();
+}
+
+int NextAutoNumber(int n, int classCount)
+{
+    return n >= classCount ? 1 : n + 1;
+}
+
+QString CutPageName(const QString &name)
+{
+    QString out;
+    int bytes = 0;
+    for (int i = 0; i < name.size();) {
+        const int len = (name[i].isHighSurrogate() && i + 1 < name.size()) ? 2 : 1;
+        const QString ch = name.mid(i, len);
+        const int chBytes = Cp932Length(ch);
+        if (bytes + chBytes > 10)
+            break;
+        out += ch;
+        bytes += chBytes;
+        i += len;
+    }
+    return out;
+}
+
+} // namespace vigilo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "store/Model.h"
+
+#include <QString>
+
+#include <array>
+
+namespace vigilo {
+
+using GridRow = std::array<QString, kCols>;
+
+// The value of a cell for the duplicate check: its text read as an integer
+// (optional leading blanks, optional sign, decimal digits); anything else,
+// marks and full-width digits included, is 0.
+int CellValue(const QString &text);
+
+// Duplicate flags of one period column: rows 2..31, true where the cell's
+// non-zero value occurs again in another teacher row of the column.
+// column[r] is the text of row r (rows 0 and 1 are not read).
+std::array<bool, kRows> DuplicateFlags(const std::array<QString, kRows> &column);
+
+// A data cell takes clicked entries, palette numbers and marks only when its
+// column has a subject (row 1) and its row a teacher (column 0).
+bool IsOpenCell(const QString &subject, const QString &teacher);
+
+// Whether period column c (1..14) ends an exam day, judged from header row 0:
+// the next column starts a day ("１"), or c is the last period in use.
+bool EndsExamDay(const GridRow &row0, int col);
+
+// The number that follows n in automatic entry for a grade of classCount
+// classes: n + 1, wrapping to 1 after the last class.
+int NextAutoNumber(int n, int classCount);
+
+// A page name as stored: at most 10 CP932 bytes, never cutting a double-byte
+// character in half.
+QString CutPageName(const QString &name);
+
+} // namespace vigilo

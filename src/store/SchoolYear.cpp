@@ -1,0 +1,21 @@
+#include "store/SchoolYear.h"
+
+namespace vigilo {
+
+int SchoolYearFor(const QDate &today)
+{
+    return today.month() <= 3 ? today.year() - 1 : today.year();
+}
+
+QString YearBaseNameFor(int schoolYear)
+{
+    return QStringLiteral("監督") + QString::number(schoolYear);
+}
+
+void SetSchoolYear(Model &m, const QDate &today)
+{
+    m.SchoolYear = SchoolYearFor(today);
+    m.YearBaseName = YearBaseNameFor(m.SchoolYear);
+}
+
+} // namespace vigilo

@@ -1,0 +1,60 @@
+#include "store/TextFields.h"
+
+#include <limits>
+
+namespace vigilo {
+
+QString ToFullWidthDigits(int n)
+{
+    QString text = QString::number(n);
+    for (QChar &ch : text) {
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+            ch = QChar(0xFF10 + (ch.unicode() - u'0'));
+    }
+    return text;
+}
+
+QString TakeField(QString &line)
+{
+    // The text is decoded, so a comma found here is a real comma and never the
+    // second byte of a double-byte character.
+    const qsizetype comma = line.indexOf(QLatin1Char(','));
+    if (comma < 0) {
+        QString field;
+        field.swap(line);
+        return field;
+    }
+    QString field = line.left(comma);
+    line.remove(0, comma + 1);
+    return field;
+}
+
+std::optional<int> ParseInteger(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < u'0' || u > u'9')
+            return std::nullopt;
+        value = value * 10 + (u - u'0');
+        if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+} // namespace vigilo

@@ -1,0 +1,665 @@
+#include "store/DataFiles.h"
+#include "FakeMessenger.h"
+#include "widgets/GridWidget.h"
+#include "store/Model.h"
+#include "editor/PageEditor.h"
+#include "store/Settings.h"
+#include "app/AboutDialog.h"
+#include "editor/NumberPalette.h"
+#include "app/MainWindow.h"
+#include "editor/PageNameDialog.h"
+#include "Typing.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include <memory>
+
+using namespace vigilo;
+
+namespace {
+
+const QDate kToday(2025, 6, 1); // school year 2025
+const QString kBase = QStringLiteral("監督2025");
+
+// A data folder in a temporary directory, and a main window started on it.
+struct Fixture {
+    QTemporaryDir dir;
+    Model model;
+    FakeMessenger msg;
+    std::unique_ptr<MainWindow> window;
+
+    AppPaths paths() const
+    {
+        return {dir.path() + QLatin1Char('/'), dir.path() + QStringLiteral("/vigilo.ini"),
+                dir.path() + QStringLiteral("/vigilo.hlp")};
+    }
+    QString file(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+    QString pageFile(int grade) const { return file(kBase + QStringLiteral(".da%1").arg(grade)); }
+
+    void writeSettings(const QByteArray &bytes) const
+    {
+        QFile f(paths().settingsPath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // Page file of a grade with the given page names; cell (1, 2) of page p
+    // holds "p<p>" so that pages can be told apart.
+    void writePages(int grade, const QStringList &names) const
+    {
+        Model m;
+        m.DataDir = dir.path() + QLatin1Char('/');
+        m.YearBaseName = kBase;
+        m.PageNames = names;
+        for (int p = 0; p < names.size(); ++p) {
+            m.cell(p, 0, 0) = QStringLiteral("教師＼校時");
+            m.cell(p, 2, 0) = QStringLiteral("先生%1").arg(grade);
+            m.cell(p, 2, 1) = QStringLiteral("p%1").arg(p);
+        }
+        SavePages(m, grade);
+    }
+    MainWindow &start()
+    {
+        window = std::make_unique<MainWindow>(model, paths(), msg, kToday);
+        window->show();
+        return *window;
+    }
+    GridWidget &grid() { return window->grid(); }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startWithoutFiles();
+    void startsOnStoredGradeAtLastPage();
+    void gradeButtonAlreadyDownWritesNothing();
+    void gradeSwitchWritesOldAndReadsNew();
+    void failedSaveKeepsOldGrade();
+    void addPageAndReturnKeepsEverything();
+    void deletePages_data();
+    void deletePages();
+    void blankOnlyPage();
+    void twelvePageLimit();
+    void renameCutsName();
+    void duplicatesHighlighted();
+    void daySeparators();
+    void widthRule_data();
+    void widthRule();
+    void unreadablePageFileIsNotOverwritten();
+    void pageNameDialogTakesTypedText_data();
+    void pageNameDialogTakesTypedText();
+    void helpAndVersionBox();
+    void paletteSurvivesRestart();
+    void captionFromSettingsFollowsTypingRules();
+    void textEditingEndsWhenThePageChanges();
+    void gradeSwitchRefitsAutomaticPalette();
+    void teacherPopUpDeletesName();
+    void closeSavesAndRetriesFailedFiles_data();
+    void closeSavesAndRetriesFailedFiles();
+};
+
+void MainWindowTest::startWithoutFiles()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    QCOMPARE(fx.msg.infos, QStringList{kBase + QStringLiteral(".da1 が見つかりません。\n\n       新規作成します。")});
+    QVERIFY(fx.msg.errors.isEmpty());
+    QCOMPARE(w.tabs().count(), 1);
+    QCOMPARE(w.tabs().tabText(0), QStringLiteral("新規"));
+    QCOMPARE(fx.grid().text(0, 0), QStringLiteral("教師＼校時"));
+    QCOMPARE(fx.grid().text(0, 1), QStringLiteral("教　科"));
+    QVERIFY(w.gradeButton(1)->isChecked());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Vigilo"));
+    QCOMPARE(fx.model.YearBaseName, kBase);
+}
+
+void MainWindowTest::startsOnStoredGradeAtLastPage()
+{
+    Fixture fx;
+    fx.writeSettings("[Window]\r\nInit=2\r\n");
+    fx.writePages(2, {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
+    MainWindow &w = fx.start();
+    QVERIFY(fx.msg.infos.isEmpty());
+    QVERIFY(w.gradeButton(2)->isChecked());
+    QVERIFY(!w.gradeButton(1)->isChecked());
+    QCOMPARE(w.tabs().count(), 3);
+    QCOMPARE(w.tabs().currentIndex(), 2);
+    QCOMPARE(fx.model.CurrentPage, 2);
+    QCOMPARE(fx.grid().text(1, 2), QStringLiteral("p2"));
+}
+
+void MainWindowTest::gradeButtonAlreadyDownWritesNothing()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    fx.grid().setText(5, 5, QStringLiteral("7"));
+    w.gradeButton(1)->click();
+    QVERIFY(w.gradeButton(1)->isChecked());
+    QVERIFY(!QFileInfo::exists(fx.pageFile(1)));
+    QCOMPARE(fx.grid().text(5, 5), QStringLiteral("7"));
+}
+
+void MainWindowTest::gradeSwitchWritesOldAndReadsNew()
+{
+    Fixture fx;
+    fx.writePages(2, {QStringLiteral("二年A"), QStringLiteral("二年B")});
+    MainWindow &w = fx.start();
+    fx.grid().setText(3, 4, QStringLiteral("5"));
+    w.gradeButton(2)->click();
+    QVERIFY(w.gradeButton(2)->isChecked());
+    QCOMPARE(fx.model.CurrentGrade, 2);
+    QCOMPARE(w.tabs().tabText(1), QStringLiteral("二年B"));
+    QCOMPARE(w.tabs().currentIndex(), 1);
+    QCOMPARE(fx.grid().text(1, 2), QStringLiteral("p1"));
+    QCOMPARE(fx.grid().text(3, 4), QString());
+
+    // The grade-1 page went to its file, typed cell included.
+    Model back;
+    back.DataDir = fx.dir.path() + QLatin1Char('/');
+    back.YearBaseName = kBase;
+    QCOMPARE(LoadPages(back, 1), PagesLoad::Loaded);
+    QCOMPARE(back.cell(0, 4, 3), QStringLiteral("5"));
+    QCOMPARE(back.cell(0, 1, 0), QStringLiteral("教　科"));
+}
+
+void MainWindowTest::failedSaveKeepsOldGrade()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    // A folder where the page file should go: the save cannot replace it.
+    QVERIFY(QDir().mkpath(fx.pageFile(1)));
+    fx.grid().setText(2, 6, QStringLiteral("3"));
+    fx.msg.clear();
+    w.gradeButton(3)->click();
+    QCOMPARE(fx.msg.errors.size(), 1);
+    QVERIFY2(fx.msg.errors[0].contains(kBase + QStringLiteral(".da1")), qPrintable(fx.msg.errors[0]));
+    QCOMPARE(fx.model.CurrentGrade, 1);
+    QVERIFY(w.gradeButton(1)->isChecked());
+    QVERIFY(!w.gradeButton(3)->isChecked());
+    QCOMPARE(fx.grid().text(2, 6), QStringLiteral("3"));
+    QCOMPARE(fx.model.cell(0, 6, 2), QStringLiteral("3"));
+}
+
+void MainWindowTest::addPageAndReturnKeepsEverything()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    GridWidget &g = fx.grid();
+    g.setText(1, 0, QStringLiteral("１"));     // period number from the date dialog
+    g.setText(1, 1, QStringLiteral("国"));
+    g.setText(0, 5, QStringLiteral("代わりの先生")); // teacher column change
+    g.setText(1, 5, QStringLiteral("補"));     // typed text
+    w.action(QStringLiteral("TabAdd"))->trigger();
+    QCOMPARE(w.tabs().count(), 2);
+    QCOMPARE(w.tabs().currentIndex(), 1);
+    QCOMPARE(w.tabs().tabText(1), QStringLiteral("新規"));
+    QCOMPARE(g.text(1, 1), QString());
+    QCOMPARE(g.text(0, 1), QStringLiteral("教　科"));
+    g.setText(2, 3, QStringLiteral("4"));
+
+    w.tabs().setCurrentIndex(0);
+    QCOMPARE(fx.model.CurrentPage, 0);
+    QCOMPARE(g.text(1, 0), QStringLiteral("１"));
+    QCOMPARE(g.text(1, 1), QStringLiteral("国"));
+    QCOMPARE(g.text(0, 5), QStringLiteral("代わりの先生"));
+    QCOMPARE(g.text(1, 5), QStringLiteral("補"));
+    w.tabs().setCurrentIndex(1);
+    QCOMPARE(g.text(2, 3), QStringLiteral("4"));
+}
+
+void MainWindowTest::deletePages_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QStringList>("namesAfter");
+    QTest::addColumn<int>("shownAfter");
+    QTest::addColumn<QString>("shownCell");
+    QTest::newRow("first of three") << 0 << QStringList{"B", "C"} << 0 << "p1";
+    QTest::newRow("last of three") << 2 << QStringList{"A", "B"} << 1 << "p1";
+    QTest::newRow("middle of three") << 1 << QStringList{"A", "C"} << 0 << "p0";
+}
+
+void MainWindowTest::deletePages()
+{
+    QFETCH(int, current);
+    QFETCH(QStringList, namesAfter);
+    QFETCH(int, shownAfter);
+    QFETCH(QString, shownCell);
+    Fixture fx;
+    fx.writePages(1, {"A", "B", "C"});
+    MainWindow &w = fx.start();
+    fx.model.extra(2, 0) = QStringLiteral("6/13(木)");
+    w.tabs().setCurrentIndex(current);
+    fx.msg.answers = {false};
+    w.action(QStringLiteral("TabDel"))->trigger();
+    QCOMPARE(fx.msg.questions, QStringList{QStringLiteral("このページを削除してもいいですか？")});
+    QCOMPARE(w.tabs().count(), 3);
+
+    w.action(QStringLiteral("TabDel"))->trigger();
+    QCOMPARE(fx.model.PageNames, namesAfter);
+    QCOMPARE(w.tabs().count(), 2);
+    QCOMPARE(w.tabs().currentIndex(), shownAfter);
+    QCOMPARE(fx.model.CurrentPage, shownAfter);
+    QCOMPARE(fx.grid().text(1, 2), shownCell);
+    // The slot beyond the last page is empty again.
+    QCOMPARE(fx.model.cell(2, 2, 1), QString());
+    QCOMPARE(fx.model.extra(2, 0), QString());
+    if (current == 0)
+        QCOMPARE(fx.model.extra(1, 0), QStringLiteral("6/13(木)"));
+}
+
+void MainWindowTest::blankOnlyPage()
+{
+    Fixture fx;
+    fx.model.teacher(1, 1) = QStringLiteral("山田");
+    MainWindow &w = fx.start();
+    fx.model.teacher(1, 1) = QStringLiteral("山田"); // roster as it stands now
+    GridWidget &g = fx.grid();
+    w.tabs().setTabText(0, QStringLiteral("期末"));
+    fx.model.PageNames[0] = QStringLiteral("期末");
+    g.setText(1, 0, QStringLiteral("１"));
+    g.setText(1, 1, QStringLiteral("国"));
+    g.setText(1, 2, QStringLiteral("2"));
+    g.setText(1, 3, QStringLiteral("2"));
+    fx.model.extra(0, 0) = QStringLiteral("6/13(木)");
+    w.dayLabels()[0]->setText(QStringLiteral("6/13(木)"));
+    w.pages().CheckDuplicates();
+    QVERIFY(g.highlight(1, 2));
+
+    fx.msg.answers = {true};
+    w.action(QStringLiteral("TabDel"))->trigger();
+    QCOMPARE(fx.msg.questions, QStringList{QStringLiteral("このページは、削除できません。\n\nこのページを白紙にしますか？")});
+    QCOMPARE(w.tabs().count(), 1);
+    QCOMPARE(w.tabs().tabText(0), QStringLiteral("新規"));
+    QCOMPARE(g.text(1, 0), QString());
+    QCOMPARE(g.text(1, 1), QString());
+    QCOMPARE(g.text(1, 2), QString());
+    QCOMPARE(g.text(0, 2), QStringLiteral("山田"));
+    QVERIFY(!g.highlight(1, 2) && !g.highlight(1, 3));
+    QCOMPARE(w.dayLabels()[0]->text(), QString());
+    QCOMPARE(fx.model.extra(0, 0), QString());
+    // Shown again: no dates come back for a page without periods.
+    w.pages().ShowPage();
+    QCOMPARE(w.dayLabels()[0]->text(), QString());
+}
+
+void MainWindowTest::twelvePageLimit()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    fx.msg.clear();
+    for (int i = 1; i < 12; ++i)
+        w.action(QStringLiteral("TabAdd"))->trigger();
+    QCOMPARE(w.tabs().count(), 12);
+    QVERIFY(fx.msg.infos.isEmpty());
+    w.action(QStringLiteral("TabAdd"))->trigger();
+    QCOMPARE(w.tabs().count(), 12);
+    QCOMPARE(fx.model.pageCount(), 12);
+    QCOMPARE(fx.msg.infos, QStringList{QStringLiteral("ページ数は、最大12ページです。\nこれ以上、ページをふやすことはできません。")});
+}
+
+void MainWindowTest::renameCutsName()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    w.pages().renamePage(QStringLiteral("a一学期中間"));
+    QCOMPARE(w.tabs().tabText(0), QStringLiteral("a一学期中"));
+    QCOMPARE(fx.model.PageNames[0], QStringLiteral("a一学期中"));
+    w.close();
+    Model back;
+    back.DataDir = fx.dir.path() + QLatin1Char('/');
+    back.YearBaseName = kBase;
+    LoadPages(back, 1);
+    QCOMPARE(back.PageNames, QStringList{QStringLiteral("a一学期中")});
+}
+
+void MainWindowTest::duplicatesHighlighted()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    GridWidget &g = fx.grid();
+    g.setText(3, 4, QStringLiteral("2"));
+    g.setText(3, 9, QStringLiteral("2"));
+    g.setText(4, 4, QStringLiteral("2"));   // same class, another period
+    g.setText(5, 2, QStringLiteral("0"));
+    g.setText(5, 3, QStringLiteral("0"));
+    g.setText(6, 2, QStringLiteral("☆"));
+    g.setText(6, 3, QStringLiteral("☆"));
+    g.setText(7, 2, QStringLiteral("3"));
+    g.setText(7, 3, QStringLiteral("03"));
+    g.setText(7, 4, QStringLiteral("3"));
+    w.pages().CheckDuplicates();
+    QVERIFY(g.highlight(3, 4) && g.highlight(3, 9));
+    QVERIFY(!g.highlight(4, 4));
+    QVERIFY(!g.highlight(5, 2) && !g.highlight(5, 3));
+    QVERIFY(!g.highlight(6, 2) && !g.highlight(6, 3));
+    QVERIFY(g.highlight(7, 2) && g.highlight(7, 3) && g.highlight(7, 4));
+
+    // Emptying one cell of the pair clears the other at once.
+    g.setCurrentCell(3, 9);
+    w.pages().ClearSelection();
+    QCOMPARE(fx.model.cell(0, 9, 3), QString());
+    QVERIFY(!g.highlight(3, 4));
+}
+
+void MainWindowTest::daySeparators()
+{
+    Fixture fx;
+    fx.writeSettings("[Window]\r\nHeight=2000\r\n");
+    MainWindow &w = fx.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    GridWidget &g = fx.grid();
+    const QStringList header{"１", "２", "１", "２", "３"};
+    for (int i = 0; i < header.size(); ++i)
+        g.setText(1 + i, 0, header[i]);
+    g.setCurrentCell(10, 20); // keep the selection colours away
+    const QImage img = g.viewport()->grab().toImage();
+    const auto lineAfter = [&](int col, int row) {
+        const QRect r = g.cellRect(col, row);
+        return img.pixelColor(r.right() + 1, r.center().y()) == QColor(Qt::black);
+    };
+    for (int col = 1; col <= 14; ++col) {
+        const bool expected = col == 2 || col == 5;
+        QVERIFY2(lineAfter(col, 5) == expected, qPrintable(QString::number(col)));
+        QVERIFY2(lineAfter(col, 31) == expected, qPrintable(QString::number(col)));
+        QVERIFY2(!lineAfter(col, 0) && !lineAfter(col, 1), qPrintable(QString::number(col)));
+    }
+}
+
+void MainWindowTest::widthRule_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("default height scrolls") << QByteArray() << true;
+    QTest::newRow("above the whole grid") << QByteArray("[Window]\r\nHeight=3000\r\n") << false;
+}
+
+void MainWindowTest::widthRule()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, scrolls);
+    Fixture fx;
+    if (!settings.isEmpty())
+        fx.writeSettings(settings);
+    MainWindow &w = fx.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(fx.grid().fullGridWidth(), 503);
+    QCOMPARE(fx.grid().fullGridHeight(), 611);
+    const int bar = w.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QCOMPARE(w.width(), w.fullWidth() + (scrolls ? bar : 0));
+    QCOMPARE(w.maximumHeight(), w.fullHeight());
+    QCOMPARE(w.height(), scrolls ? 400 : w.fullHeight());
+    QCOMPARE(fx.grid().hasVerticalScrollRange(), scrolls);
+    QVERIFY(!fx.grid().hasHorizontalScrollRange());
+
+    // Only the height changes; the width follows the scroll bar.
+    w.resize(w.width() + 200, w.fullHeight());
+    QCOMPARE(w.width(), w.fullWidth());
+    QVERIFY(!fx.grid().hasVerticalScrollRange());
+    w.resize(w.width(), 300);
+    QCOMPARE(w.height(), 300);
+    QCOMPARE(w.width(), w.fullWidth() + bar);
+}
+
+void MainWindowTest::unreadablePageFileIsNotOverwritten()
+{
+    Fixture fx;
+    QStringList thirteen;
+    for (int i = 0; i < 13; ++i)
+        thirteen << QStringLiteral("P%1").arg(i);
+    // Thirteen pages cannot be written by the program; build the bytes.
+    QByteArray bytes;
+    for (int p = 0; p < 13; ++p) {
+        bytes += "P" + QByteArray::number(p) + ",,,\r\n";
+        for (int r = 0; r < 32; ++r)
+            bytes += QByteArray(14, ',') + "\r\n";
+    }
+    QFile f(fx.pageFile(1));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+
+    MainWindow &w = fx.start();
+    QCOMPARE(fx.msg.errors, QStringList{QStringLiteral("範囲チェックエラー")});
+    QCOMPARE(fx.msg.infos.size(), 1);
+    QVERIFY(fx.msg.infos[0].contains(kBase + QStringLiteral(".da1")));
+    QVERIFY(w.tabs().count() >= 1);
+    fx.grid().setText(1, 2, QStringLiteral("x"));
+    w.close();
+    QCOMPARE(readAll(fx.pageFile(1)), bytes);
+}
+
+void MainWindowTest::pageNameDialogTakesTypedText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("comma becomes full-width") << QStringLiteral(",2") << QStringLiteral("新規，2") << 0;
+    QTest::newRow("wave dash look-alike") << QStringLiteral("1〜2") << QStringLiteral("新規1～2") << 0;
+    QTest::newRow("emoji refused") << QStringLiteral("期末😀") << QStringLiteral("新規") << 1;
+}
+
+void MainWindowTest::pageNameDialogTakesTypedText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, beeps);
+    FakeMessenger msg;
+    PageNameDialog dialog(QStringLiteral("新規"), msg);
+    dialog.show();
+    QLineEdit *edit = dialog.edit();
+    edit->setFocus();
+    edit->end(false);
+    typeText(edit, typed);
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(msg.beeps, beeps);
+}
+
+void MainWindowTest::helpAndVersionBox()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    fx.msg.clear();
+    w.findChild<QAction *>(QStringLiteral("HelpContents"))->trigger();
+    QCOMPARE(fx.msg.infos.size(), 1);
+    QVERIFY(fx.msg.infos[0].contains(fx.paths().helpPath));
+
+    AboutDialog box(&w);
+    QCOMPARE(box.windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    QCOMPARE(box.versionLabel()->text(), QStringLiteral("Ver. 1.21"));
+    QCOMPARE(box.size(), QSize(352, 161));
+}
+
+void MainWindowTest::paletteSurvivesRestart()
+{
+    Fixture fx;
+    fx.model.ClassCounts = {4, 4, 4};
+    {
+        MainWindow &w = fx.start();
+        NumberPalette &palette = w.numberPalette();
+        palette.show();
+        palette.move(700, 120);
+        // A user caption typed in place: 文字列 from the button's pop-up.
+        QToolButton *user = palette.markButton(4);
+        QTest::mousePress(user, Qt::RightButton);
+        QTest::mouseRelease(user, Qt::RightButton);
+        QMenu *menu = palette.userMarkMenu();
+        QVERIFY(menu->isVisible());
+        QCoreApplication::processEvents();
+        QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->activeAction()->text(), QStringLiteral("文字列"));
+        QTest::keyClick(menu, Qt::Key_Return);
+        QLineEdit *edit = palette.captionEditor();
+        QVERIFY(edit->isVisible());
+        typeText(edit, QStringLiteral("補"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(user->text(), QStringLiteral("補"));
+        palette.commandButton(9)->click(); // 自動
+        QVERIFY(palette.isAutomatic());
+        w.close();
+        QVERIFY(!palette.isAutomatic());
+    }
+    QVERIFY(readAll(fx.paths().settingsPath).contains(QByteArray("Button4=\x95\xe2\r\n")));
+
+    Model again;
+    FakeMessenger msg;
+    MainWindow w(again, fx.paths(), msg, kToday);
+    NumberPalette &palette = w.numberPalette();
+    QCOMPARE(palette.markButton(4)->text(), QStringLiteral("補"));
+    QCOMPARE(palette.markButton(3)->text(), QString());
+    QCOMPARE(palette.pos(), QPoint(700, 120));
+    QVERIFY(!palette.isAutomatic());
+    QCOMPARE(palette.windowTitle(), QStringLiteral("手動"));
+}
+
+void MainWindowTest::captionFromSettingsFollowsTypingRules()
+{
+    Fixture fx;
+    fx.writeSettings("[Window]\r\nButton3=A,B\r\n");
+    MainWindow &w = fx.start();
+    QCOMPARE(w.numberPalette().markButton(3)->text(), QStringLiteral("A，B"));
+}
+
+void MainWindowTest::textEditingEndsWhenThePageChanges()
+{
+    Fixture fx;
+    fx.writePages(1, {"A", "B"});
+    MainWindow &w = fx.start();
+    GridWidget &g = fx.grid();
+    const QPoint cell = g.cellRect(1, 2).center();
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, cell);
+    QVERIFY(g.alwaysShowEditor());
+    QLineEdit *editor = g.editor();
+    QVERIFY(editor);
+    editor->end(false);
+    typeText(editor, QStringLiteral("補"));
+
+    QTest::mouseClick(&w.tabs(), Qt::LeftButton, {}, w.tabs().tabRect(0).center());
+    QCOMPARE(fx.model.CurrentPage, 0);
+    QVERIFY(!g.alwaysShowEditor());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &g, Qt::Key_Escape);
+    QCOMPARE(g.text(1, 2), QStringLiteral("p0"));
+    QCOMPARE(fx.model.cell(1, 2, 1), QStringLiteral("p1補"));
+    w.tabs().setCurrentIndex(1);
+    QCOMPARE(g.text(1, 2), QStringLiteral("p1補"));
+}
+
+void MainWindowTest::gradeSwitchRefitsAutomaticPalette()
+{
+    Fixture fx;
+    fx.model.ClassCounts = {5, 3, 3};
+    MainWindow &w = fx.start();
+    // The class file does not exist: the counts stand as set above.
+    NumberPalette &palette = w.numberPalette();
+    palette.commandButton(9)->click(); // 自動
+    palette.commandButton(4)->click(); // ５ is the next number
+    QCOMPARE(palette.autoNumber(), 5);
+    w.gradeButton(2)->click();
+    QCOMPARE(fx.model.CurrentGrade, 2);
+    QVERIFY(palette.isAutomatic());
+    QCOMPARE(palette.autoNumber(), 1);
+    QVERIFY(palette.commandButton(2)->isEnabled());
+    QVERIFY(!palette.commandButton(3)->isEnabled());
+}
+
+void MainWindowTest::teacherPopUpDeletesName()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    GridWidget &g = fx.grid();
+    g.setText(0, 7, QStringLiteral("佐藤"));
+    // Right button on a data cell or a header opens nothing.
+    for (const QPoint &c : {QPoint(3, 7), QPoint(0, 1), QPoint(2, 0)}) {
+        QTest::mousePress(g.viewport(), Qt::RightButton, {}, g.cellRect(c.x(), c.y()).center());
+        QTest::mouseRelease(g.viewport(), Qt::RightButton, {}, g.cellRect(c.x(), c.y()).center());
+        QVERIFY(!qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    }
+    QTest::mousePress(g.viewport(), Qt::RightButton, {}, g.cellRect(0, 7).center());
+    QTest::mouseRelease(g.viewport(), Qt::RightButton, {}, g.cellRect(0, 7).center());
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions()[0]->text(), QStringLiteral("削除"));
+    QCOMPARE(menu->actions()[1]->text(), QStringLiteral("教師名"));
+    menu->actions()[0]->trigger();
+    menu->close();
+    QCOMPARE(g.text(0, 7), QString());
+}
+
+void MainWindowTest::closeSavesAndRetriesFailedFiles_data()
+{
+    QTest::addColumn<bool>("retry");
+    QTest::newRow("try again") << true;
+    QTest::newRow("quit without them") << false;
+}
+
+void MainWindowTest::closeSavesAndRetriesFailedFiles()
+{
+    QFETCH(bool, retry);
+    // Removes the obstacle before answering, as a teacher would after
+    // reading the message.
+    struct Answering : FakeMessenger {
+        std::function<void()> beforeAnswer;
+        bool choose(QWidget *parent, const QString &text, const QString &a, const QString &b) override
+        {
+            if (beforeAnswer)
+                beforeAnswer();
+            return FakeMessenger::choose(parent, text, a, b);
+        }
+    };
+    QTemporaryDir dir;
+    Model model;
+    Answering msg;
+    const AppPaths paths{dir.path() + QLatin1Char('/'), dir.path() + QStringLiteral("/vigilo.ini"),
+                         dir.path() + QStringLiteral("/vigilo.hlp")};
+    MainWindow w(model, paths, msg, kToday);
+    w.show();
+    w.grid().setText(1, 3, QStringLiteral("8"));
+    const QString classFile = dir.path() + QLatin1Char('/') + kBase + QStringLiteral(".cls");
+    QVERIFY(QDir().mkpath(classFile));
+    msg.clear();
+    msg.answers = {retry};
+    msg.beforeAnswer = [&] { QDir(classFile).removeRecursively(); };
+    w.close();
+
+    QCOMPARE(msg.questions.size(), 1);
+    QVERIFY(msg.questions[0].contains(kBase + QStringLiteral(".cls")));
+    QVERIFY(!w.isVisible());
+    QCOMPARE(QFileInfo(classFile).isFile(), retry);
+    // The other files were written in the first round.
+    QVERIFY(QFileInfo(paths.settingsPath).isFile());
+    Model back;
+    back.DataDir = paths.dataDir;
+    back.YearBaseName = kBase;
+    QCOMPARE(LoadPages(back, 1), PagesLoad::Loaded);
+    QCOMPARE(back.cell(0, 3, 1), QStringLiteral("8"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,459 @@
+// The number and mark palette: modes, number buttons, mark buttons, the
+// user captions and what the palette keeps in the model.
+
+#include "EditorFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+
+using vigilo::NumberPalette;
+
+namespace {
+
+bool activatePalette(EditorFixture &f)
+{
+    f.number->show();
+    f.number->activateWindow();
+    // Not isActiveWindow(): a tool window counts as active with its parent.
+    return QTest::qWaitFor([&] { return QApplication::activeWindow() == f.number; });
+}
+
+// Right button on a user mark button, then a command of its pop-up.
+bool popupCommand(EditorFixture &f, int button, const QString &command)
+{
+    QToolButton *b = f.number->markButton(button);
+    QTest::mousePress(b, Qt::RightButton);
+    QTest::mouseRelease(b, Qt::RightButton);
+    QMenu *menu = f.number->userMarkMenu();
+    if (!menu->isVisible())
+        return false;
+    // Let the platform settle the pop-up's activation before it closes.
+    QCoreApplication::processEvents();
+    // Chosen with the keyboard, so that the menu closes as it does for a user.
+    const QList<QAction *> actions = menu->actions();
+    for (int i = 0; i < actions.size(); ++i) {
+        QTest::keyClick(menu, Qt::Key_Down);
+        if (actions[i]->text() == command) {
+            QTest::keyClick(menu, Qt::Key_Return);
+            return !menu->isVisible();
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class NumberPaletteTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void automaticModeButtons_data();
+    void automaticModeButtons();
+    void numberButtonChoosesNextNumber();
+    void manualNumberButton_data();
+    void manualNumberButton();
+    void markButtonsToggle();
+    void emptyUserButtonDoesNothing();
+    void userCaption_data();
+    void userCaption();
+    void captionTyping_data();
+    void captionTyping();
+    void deleteCaption();
+    void deleteKey_data();
+    void deleteKey();
+    void closeStoresAndNextPaletteReads_data();
+    void closeStoresAndNextPaletteReads();
+    void gradeChange_data();
+    void gradeChange();
+};
+
+void NumberPaletteTest::automaticModeButtons_data()
+{
+    QTest::addColumn<int>("classes");
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<int>("enabledNumbers");
+
+    QTest::newRow("5 classes") << 5 << true << 5;
+    QTest::newRow("1 class") << 1 << true << 1;
+    QTest::newRow("9 classes") << 9 << true << 9;
+    QTest::newRow("10 classes") << 10 << true << 9;
+    QTest::newRow("14 classes") << 14 << true << 9;
+    QTest::newRow("no classes: refused") << 0 << false << 9;
+}
+
+void NumberPaletteTest::automaticModeButtons()
+{
+    QFETCH(int, classes);
+    QFETCH(bool, automatic);
+    QFETCH(int, enabledNumbers);
+    EditorFixture f(classes);
+    QVERIFY(f.ready);
+
+    f.automatic();
+    QCOMPARE(f.number->isAutomatic(), automatic);
+    QCOMPARE(f.number->windowTitle(), automatic ? QStringLiteral("自動") : QStringLiteral("手動"));
+    QCOMPARE(f.messenger.beeps, automatic ? 0 : 1);
+    QCOMPARE(f.number->autoNumber(), automatic ? 1 : 0);
+    QCOMPARE(f.underlined(), automatic ? 1 : 0);
+    for (int i = 0; i < NumberPalette::kNumberButtons; ++i)
+        QVERIFY2(f.number->commandButton(i)->isEnabled() == (i < enabledNumbers), qPrintable(QString::number(i)));
+    QCOMPARE(f.number->commandButton(9)->isEnabled(), !automatic);  // 自動
+    QCOMPARE(f.number->commandButton(10)->isEnabled(), !automatic); // 削除
+    QVERIFY(f.number->commandButton(11)->isEnabled());              // 手動
+
+    f.number->commandButton(11)->click();
+    QVERIFY(!f.number->isAutomatic());
+    QCOMPARE(f.number->windowTitle(), QStringLiteral("手動"));
+    QCOMPARE(f.number->autoNumber(), 0);
+    QCOMPARE(f.underlined(), 0);
+    for (int i = 0; i < NumberPalette::kCommandButtons; ++i)
+        QVERIFY(f.number->commandButton(i)->isEnabled());
+}
+
+void NumberPaletteTest::numberButtonChoosesNextNumber()
+{
+    EditorFixture f(5);
+    QVERIFY(f.ready);
+    f.grid->setCurrentCell(2, 5);
+    f.automatic();
+
+    f.number->commandButton(2)->click(); // "３"
+    QCOMPARE(f.number->autoNumber(), 3);
+    QCOMPARE(f.underlined(), 3);
+    QCOMPARE(f.cell(2, 5), QString());
+
+    f.click(2, 6);
+    QCOMPARE(f.cell(2, 6), QStringLiteral("3"));
+    QCOMPARE(f.stored(2, 6), QStringLiteral("3"));
+    QCOMPARE(f.underlined(), 4);
+}
+
+void NumberPaletteTest::manualNumberButton_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("withoutTeacher");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("open cell, above the class count") << 2 << 5 << false << QStringLiteral("7");
+    QTest::newRow("column without subject") << 8 << 5 << false << QString();
+    QTest::newRow("row without teacher") << 2 << 9 << true << QString();
+}
+
+void NumberPaletteTest::manualNumberButton()
+{
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(bool, withoutTeacher);
+    QFETCH(QString, expected);
+    EditorFixture f(3);
+    QVERIFY(f.ready);
+    if (withoutTeacher)
+        f.grid->setText(0, row, QString());
+    f.grid->setSelection(QRect(QPoint(col, row), QPoint(col + 1, row + 1)), col, row);
+
+    f.number->commandButton(6)->click(); // "７"
+    QCOMPARE(f.cell(col, row), expected);
+    QCOMPARE(f.stored(col, row), expected);
+    QCOMPARE(f.cell(col + 1, row + 1), QString()); // only the current cell
+    QCOMPARE(f.messenger.beeps, expected.isEmpty() ? 1 : 0);
+    QVERIFY(!f.number->isAutomatic());
+    QCOMPARE(f.number->autoNumber(), 0);
+}
+
+void NumberPaletteTest::markButtonsToggle()
+{
+    EditorFixture f(4);
+    QVERIFY(f.ready);
+    f.automatic();
+    // 3 x 4 cells; column 7 has no subject.
+    f.grid->setSelection(QRect(QPoint(5, 10), QPoint(7, 13)), 5, 10);
+    QToolButton *star = f.number->markButton(0);
+    QToolButton *cross = f.number->markButton(1);
+
+    QTest::mouseClick(star, Qt::LeftButton);
+    QVERIFY(star->isChecked());
+    QVERIFY(!f.number->isAutomatic());
+    QCOMPARE(f.number->downMarkCaption(), QStringLiteral("☆"));
+    for (int c = 5; c <= 7; ++c)
+        for (int r = 10; r <= 13; ++r) {
+            const QString want = c == 7 ? QString() : QStringLiteral("☆");
+            QCOMPARE(f.cell(c, r), want);
+            QCOMPARE(f.stored(c, r), want);
+        }
+    QCOMPARE(f.messenger.beeps, 0);
+
+    // Pressed again it is released and writes nothing.
+    f.editor->writeCell(5, 10, QString());
+    QTest::mouseClick(star, Qt::LeftButton);
+    QVERIFY(!star->isChecked());
+    QCOMPARE(f.cell(5, 10), QString());
+    QCOMPARE(f.number->downMarkCaption(), QString());
+
+    // At most one down.
+    QTest::mouseClick(cross, Qt::LeftButton);
+    QTest::mouseClick(star, Qt::LeftButton);
+    QVERIFY(star->isChecked());
+    QVERIFY(!cross->isChecked());
+
+    // A command button releases it.
+    f.number->commandButton(11)->click();
+    QVERIFY(!star->isChecked());
+    QCOMPARE(f.number->downMarkCaption(), QString());
+}
+
+void NumberPaletteTest::emptyUserButtonDoesNothing()
+{
+    EditorFixture f(4);
+    QVERIFY(f.ready);
+    f.automatic();
+    f.grid->setSelection(QRect(QPoint(2, 5), QPoint(3, 6)), 2, 5);
+    QToolButton *user = f.number->markButton(4);
+
+    QTest::mouseClick(user, Qt::LeftButton);
+    QVERIFY(!user->isChecked());
+    QVERIFY(f.number->isAutomatic());
+    QCOMPARE(f.cell(2, 5), QString());
+    QCOMPARE(f.number->downMarkCaption(), QString());
+}
+
+void NumberPaletteTest::userCaption_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("Enter") << QString() << QStringLiteral("休") << "enter" << QStringLiteral("休");
+    QTest::newRow("focus loss") << QString() << QStringLiteral("休") << "focus" << QStringLiteral("休");
+    QTest::newRow("press on a mark button") << QString() << QStringLiteral("休") << "press" << QStringLiteral("休");
+    QTest::newRow("replacing a caption") << QStringLiteral("試") << QStringLiteral("補") << "enter" << QStringLiteral("補");
+    QTest::newRow("empty text keeps the caption") << QStringLiteral("試") << QString() << "enter" << QStringLiteral("試");
+    QTest::newRow("ampersand is no shortcut") << QString() << QStringLiteral("A&B") << "enter" << QStringLiteral("A&B");
+}
+
+void NumberPaletteTest::userCaption()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, commit);
+    QFETCH(QString, caption);
+    EditorFixture f(4, {before, QString(), QString()});
+    QVERIFY(f.ready);
+    f.grid->setSelection(QRect(QPoint(2, 5), QPoint(3, 6)), 2, 5);
+    QVERIFY(activatePalette(f));
+    QToolButton *user = f.number->markButton(3);
+    QLineEdit *edit = f.number->captionEditor();
+
+    QVERIFY(popupCommand(f, 3, QStringLiteral("文字列")));
+    QVERIFY(edit->isVisible());
+    QCOMPARE(edit->geometry(), QRect(user->pos() + QPoint(2, 1), QSize(25, 20)));
+    QCOMPARE(edit->text(), before);
+    QTRY_VERIFY(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    if (!typed.isEmpty())
+        typeText(edit, typed);
+
+    if (commit == QLatin1String("enter"))
+        QTest::keyClick(edit, Qt::Key_Return);
+    else if (commit == QLatin1String("focus"))
+        f.number->commandButton(0)->setFocus();
+    else {
+        QTest::mousePress(f.number->markButton(1), Qt::MiddleButton);
+        QTest::mouseRelease(f.number->markButton(1), Qt::MiddleButton);
+    }
+    QVERIFY(!edit->isVisible());
+    // Shown literally: a single "&" on a button would mark a shortcut.
+    QCOMPARE(user->text(), QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    QCOMPARE(f.cell(2, 5), QString()); // committing writes nothing
+
+    // From now on it behaves like "☆".
+    QTest::mouseClick(user, Qt::LeftButton);
+    QVERIFY(user->isChecked());
+    QCOMPARE(f.number->downMarkCaption(), caption);
+    QCOMPARE(f.cell(2, 5), caption);
+    QCOMPARE(f.stored(3, 6), caption);
+    QTest::mouseClick(user, Qt::LeftButton);
+    QVERIFY(!user->isChecked());
+}
+
+void NumberPaletteTest::captionTyping_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("beeps");
+
+    QTest::newRow("comma becomes full width") << QStringLiteral(",") << QStringLiteral("休，") << 0;
+    QTest::newRow("wave dash of Linux input methods") << QStringLiteral("〜") << QStringLiteral("休～") << 0;
+    QTest::newRow("emoji refused") << QStringLiteral("😀") << QStringLiteral("休") << 1;
+    QTest::newRow("not in CP932 refused") << QStringLiteral("é") << QStringLiteral("休") << 1;
+}
+
+void NumberPaletteTest::captionTyping()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QFETCH(int, beeps);
+    EditorFixture f(4, {QStringLiteral("休"), QString(), QString()});
+    QVERIFY(f.ready);
+    QVERIFY(activatePalette(f));
+    QLineEdit *edit = f.number->captionEditor();
+    QVERIFY(popupCommand(f, 3, QStringLiteral("文字列")));
+    edit->end(false);
+
+    typeText(edit, typed);
+    QCOMPARE(edit->text(), expected);
+    QCOMPARE(f.messenger.beeps, beeps);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(f.number->markButton(3)->text(), expected);
+}
+
+void NumberPaletteTest::deleteCaption()
+{
+    EditorFixture f(4, {QStringLiteral("休"), QString(), QString()});
+    QVERIFY(f.ready);
+    f.grid->setSelection(QRect(QPoint(2, 5), QPoint(2, 5)), 2, 5);
+    QToolButton *user = f.number->markButton(3);
+    QTest::mouseClick(user, Qt::LeftButton);
+    QVERIFY(user->isChecked());
+    f.editor->writeCell(2, 5, QString());
+
+    QVERIFY(popupCommand(f, 3, QStringLiteral("削除")));
+    QCOMPARE(user->text(), QString());
+    QVERIFY(!user->isChecked());
+
+    QTest::mouseClick(user, Qt::LeftButton);
+    QVERIFY(!user->isChecked());
+    QCOMPARE(f.cell(2, 5), QString());
+    QCOMPARE(f.number->downMarkCaption(), QString());
+}
+
+void NumberPaletteTest::deleteKey_data()
+{
+    QTest::addColumn<bool>("inCaptionEditor");
+    QTest::newRow("palette") << false;
+    QTest::newRow("caption editor") << true;
+}
+
+void NumberPaletteTest::deleteKey()
+{
+    QFETCH(bool, inCaptionEditor);
+    EditorFixture f(4, {QStringLiteral("休"), QString(), QString()});
+    QVERIFY(f.ready);
+    f.editor->writeCell(2, 5, QStringLiteral("1"));
+    f.editor->writeCell(3, 5, QStringLiteral("2"));
+    f.grid->setSelection(QRect(QPoint(2, 5), QPoint(3, 5)), 2, 5);
+    QVERIFY(activatePalette(f));
+
+    QWidget *target = f.number->commandButton(0);
+    if (inCaptionEditor) {
+        QVERIFY(popupCommand(f, 3, QStringLiteral("文字列")));
+        target = f.number->captionEditor();
+        f.number->captionEditor()->home(false);
+    }
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    QTest::keyClick(target, Qt::Key_Delete);
+
+    if (inCaptionEditor) {
+        QCOMPARE(f.number->captionEditor()->text(), QString());
+        QCOMPARE(f.cell(2, 5), QStringLiteral("1"));
+        QCOMPARE(f.stored(3, 5), QStringLiteral("2"));
+    } else {
+        QCOMPARE(f.cell(2, 5), QString());
+        QCOMPARE(f.stored(2, 5), QString());
+        QCOMPARE(f.stored(3, 5), QString());
+    }
+}
+
+void NumberPaletteTest::closeStoresAndNextPaletteReads_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("close box") << true;
+    QTest::newRow("main window closing") << false;
+}
+
+void NumberPaletteTest::closeStoresAndNextPaletteReads()
+{
+    QFETCH(bool, closeBox);
+    EditorFixture f(4, {QStringLiteral("休"), QString(), QStringLiteral("済")});
+    QVERIFY(f.ready);
+    QVERIFY(activatePalette(f));
+    f.number->move(333, 222);
+    QVERIFY(popupCommand(f, 4, QStringLiteral("文字列")));
+    typeText(f.number->captionEditor(), QStringLiteral("補"));
+    QTest::keyClick(f.number->captionEditor(), Qt::Key_Return);
+    QVERIFY(popupCommand(f, 5, QStringLiteral("削除")));
+    f.automatic();
+    QVERIFY(f.number->isAutomatic());
+
+    QPointer<NumberPalette> palette = f.number;
+    if (closeBox)
+        f.number->close();
+    else
+        f.number->closePalette();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(palette);
+    QVERIFY(palette->isHidden());
+    QVERIFY(!palette->isAutomatic());
+    QCOMPARE(f.model.NumberLeft, 333);
+    QCOMPARE(f.model.NumberTop, 222);
+    const std::array<QString, 3> captions{QStringLiteral("休"), QStringLiteral("補"), QString()};
+    QCOMPARE(f.model.UserMarkTexts, captions);
+
+    NumberPalette next(*f.editor, f.window.get());
+    QCOMPARE(next.pos(), QPoint(333, 222));
+    QVERIFY(!next.isAutomatic());
+    QCOMPARE(next.windowTitle(), QStringLiteral("手動"));
+    for (int i = 0; i < 3; ++i) {
+        QToolButton *b = next.markButton(NumberPalette::kFirstUserMark + i);
+        QCOMPARE(b->text(), captions[i]);
+        QCOMPARE(b->isCheckable(), !captions[i].isEmpty());
+        QVERIFY(!b->isChecked());
+    }
+}
+
+void NumberPaletteTest::gradeChange_data()
+{
+    QTest::addColumn<int>("chosen");     // number button pressed in grade 1 (5 classes)
+    QTest::addColumn<int>("newCount");   // classes of grade 2
+    QTest::addColumn<bool>("automatic"); // afterwards
+    QTest::addColumn<int>("autoNumber");
+    QTest::addColumn<int>("enabledNumbers");
+
+    QTest::newRow("counter above the new count restarts") << 5 << 3 << true << 1 << 3;
+    QTest::newRow("counter within the new count stays") << 2 << 3 << true << 2 << 3;
+    QTest::newRow("more classes enable more buttons") << 4 << 7 << true << 4 << 7;
+    QTest::newRow("grade without classes: manual") << 2 << 0 << false << 0 << 9;
+}
+
+void NumberPaletteTest::gradeChange()
+{
+    QFETCH(int, chosen);
+    QFETCH(int, newCount);
+    QFETCH(bool, automatic);
+    QFETCH(int, autoNumber);
+    QFETCH(int, enabledNumbers);
+    EditorFixture f(5);
+    QVERIFY(f.ready);
+    f.automatic();
+    f.number->commandButton(chosen - 1)->click();
+    QCOMPARE(f.number->autoNumber(), chosen);
+
+    f.model.ClassCounts[1] = newCount;
+    f.model.CurrentGrade = 2;
+    f.number->gradeChanged();
+
+    QCOMPARE(f.number->isAutomatic(), automatic);
+    QCOMPARE(f.number->autoNumber(), autoNumber);
+    QCOMPARE(f.underlined(), autoNumber);
+    for (int i = 0; i < NumberPalette::kNumberButtons; ++i)
+        QVERIFY2(f.number->commandButton(i)->isEnabled() == (i < enabledNumbers), qPrintable(QString::number(i)));
+    QCOMPARE(f.messenger.beeps, 0);
+}
+
+QTEST_MAIN(NumberPaletteTest)
+#include "NumberPaletteTest.moc"

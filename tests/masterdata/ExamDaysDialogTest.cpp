@@ -1,0 +1,274 @@
+#include "masterdata/DayLabels.h"
+#include "widgets/GridWidget.h"
+#include "store/Model.h"
+#include "masterdata/ExamDaysDialog.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace vigilo;
+
+namespace {
+
+// The part of the main window the date dialog works on: the grid with its
+// name column of 65 and period columns of 30, and the label strip above it.
+struct MainWindowPart {
+    Model m;
+    QWidget window;
+    QWidget *strip = new QWidget(&window);
+    GridWidget *grid = new GridWidget(kCols, kRows, &window);
+    std::array<QLabel *, 3> labels{new QLabel(strip), new QLabel(strip), new QLabel(strip)};
+
+    MainWindowPart()
+    {
+        window.resize(560, 400);
+        strip->setGeometry(0, 0, 560, 16);
+        grid->setGeometry(0, 16, 560, 380);
+        grid->setFixedRows(2);
+        grid->setFixedCols(1);
+        grid->setDefaultColWidth(30);
+        grid->setDefaultRowHeight(18);
+        grid->setColWidth(0, 65);
+        grid->setText(0, 0, QStringLiteral("教師＼校時"));
+        for (int c = 1; c < kCols; ++c)
+            grid->setText(c, 1, QStringLiteral("国"));
+        m.PageNames = QStringList{"一", "二"};
+        m.setCurrentPage(1);
+        window.show();
+    }
+    QString row0() const
+    {
+        QString s;
+        for (int c = 1; c < kCols; ++c)
+            s += grid->text(c, 0).isEmpty() ? QStringLiteral("・") : grid->text(c, 0);
+        return s;
+    }
+    QStringList labelTexts() const
+    {
+        return {labels[0]->text(), labels[1]->text(), labels[2]->text()};
+    }
+    QStringList captions(int page) const
+    {
+        return {m.extra(page, 0), m.extra(page, 1), m.extra(page, 2)};
+    }
+};
+
+void setPeriods(ExamDaysDialog &dlg, int p1, int p2, int p3)
+{
+    const int p[] = {p1, p2, p3};
+    for (int i = 0; i < 3; ++i)
+        dlg.periodField(i)->setValue(p[i]);
+}
+
+void press(ExamDaysDialog &dlg, int index)
+{
+    QTest::mouseClick(dlg.dayButton(index), Qt::LeftButton);
+}
+
+} // namespace
+
+class ExamDaysDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensOnToday()
+    {
+        MainWindowPart w;
+        ExamDaysDialog dlg(w.m, *w.grid, w.labels, &w.window, nullptr, QDate(2024, 6, 13));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("月日入力"));
+        QCOMPARE(dlg.date(), QDate(2024, 6, 13));
+        QCOMPARE(dlg.yearField()->value(), 2024);
+        QCOMPARE(dlg.monthField()->currentText(), QStringLiteral("6"));
+        QCOMPARE(dlg.calendar()->firstDayOfWeek(), Qt::Sunday);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(dlg.periodField(i)->value(), 3);
+        QCOMPARE(dlg.periodField(0)->maximum(), 6);
+        QCOMPARE(dlg.yearField()->minimum(), 2000);
+        QCOMPARE(dlg.yearField()->maximum(), 9999);
+    }
+
+    void threeDaysInTurn()
+    {
+        MainWindowPart w;
+        ExamDaysDialog dlg(w.m, *w.grid, w.labels, &w.window, nullptr, QDate(2024, 6, 13));
+        dlg.show();
+        for (int i = 0; i < 3; ++i)
+            press(dlg, i);
+        const QStringList captions{"6/13(木)", "6/14(金)", "6/15(土)"};
+        QCOMPARE(w.labelTexts(), captions);
+        QCOMPARE(w.captions(1), captions);
+        QCOMPARE(w.captions(0), (QStringList{"", "", ""}));
+        QCOMPARE(w.row0(), QStringLiteral("１２３１２３１２３・・・・・"));
+        QCOMPARE(dlg.date(), QDate(2024, 6, 16));
+        QCOMPARE(w.m.cell(1, 0, 1), QString()); // the grid only; the page takes it on store
+
+        dlg.accept();
+        PlaceDayLabels(w.m, *w.grid, w.labels);
+        for (int i = 0; i < 3; ++i) {
+            const QLabel *l = w.labels[i];
+            const int left = 65 + 90 * i;
+            QCOMPARE(l->width(), l->sizeHint().width());
+            QVERIFY2(qAbs((l->x() - left) - (left + 90 - (l->x() + l->width()))) <= 1,
+                     qPrintable(QString("label %1 at %2 width %3").arg(i).arg(l->x()).arg(l->width())));
+        }
+    }
+
+    void nextDayStep_data()
+    {
+        QTest::addColumn<QDate>("pressed");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QDate>("next");
+        QTest::newRow("end of June") << QDate(2024, 6, 30) << "6/30(日)" << QDate(2024, 7, 1);
+        QTest::newRow("end of leap February") << QDate(2024, 2, 29) << "2/29(木)" << QDate(2024, 3, 1);
+        QTest::newRow("new year") << QDate(2024, 12, 31) << "12/31(火)" << QDate(2025, 1, 1);
+        QTest::newRow("last year") << QDate(9999, 12, 31) << "12/31(金)" << QDate(9999, 1, 1);
+    }
+    void nextDayStep()
+    {
+        QFETCH(QDate, pressed);
+        QFETCH(QString, caption);
+        QFETCH(QDate, next);
+        MainWindowPart w;
+        ExamDaysDialog dlg(w.m, *w.grid, w.labels, &w.window, nullptr, pressed);
+        press(dlg, 0);
+        QCOMPARE(w.labels[0]->text(), caption);
+        QCOMPARE(dlg.date(), next);
+        QCOMPARE(dlg.yearField()->value(), next.year());
+        QCOMPARE(dlg.monthField()->currentText(), QString::number(next.month()));
+        QCOMPARE(dlg.calendar()->yearShown(), next.year());
+        QCOMPARE(dlg.calendar()->monthShown(), next.month());
+    }
+
+    void periodCounts_data()
+    {
+        QTest::addColumn<QList<int>>("periods");
+        QTest::addColumn<QString>("row0");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("6,6,6") << QList<int>{6, 6, 6} << QStringLiteral("１２３４５６１２３４５６１２")
+                               << QStringList{"5/7(火)", "5/8(水)", "5/9(木)"};
+        QTest::newRow("day 2 without periods") << QList<int>{3, 0, 3} << QStringLiteral("１２３１２３・・・・・・・・")
+                                               << QStringList{"5/7(火)", "", "5/9(木)"};
+        QTest::newRow("one period each") << QList<int>{1, 1, 1} << QStringLiteral("１１１・・・・・・・・・・・")
+                                         << QStringList{"5/7(火)", "5/8(水)", "5/9(木)"};
+    }
+    void periodCounts()
+    {
+        QFETCH(QList<int>, periods);
+        QFETCH(QString, row0);
+        QFETCH(QStringList, captions);
+        MainWindowPart w;
+        ExamDaysDialog dlg(w.m, *w.grid, w.labels, &w.window, nullptr, QDate(2024, 5, 7));
+        setPeriods(dlg, periods[0], periods[1], periods[2]);
+        for (int i = 0; i < 3; ++i)
+            press(dlg, i);
+        QCOMPARE(w.row0(), row0);
+        QCOMPARE(w.labelTexts(), captions);
+        QCOMPARE(w.captions(1), captions);
+    }
+
+    void fewerPeriodsRenumberEveryDay()
+    {
+        MainWindowPart w;
+        ExamDaysDialog dlg(w.m, *w.grid, w.labels, &w.window, nullptr, QDate(2024, 6, 13));
+        for (int i = 0; i < 3; ++i)
+            press(dlg, i);
+        setPeriods(dlg, 2, 2, 2);
+        press(dlg, 2);
+        QCOMPARE(w.row0(), QStringLiteral("１２１２１２・・・・・・・・"));
+    }
+
+    void clearEmptiesHeaderAndCaptions()
+    {
+        MainWindowPart w;
+        ExamDaysDialog dlg(w.m, *w.grid, w.labels, &w.window, nullptr, QDate(2024, 6, 13));
+        for (int i = 0; i < 3; ++i)
+            press(dlg, i);
+        setPeriods(dlg, 1, 2, 0);
+        press(dlg, 3);
+        QCOMPARE(w.labelTexts(), (QStringList{"", "", ""}));
+        QCOMPARE(w.captions(1), (QStringList{"", "", ""}));
+        QCOMPARE(w.row0(), QString(14, QChar(u'・')));
+        QCOMPARE(w.grid->text(0, 0), QStringLiteral("教師＼校時"));
+        QCOMPARE(w.grid->text(5, 1), QStringLiteral("国"));
+        QCOMPARE(dlg.date(), QDate(2024, 6, 16)); // calendar and fields unchanged
+        QCOMPARE(dlg.periodField(1)->value(), 2);
+    }
+
+    void monthAndYearChanges_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<int>("month"); // 0: leave it
+        QTest::addColumn<int>("year");  // 0: leave it
+        QTest::addColumn<QDate>("result");
+        QTest::newRow("31 Jan to February") << QDate(2024, 1, 31) << 2 << 0 << QDate(2024, 2, 28);
+        QTest::newRow("29 Jan to leap February") << QDate(2024, 1, 29) << 2 << 0 << QDate(2024, 2, 28);
+        QTest::newRow("31 May to June") << QDate(2024, 5, 31) << 6 << 0 << QDate(2024, 6, 30);
+        QTest::newRow("31 Jul to August") << QDate(2024, 7, 31) << 8 << 0 << QDate(2024, 8, 31);
+        QTest::newRow("year") << QDate(2024, 6, 13) << 0 << 2031 << QDate(2031, 6, 13);
+        QTest::newRow("leap day into a common year") << QDate(2024, 2, 29) << 0 << 2025 << QDate(2025, 2, 28);
+    }
+    void monthAndYearChanges()
+    {
+        QFETCH(QDate, start);
+        QFETCH(int, month);
+        QFETCH(int, year);
+        QFETCH(QDate, result);
+        MainWindowPart w;
+        ExamDaysDialog dlg(w.m, *w.grid, w.labels, &w.window, nullptr, start);
+        dlg.show();
+        if (month)
+            dlg.monthField()->setCurrentIndex(month - 1);
+        if (year) {
+            dlg.yearField()->selectAll();
+            QTest::keyClicks(dlg.yearField(), QString::number(year));
+        }
+        QCOMPARE(dlg.date(), result);
+        QCOMPARE(dlg.calendar()->monthShown(), result.month());
+    }
+
+    void eachPageShowsItsOwnDays()
+    {
+        MainWindowPart w;
+        // Page 0: one day of 4 periods; page 1 (current): 3 + 3 + 3.
+        w.m.extra(0, 0) = QStringLiteral("7/1(月)");
+        ExamDaysDialog dlg(w.m, *w.grid, w.labels, &w.window, nullptr, QDate(2024, 6, 13));
+        for (int i = 0; i < 3; ++i)
+            press(dlg, i);
+        dlg.accept();
+
+        auto showPage = [&](int page, const QString &row0) {
+            w.m.setCurrentPage(page);
+            for (int c = 1; c < kCols; ++c)
+                w.grid->setText(c, 0, c <= row0.size() ? row0.mid(c - 1, 1) : QString());
+            PlaceDayLabels(w.m, *w.grid, w.labels);
+        };
+        showPage(0, QStringLiteral("１２３４"));
+        QCOMPARE(w.labelTexts(), (QStringList{"7/1(月)", "", ""}));
+        const QLabel *l = w.labels[0];
+        QCOMPARE(l->x(), 65 + (120 - l->width()) / 2);
+        showPage(1, QStringLiteral("１２３１２３１２３"));
+        QCOMPARE(w.labelTexts(), (QStringList{"6/13(木)", "6/14(金)", "6/15(土)"}));
+        QCOMPARE(w.labels[2]->x(), 245 + (90 - w.labels[2]->width()) / 2);
+    }
+
+    void fullHeaderCentresLastDayToTheEdge()
+    {
+        MainWindowPart w;
+        ExamDaysDialog dlg(w.m, *w.grid, w.labels, &w.window, nullptr, QDate(2024, 10, 8));
+        setPeriods(dlg, 6, 6, 6);
+        for (int i = 0; i < 3; ++i)
+            press(dlg, i);
+        dlg.accept();
+        PlaceDayLabels(w.m, *w.grid, w.labels);
+        const QLabel *last = w.labels[2];
+        QCOMPARE(last->text(), QStringLiteral("10/10(木)"));
+        QCOMPARE(last->x(), 425 + (60 - last->width()) / 2);
+        QCOMPARE(w.labels[1]->x(), 245 + (180 - w.labels[1]->width()) / 2);
+    }
+};
+
+QTEST_MAIN(ExamDaysDialogTest)
+#include "ExamDaysDialogTest.moc"

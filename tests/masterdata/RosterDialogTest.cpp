@@ -1,0 +1,235 @@
+#include "FakeMessenger.h"
+#include "store/Model.h"
+#include "masterdata/RosterDialog.h"
+#include "Typing.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace vigilo;
+
+namespace {
+
+Model rosterModel()
+{
+    Model m;
+    m.ClassCounts = {4, 6, 0};
+    for (int g = 1; g <= 3; ++g)
+        for (int i = 1; i <= 5; ++i)
+            m.teacher(g, i) = QStringLiteral("先生%1-%2").arg(g).arg(i);
+    return m;
+}
+
+// Opens the editor on name row r (1..30) of the shown grade.
+QLineEdit *openNameEditor(RosterDialog &dlg, int r)
+{
+    QTableWidget *grid = dlg.grid();
+    grid->setCurrentCell(r - 1, 1);
+    grid->editItem(grid->item(r - 1, 1));
+    auto *edit = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+    if (edit)
+        edit->selectAll();
+    return edit;
+}
+
+void clickName(RosterDialog &dlg, int r, int col = 1)
+{
+    QTableWidget *grid = dlg.grid();
+    const QRect rect = grid->visualRect(grid->model()->index(r - 1, col));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+QStringList classColumn(const RosterDialog &dlg)
+{
+    QStringList texts;
+    for (int r = 0; r < kTeachersPerGrade; ++r)
+        texts << dlg.grid()->item(r, 0)->text();
+    return texts;
+}
+
+} // namespace
+
+class RosterDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void editModeNumbersSavedClasses()
+    {
+        Model m = rosterModel();
+        FakeMessenger msg;
+        RosterDialog dlg(m, msg);
+        dlg.WorkRoster = m.TeacherRoster;
+        dlg.WorkClassCounts = {5, 6, 0}; // being edited in the settings: not used here
+        dlg.show();
+        QVERIFY(!dlg.isPickMode());
+        QVERIFY(dlg.okButton()->isVisible() && dlg.cancelButton()->isVisible());
+        QVERIFY(!dlg.closeButton()->isVisible());
+        QStringList expected{"1", "2", "3", "4"};
+        while (expected.size() < kTeachersPerGrade)
+            expected << QString();
+        QCOMPARE(classColumn(dlg), expected);
+        QCOMPARE(dlg.grid()->item(0, 1)->text(), QStringLiteral("先生1-1"));
+        for (int r : {0, 4, 29}) {
+            QVERIFY(dlg.grid()->item(r, 1)->flags() & Qt::ItemIsEditable);
+            QVERIFY(!(dlg.grid()->item(r, 0)->flags() & Qt::ItemIsSelectable));
+        }
+        QVERIFY(openNameEditor(dlg, 30)); // the last row takes a name too
+    }
+
+    void typedNames_data()
+    {
+        QTest::addColumn<QString>("ascii");    // typed with keys
+        QTest::addColumn<QString>("japanese"); // then through the input method
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("ASCII spaces trimmed") << "  " << QStringLiteral("山田　太郎 ") << QStringLiteral("山田　太郎") << 0;
+        QTest::newRow("ideographic spaces kept") << "" << QStringLiteral("　山田　") << QStringLiteral("　山田　") << 0;
+        QTest::newRow("comma becomes full-width") << "" << QStringLiteral("山田,太郎") << QStringLiteral("山田，太郎") << 0;
+        QTest::newRow("typed comma") << "Abe," << QStringLiteral("花子") << QStringLiteral("Abe，花子") << 0;
+        QTest::newRow("emoji refused, old text kept") << "Abe" << QStringLiteral("😀") << QStringLiteral("Abe") << 1;
+        QTest::newRow("non-CP932 kanji refused") << "" << QStringLiteral("𠮷田") << QString() << 1;
+    }
+    void typedNames()
+    {
+        QFETCH(QString, ascii);
+        QFETCH(QString, japanese);
+        QFETCH(QString, stored);
+        QFETCH(int, beeps);
+        Model m = rosterModel();
+        FakeMessenger msg;
+        RosterDialog dlg(m, msg);
+        dlg.WorkRoster = m.TeacherRoster;
+        dlg.show();
+        QLineEdit *edit = openNameEditor(dlg, 6);
+        QVERIFY(edit);
+        QTest::keyClicks(edit, ascii);
+        typeText(edit, japanese);
+        QCOMPARE(msg.beeps, beeps);
+        QTest::mouseClick(dlg.okButton(), Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.WorkRoster[5], stored);
+        QVERIFY(m.RosterChanged);
+        QCOMPARE(m.teacher(1, 6), QString()); // only the working copy
+    }
+
+    void tabsStoreAndShowGrades()
+    {
+        Model m = rosterModel();
+        FakeMessenger msg;
+        RosterDialog dlg(m, msg);
+        dlg.WorkRoster = m.TeacherRoster;
+        dlg.show();
+        QLineEdit *edit = openNameEditor(dlg, 2);
+        typeText(edit, QStringLiteral("新任"));
+        QTest::mouseClick(dlg.tabBar(), Qt::LeftButton, {}, dlg.tabBar()->tabRect(1).center());
+        QCOMPARE(dlg.shownGrade(), 2);
+        QCOMPARE(dlg.grid()->item(1, 1)->text(), QStringLiteral("先生2-2"));
+        QCOMPARE(classColumn(dlg).mid(0, 7), (QStringList{"1", "2", "3", "4", "5", "6", ""}));
+        QTest::mouseClick(dlg.cancelButton(), Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        // The grade left by the tab stays stored; Cancel does not set RosterChanged.
+        QCOMPARE(dlg.WorkRoster[1], QStringLiteral("新任"));
+        QVERIFY(!m.RosterChanged);
+        // The next show starts on grade 1 with the edit.
+        dlg.show();
+        QCOMPARE(dlg.tabBar()->currentIndex(), 0);
+        QCOMPARE(dlg.grid()->item(1, 1)->text(), QStringLiteral("新任"));
+    }
+
+    void cancelDropsTheVisibleGrade()
+    {
+        Model m = rosterModel();
+        FakeMessenger msg;
+        RosterDialog dlg(m, msg);
+        dlg.WorkRoster = m.TeacherRoster;
+        dlg.show();
+        typeText(openNameEditor(dlg, 1), QStringLiteral("捨てる"));
+        QTest::mouseClick(dlg.cancelButton(), Qt::LeftButton);
+        QCOMPARE(dlg.WorkRoster[0], QStringLiteral("先生1-1"));
+    }
+
+    void pickName_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("second grade") << 1 << 3 << QStringLiteral("先生2-3");
+        QTest::newRow("empty row") << 0 << 12 << QString();
+        QTest::newRow("row beyond the classes") << 2 << 2 << QStringLiteral("先生3-2");
+    }
+    void pickName()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, row);
+        QFETCH(QString, picked);
+        Model m = rosterModel();
+        FakeMessenger msg;
+        QWidget mainWindow;
+        mainWindow.move(40, 30);
+        mainWindow.show();
+        QPointer<RosterDialog> picker = RosterDialog::openPicker(m, &mainWindow, msg);
+        QVERIFY(picker->isVisible());
+        QVERIFY(picker->isPickMode());
+        QVERIFY(!picker->isModal());
+        QVERIFY(picker->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(picker->closeButton()->isVisible());
+        QVERIFY(!picker->okButton()->isVisible() && !picker->cancelButton()->isVisible());
+        QCOMPARE(picker->grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QSignalSpy spy(picker.data(), &RosterDialog::namePicked);
+
+        QTest::mouseClick(picker->tabBar(), Qt::LeftButton, {}, picker->tabBar()->tabRect(tab).center());
+        clickName(*picker, 1, 0); // the class column picks nothing
+        QCOMPARE(spy.count(), 0);
+        clickName(*picker, row);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), picked);
+        QTRY_VERIFY(picker.isNull()); // closed and deleted
+    }
+
+    void closeButtonPicksNothing()
+    {
+        Model m = rosterModel();
+        FakeMessenger msg;
+        QPointer<RosterDialog> picker = RosterDialog::openPicker(m, nullptr, msg);
+        QSignalSpy spy(picker.data(), &RosterDialog::namePicked);
+        QTest::mouseClick(picker->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(picker.isNull());
+        QCOMPARE(spy.count(), 0);
+    }
+
+    void eachDialogKeepsItsMode()
+    {
+        Model m = rosterModel();
+        FakeMessenger msg;
+        QPointer<RosterDialog> picker = RosterDialog::openPicker(m, nullptr, msg);
+        RosterDialog edit(m, msg);
+        edit.WorkRoster = m.TeacherRoster;
+        edit.show();
+        QVERIFY(!edit.isPickMode());
+        QVERIFY(edit.okButton()->isVisible());
+        QVERIFY(edit.grid()->editTriggers() != QAbstractItemView::NoEditTriggers);
+        QVERIFY(!(edit.windowFlags() & Qt::WindowStaysOnTopHint));
+
+        picker->close();
+        QTRY_VERIFY(picker.isNull());
+        // Closing the picker leaves the roster in edit mode: a click edits, not picks.
+        QSignalSpy spy(&edit, &RosterDialog::namePicked);
+        clickName(edit, 1);
+        QVERIFY(edit.isVisible());
+        QCOMPARE(spy.count(), 0);
+
+        QPointer<RosterDialog> second = RosterDialog::openPicker(m, nullptr, msg);
+        QVERIFY(second->isPickMode());
+        QVERIFY(!second->okButton()->isVisible());
+        edit.reject();
+        QVERIFY(second->isVisible());
+        second->close();
+    }
+};
+
+QTEST_MAIN(RosterDialogTest)
+#include "RosterDialogTest.moc"

@@ -1,0 +1,170 @@
+#include "store/ClassSizeRules.h"
+
+#include <QTest>
+
+using namespace vigilo;
+
+Q_DECLARE_METATYPE(vigilo::ClassSize)
+
+class ClassSizeRulesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void readCount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::newRow("number") << "18" << 18;
+        QTest::newRow("negative") << "-3" << -3;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("letters") << "abc" << 0;
+        QTest::newRow("digits then letters") << "12a" << 0;
+        QTest::newRow("full-width digits") << QStringLiteral("１８") << 0;
+        QTest::newRow("decimal") << "1.5" << 0;
+        QTest::newRow("too large for an int") << "99999999999" << 0;
+    }
+    void readCount()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        QCOMPARE(ReadCount(text), value);
+    }
+
+    void sizeAfterEdit_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("boys");
+        QTest::addColumn<QString>("girls");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<ClassSize>("size");
+        QTest::newRow("boys typed") << int(BoysRow) << "18" << "0" << "0" << ClassSize{18, 0, 18};
+        QTest::newRow("girls typed, total follows") << int(GirlsRow) << "18" << "17" << "18"
+                                                    << ClassSize{18, 17, 35};
+        QTest::newRow("letters in boys") << int(BoysRow) << "xy" << "17" << "35" << ClassSize{0, 17, 17, true};
+        QTest::newRow("lone total") << int(TotalRow) << "0" << "0" << "40" << ClassSize{0, 0, 40};
+        QTest::newRow("total row ignores the counts") << int(TotalRow) << "5" << "6" << "40"
+                                                      << ClassSize{0, 0, 40};
+        QTest::newRow("out of range kept for later") << int(BoysRow) << "70" << "-2" << "0"
+                                                     << ClassSize{70, -2, 68};
+        QTest::newRow("sum does not wrap") << int(GirlsRow) << "2147483647" << "5" << "0"
+                                           << ClassSize{2147483647, 5, 2147483647};
+    }
+    void sizeAfterEdit()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, boys);
+        QFETCH(QString, girls);
+        QFETCH(QString, total);
+        QFETCH(ClassSize, size);
+        QCOMPARE(SizeAfterEdit(row, boys, girls, total), size);
+    }
+
+    void totalCellGuard_data()
+    {
+        QTest::addColumn<QString>("boys");
+        QTest::addColumn<QString>("girls");
+        QTest::addColumn<bool>("selectable");
+        QTest::newRow("both counts") << "18" << "17" << false;
+        QTest::newRow("boys only") << "1" << "0" << false;
+        QTest::newRow("girls only") << "0" << "1" << false;
+        QTest::newRow("both 0") << "0" << "0" << true;
+        QTest::newRow("empty column") << "" << "" << true;
+        QTest::newRow("letters read as 0") << "ab" << "0" << true;
+    }
+    void totalCellGuard()
+    {
+        QFETCH(QString, boys);
+        QFETCH(QString, girls);
+        QFETCH(bool, selectable);
+        QCOMPARE(TotalCellSelectable(boys, girls), selectable);
+    }
+
+    void classHeading()
+    {
+        QCOMPARE(ClassHeading(1), QStringLiteral("１"));
+        QCOMPARE(ClassHeading(9), QStringLiteral("９"));
+        QCOMPARE(ClassHeading(10), QStringLiteral("10"));
+        QCOMPARE(ClassHeading(20), QStringLiteral("20"));
+        QVERIFY_THROWS_EXCEPTION(RangeError, ClassHeading(21));
+    }
+
+    void sizeRangeProblem_data()
+    {
+        QTest::addColumn<int>("grade");
+        QTest::addColumn<int>("cls");
+        QTest::addColumn<ClassSize>("size");
+        QTest::addColumn<QString>("names"); // empty: accepted
+        QTest::newRow("limits accepted") << 1 << 1 << ClassSize{50, 50, 100} << "";
+        QTest::newRow("lone total accepted") << 3 << 20 << ClassSize{0, 0, 100} << "";
+        QTest::newRow("boys above 50") << 2 << 3 << ClassSize{51, 0, 51} << QStringLiteral("２年３組");
+        QTest::newRow("girls negative") << 1 << 12 << ClassSize{0, -1, -1} << QStringLiteral("１年１２組");
+        QTest::newRow("total above 100") << 3 << 20 << ClassSize{0, 0, 101} << QStringLiteral("３年２０組");
+        QTest::newRow("letters flagged") << 2 << 4 << ClassSize{0, 7, 7, true} << QStringLiteral("２年４組の人数に数字でない文字があります");
+    }
+    void sizeRangeProblem()
+    {
+        QFETCH(int, grade);
+        QFETCH(int, cls);
+        QFETCH(ClassSize, size);
+        QFETCH(QString, names);
+        WorkSizeTable t{};
+        t[grade - 1][cls - 1] = size;
+        const auto problem = SizeRangeProblem(t);
+        QCOMPARE(problem.has_value(), !names.isEmpty());
+        if (problem)
+            QVERIFY2(problem->startsWith(names), qPrintable(*problem));
+    }
+
+    void commitAppliesAllOrNothing()
+    {
+        Model m;
+        m.ClassCounts = {5, 0, 2};
+        m.classRecord(1, 18) = {1, 18, 3, 4, 7};
+        m.teacher(2, 1) = QStringLiteral("山田");
+
+        WorkSizeTable sizes = WorkSizesOf(m);
+        QCOMPARE(sizes[0][17], (ClassSize{3, 4, 7}));
+        sizes[0][17] = {18, 17, 35};
+        sizes[2][19] = {0, 0, 40};
+        std::array<QString, kRosterSize> roster = m.TeacherRoster;
+        roster[30] = QStringLiteral("佐藤");
+
+        // One bad class anywhere: nothing moves.
+        WorkSizeTable bad = sizes;
+        bad[1][4] = {60, 0, 60};
+        const Model before = m;
+        const auto problem = CommitSettings(m, {18, 3, 4}, bad, roster);
+        QVERIFY(problem);
+        QVERIFY(problem->startsWith(QStringLiteral("２年５組")));
+        QCOMPARE(m.ClassCounts, before.ClassCounts);
+        QCOMPARE(m.ClassTable, before.ClassTable);
+        QCOMPARE(m.TeacherRoster, before.TeacherRoster);
+
+        QVERIFY(!CommitSettings(m, {18, 3, 4}, sizes, roster));
+        QCOMPARE(m.ClassCounts, (std::array<int, 3>{18, 3, 4}));
+        QCOMPARE(m.classRecord(1, 18), (ClassRecord{1, 18, 18, 17, 35})); // GradeNo, ClassNo kept
+        QCOMPARE(m.classRecord(3, 20).Total, 40);
+        QCOMPARE(m.teacher(2, 1), QStringLiteral("佐藤"));
+    }
+
+    void trimRosterName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("ASCII spaces") << "  山田 太郎  " << QStringLiteral("山田 太郎");
+        QTest::newRow("ideographic spaces kept") << QStringLiteral("　山田　太郎　")
+                                                 << QStringLiteral("　山田　太郎　");
+        QTest::newRow("control characters") << QStringLiteral("\t\x01山田\r\n") << QStringLiteral("山田");
+        QTest::newRow("mixed edges") << QStringLiteral(" 　山田　 ") << QStringLiteral("　山田　");
+        QTest::newRow("blank") << "   " << "";
+    }
+    void trimRosterName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(TrimRosterName(typed), stored);
+    }
+};
+
+
+QTEST_GUILESS_MAIN(ClassSizeRulesTest)
+#include "ClassSizeRulesTest.moc"

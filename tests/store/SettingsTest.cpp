@@ -1,0 +1,319 @@
+#include "store/Settings.h"
+#include "StoreTestUtil.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+using namespace vigilo;
+using vigilo::test::hex;
+using vigilo::test::readFile;
+using vigilo::test::writeFile;
+
+namespace {
+
+int field(const Model &m, const QString &name)
+{
+    const PrintSettings &p = m.printSettings;
+    const QHash<QString, int> all{
+        {"WindowLeft", m.WindowLeft},   {"WindowTop", m.WindowTop},
+        {"WindowHeight", m.WindowHeight}, {"NumberLeft", m.NumberLeft},
+        {"NumberTop", m.NumberTop},     {"SubjectLeft", m.SubjectLeft},
+        {"SubjectTop", m.SubjectTop},   {"CurrentGrade", m.CurrentGrade},
+        {"PreviewLeft", p.PreviewLeft}, {"PreviewTop", p.PreviewTop},
+        {"PreviewWidth", p.PreviewWidth}, {"PreviewHeight", p.PreviewHeight},
+        {"FontSize", p.FontSize},       {"CellWidth", p.CellWidth},
+        {"CellHeight", p.CellHeight},   {"TwoSheetsHealthPE", p.TwoSheetsHealthPE},
+        {"TwoSheetsTechHome", p.TwoSheetsTechHome}};
+    if (!all.contains(name))
+        qFatal("no such field");
+    return all.value(name);
+}
+
+// Bytes of the keys with Japanese names.
+const QByteArray kYokohaba = "\x89\xA1\x95\x9D";                 // 横幅
+const QByteArray kTakasa = "\x8D\x82\x82\xB3";                   // 高さ
+const QByteArray kHokenTaiiku = "\x95\xDB\x8C\x92\x91\xCC\x88\xE7"; // 保健体育
+const QByteArray kGijutsuKatei = "\x8B\x5A\x8F\x70\x89\xC6\x92\xEB"; // 技術家庭
+
+} // namespace
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    AppPaths m_paths;
+    Model m;
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        QVERIFY(m_dir->isValid());
+        m_paths = AppPaths{m_dir->path() + "/", m_dir->filePath("vigilo.ini"), m_dir->filePath("vigilo.hlp")};
+        m = Model();
+    }
+    void cleanup()
+    {
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    void noFileGivesDefaultsAndANewFileWithEveryKey();
+    void readsValues_data();
+    void readsValues();
+    void existingFileIsUpdatedInPlace();
+    void userTextsRoundTrip();
+    void unencodableTextKeepsOldFile();
+    void unreadableFileIsNotReplaced();
+    void resolveAppPathsInWritableFolder_data();
+    void resolveAppPathsInWritableFolder();
+    void resolveAppPathsInReadOnlyFolder();
+};
+
+void SettingsTest::noFileGivesDefaultsAndANewFileWithEveryKey()
+{
+    LoadSettings(m, m_paths, 539);
+
+    QCOMPARE(m.DataDir, m_paths.dataDir);
+    QCOMPARE(m.SettingsPath, m_paths.settingsPath);
+    QCOMPARE(m.WindowLeft, 0);
+    QCOMPARE(m.WindowTop, 0);
+    QCOMPARE(m.WindowHeight, 400);
+    QCOMPARE(m.NumberLeft, 539);
+    QCOMPARE(m.NumberTop, 0);
+    QCOMPARE(m.SubjectLeft, 539);
+    QCOMPARE(m.SubjectTop, 0);
+    QCOMPARE(m.CurrentGrade, 1);
+    QCOMPARE(m.UserMarkTexts, (std::array<QString, 3>{}));
+    QCOMPARE(m.printSettings, PrintSettings{});
+    QCOMPARE(m.printSettings.PreviewWidth, 300);
+    QCOMPARE(m.printSettings.PreviewHeight, 600);
+    QCOMPARE(m.printSettings.FontSize, 9);
+    QCOMPARE(m.printSettings.CellWidth, 30);
+    QCOMPARE(m.printSettings.CellHeight, 18);
+    QVERIFY(!QFile::exists(m_paths.settingsPath)); // reading creates nothing
+
+    SaveSettings(m);
+    const QByteArray expected = "[Window]\r\nLeft=0\r\nTop=0\r\nHeight=400\r\nNumberLeft=539\r\n"
+                                "NumberTop=0\r\nSubjectLeft=539\r\nSubjectTop=0\r\nInit=1\r\n"
+                                "Button3=\r\nButton4=\r\nButton5=\r\n"
+                                "[Print]\r\nLeft=0\r\nTop=0\r\nWidth=300\r\nHeight=600\r\nFontSize=9\r\n"
+                                + kYokohaba + "=30\r\n" + kTakasa + "=18\r\n" + kHokenTaiiku + "=0\r\n"
+                                + kGijutsuKatei + "=0\r\n";
+    QCOMPARE(hex(readFile(m_paths.settingsPath)), hex(expected));
+}
+
+void SettingsTest::readsValues_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("FontSize 0x1E") << QByteArray("[Print]\r\nFontSize=0x1E\r\n") << "FontSize" << 30;
+    QTest::newRow("FontSize abc") << QByteArray("[Print]\r\nFontSize=abc\r\n") << "FontSize" << 9;
+    QTest::newRow("FontSize empty") << QByteArray("[Print]\r\nFontSize=\r\n") << "FontSize" << 9;
+    QTest::newRow("Height decimal") << QByteArray("[Window]\r\nHeight=523\r\n") << "WindowHeight" << 523;
+    QTest::newRow("palette left follows Left")
+        << QByteArray("[Window]\r\nLeft=100\r\nTop=50\r\n") << "NumberLeft" << 639;
+    QTest::newRow("palette top follows Top")
+        << QByteArray("[Window]\r\nLeft=100\r\nTop=50\r\n") << "SubjectTop" << 50;
+    QTest::newRow("subject left follows Left")
+        << QByteArray("[Window]\r\nLeft=-20\r\n") << "SubjectLeft" << 519;
+    QTest::newRow("window at the far right edge of int")
+        << QByteArray("[Window]\r\nLeft=2147483647\r\n") << "NumberLeft" << 2147483647;
+    QTest::newRow("palette position given")
+        << QByteArray("[Window]\r\nLeft=100\r\nNumberLeft=5\r\n") << "NumberLeft" << 5;
+    QTest::newRow("Init 2") << QByteArray("[Window]\r\nInit=2\r\n") << "CurrentGrade" << 2;
+    QTest::newRow("Init 0x3") << QByteArray("[Window]\r\nInit=0x3\r\n") << "CurrentGrade" << 3;
+    QTest::newRow("Init 0 reads as 1") << QByteArray("[Window]\r\nInit=0\r\n") << "CurrentGrade" << 1;
+    QTest::newRow("Init 4 reads as 1") << QByteArray("[Window]\r\nInit=4\r\n") << "CurrentGrade" << 1;
+    QTest::newRow("Window keys in another case")
+        << QByteArray("[WINDOW]\r\nheight=500\r\n") << "WindowHeight" << 500;
+    QTest::newRow("Print keys in another case")
+        << QByteArray("[print]\r\nFONTSIZE=11\r\n") << "FontSize" << 11;
+    QTest::newRow("Print Left is not Window Left")
+        << QByteArray("[Print]\r\nLeft=5\r\n") << "WindowLeft" << 0;
+    QTest::newRow("Print Left") << QByteArray("[Print]\r\nLeft=5\r\n") << "PreviewLeft" << 5;
+    QTest::newRow("Print Height") << QByteArray("[Window]\r\nHeight=1\r\n[Print]\r\nHeight=700\r\n")
+                                  << "PreviewHeight" << 700;
+    QTest::newRow("cell width") << "[Print]\r\n" + kYokohaba + "=40\r\n" << "CellWidth" << 40;
+    QTest::newRow("cell height") << "[Print]\r\n" + kTakasa + "=0x10\r\n" << "CellHeight" << 16;
+    QTest::newRow("health/PE 7 is true") << "[Print]\r\n" + kHokenTaiiku + "=7\r\n" << "TwoSheetsHealthPE" << 1;
+    QTest::newRow("health/PE abc is false")
+        << "[Print]\r\n" + kHokenTaiiku + "=abc\r\n" << "TwoSheetsHealthPE" << 0;
+    QTest::newRow("tech/home 1") << "[Print]\r\n" + kGijutsuKatei + "=1\r\n" << "TwoSheetsTechHome" << 1;
+    // 吸 (0x8B 0x7A) is 技 (0x8B 0x5A) with its second byte case-folded.
+    QTest::newRow("folded bytes are another key")
+        << QByteArray("[Print]\r\n\x8B\x7A\x8F\x70\x89\xC6\x92\xEB=1\r\n") << "TwoSheetsTechHome" << 0;
+}
+
+void SettingsTest::readsValues()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, field);
+    QFETCH(int, value);
+    writeFile(m_paths.settingsPath, file);
+    LoadSettings(m, m_paths, 539);
+    QCOMPARE(::field(m, field), value);
+}
+
+void SettingsTest::existingFileIsUpdatedInPlace()
+{
+    const QByteArray before = "; Vigilo\r\n"
+                              "[Other]\r\n"
+                              "Left=99\r\n"
+                              "\r\n"
+                              "[window]\r\n"
+                              "left=5\r\n"
+                              "Mine=keep\r\n"
+                              "HEIGHT = 420\r\n"
+                              "; \xFF\x80 raw bytes\r\n"
+                              "\r\n"
+                              "[Print]\r\n"
+                              "FontSize=0x1E\r\n";
+    writeFile(m_paths.settingsPath, before);
+    LoadSettings(m, m_paths, 539);
+    QCOMPARE(m.WindowLeft, 5);
+    QCOMPARE(m.WindowHeight, 420);
+    QCOMPARE(m.printSettings.FontSize, 30);
+
+    m.WindowLeft = 7;
+    m.CurrentGrade = 2;
+    m.UserMarkTexts[0] = QStringLiteral("☆＼");
+    m.printSettings.TwoSheetsTechHome = true;
+    SaveSettings(m);
+
+    const QByteArray after = "; Vigilo\r\n"
+                             "[Other]\r\n"
+                             "Left=99\r\n"
+                             "\r\n"
+                             "[window]\r\n"
+                             "left=7\r\n"
+                             "Mine=keep\r\n"
+                             "HEIGHT = 420\r\n"
+                             "; \xFF\x80 raw bytes\r\n"
+                             "Top=0\r\n"
+                             "NumberLeft=544\r\n"
+                             "NumberTop=0\r\n"
+                             "SubjectLeft=544\r\n"
+                             "SubjectTop=0\r\n"
+                             "Init=2\r\n"
+                             "Button3=\x81\x99\x81\x5F\r\n"
+                             "Button4=\r\n"
+                             "Button5=\r\n"
+                             "\r\n"
+                             "[Print]\r\n"
+                             "FontSize=30\r\n"
+                             "Left=0\r\n"
+                             "Top=0\r\n"
+                             "Width=300\r\n"
+                             "Height=600\r\n"
+                             + kYokohaba + "=30\r\n" + kTakasa + "=18\r\n" + kHokenTaiiku + "=0\r\n"
+                             + kGijutsuKatei + "=1\r\n";
+    QCOMPARE(hex(readFile(m_paths.settingsPath)), hex(after));
+
+    // A second save with nothing changed leaves every byte as it is.
+    SaveSettings(m);
+    QCOMPARE(hex(readFile(m_paths.settingsPath)), hex(after));
+}
+
+void SettingsTest::userTextsRoundTrip()
+{
+    LoadSettings(m, m_paths);
+    m.UserMarkTexts = {QStringLiteral("＼～髙"), QStringLiteral("﨑") + QChar(0xE000), QStringLiteral("ｱﾝ")};
+    SaveSettings(m);
+    const QByteArray bytes = readFile(m_paths.settingsPath);
+    QVERIFY(bytes.contains("\r\nButton3=\x81\x5F\x81\x60\xFB\xFC\r\n"
+                           "Button4=\xFA\xB1\xF0\x40\r\n"
+                           "Button5=\xB1\xDD\r\n"));
+
+    Model again;
+    LoadSettings(again, m_paths);
+    QCOMPARE(again.UserMarkTexts, m.UserMarkTexts);
+}
+
+void SettingsTest::unencodableTextKeepsOldFile()
+{
+    const QByteArray old = "[Window]\r\nButton3=x\r\n";
+    writeFile(m_paths.settingsPath, old);
+    LoadSettings(m, m_paths);
+    m.UserMarkTexts[0] = QStringLiteral("😀");
+    QVERIFY_THROWS_EXCEPTION(VigiloError, SaveSettings(m));
+    QCOMPARE(hex(readFile(m_paths.settingsPath)), hex(old));
+}
+
+void SettingsTest::unreadableFileIsNotReplaced()
+{
+    QVERIFY(QDir().mkdir(m_paths.settingsPath));
+    LoadSettings(m, m_paths); // reading never fails
+    QCOMPARE(m.WindowHeight, 400);
+    try {
+        SaveSettings(m);
+        QFAIL("the save reported no failure");
+    } catch (const VigiloError &e) {
+        QVERIFY2(e.message().startsWith(
+                     QStringLiteral("'%1' を保存できませんでした: ").arg(QDir::toNativeSeparators(m_paths.settingsPath))),
+                 qPrintable(e.message()));
+    }
+    QVERIFY(QFileInfo(m_paths.settingsPath).isDir());
+}
+
+void SettingsTest::resolveAppPathsInWritableFolder_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("help");
+
+    QTest::newRow("no extension") << "vigilo" << "vigilo.ini" << "vigilo.hlp";
+    QTest::newRow("exe") << "Vigilo.exe" << "Vigilo.ini" << "Vigilo.hlp";
+    QTest::newRow("dots in the name") << "vigilo.v1.exe" << "vigilo.v1.ini" << "vigilo.v1.hlp";
+}
+
+void SettingsTest::resolveAppPathsInWritableFolder()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, settings);
+    QFETCH(QString, help);
+    const QString dir = m_dir->path() + "/";
+    const AppPaths paths = ResolveAppPaths(dir + program);
+    QCOMPARE(paths.dataDir, dir);
+    QCOMPARE(paths.settingsPath, dir + settings);
+    QCOMPARE(paths.helpPath, dir + help);
+    QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
+
+void SettingsTest::resolveAppPathsInReadOnlyFolder()
+{
+    const QString programDir = m_dir->filePath("bin");
+    QVERIFY(QDir().mkdir(programDir));
+    bool mounted = false;
+    QFile::setPermissions(programDir, QFile::ReadOwner | QFile::ExeOwner);
+    if (::access(QFile::encodeName(programDir).constData(), W_OK) == 0) { // root ignores the bits
+        mounted = ::mount("tmpfs", QFile::encodeName(programDir).constData(), "tmpfs", MS_RDONLY, "size=4k") == 0;
+        if (!mounted) {
+            QFile::setPermissions(programDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QSKIP("cannot make a read-only folder here");
+        }
+    }
+    const AppPaths paths = ResolveAppPaths(programDir + "/vigilo");
+    if (mounted)
+        ::umount2(QFile::encodeName(programDir).constData(), MNT_DETACH);
+    QFile::setPermissions(programDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QVERIFY(!perUser.isEmpty());
+    QCOMPARE(paths.dataDir, perUser + "/");
+    QVERIFY(QFileInfo(perUser).isDir());
+    QCOMPARE(paths.settingsPath, perUser + "/vigilo.ini");
+    QCOMPARE(paths.helpPath, programDir + "/vigilo.hlp");
+}
+
+QTEST_GUILESS_MAIN(SettingsTest)
+#include "SettingsTest.moc"

@@ -1,0 +1,193 @@
+#include "store/ModelReset.h"
+#include "store/SchoolYear.h"
+#include "store/TextFields.h"
+#include "StoreTestUtil.h"
+
+#include <QTest>
+
+using namespace vigilo;
+using vigilo::test::hex;
+using vigilo::test::sj;
+
+class TextFieldsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fullWidthDigits_data();
+    void fullWidthDigits();
+    void takeField_data();
+    void takeField();
+    void parseInteger_data();
+    void parseInteger();
+    void schoolYear_data();
+    void schoolYear();
+    void fillHeaderColumn();
+    void fillHeaderColumnChecksItsIndices();
+    void clearRosterAndClassesKeepsTotalsAndCounts();
+    void clearPagesEmptiesEveryPage();
+};
+
+void TextFieldsTest::fullWidthDigits_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("0") << 0 << QByteArray("\x82\x4F");
+    QTest::newRow("9") << 9 << QByteArray("\x82\x58");
+    QTest::newRow("12") << 12 << QByteArray("\x82\x50\x82\x51");
+    QTest::newRow("14") << 14 << QByteArray("\x82\x50\x82\x53");
+    QTest::newRow("2025") << 2025 << QByteArray("\x82\x51\x82\x4F\x82\x51\x82\x54");
+}
+
+void TextFieldsTest::fullWidthDigits()
+{
+    QFETCH(int, n);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(hex(sj(ToFullWidthDigits(n))), hex(bytes));
+}
+
+void TextFieldsTest::takeField_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("fields"); // successive calls
+
+    QTest::newRow("a,,b") << QStringLiteral("a,,b") << QStringList{"a", "", "b", "", ""};
+    QTest::newRow("no comma") << QStringLiteral("国語") << QStringList{"国語", ""};
+    QTest::newRow("empty line") << QString() << QStringList{"", ""};
+    QTest::newRow("leading comma") << QStringLiteral(",x") << QStringList{"", "x", ""};
+    QTest::newRow("trailing comma") << QStringLiteral("x,") << QStringList{"x", "", ""};
+    QTest::newRow("full-width comma is text") << QStringLiteral("国，数,英")
+                                              << QStringList{"国，数", "英", ""};
+    QTest::newRow("blanks kept") << QStringLiteral(" a , b") << QStringList{" a ", " b"};
+}
+
+void TextFieldsTest::takeField()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, fields);
+    for (const QString &expected : fields)
+        QCOMPARE(TakeField(line), expected);
+}
+
+void TextFieldsTest::parseInteger_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("zero") << "0" << true << 0;
+    QTest::newRow("leading blanks") << "  12" << true << 12;
+    QTest::newRow("minus") << "-5" << true << -5;
+    QTest::newRow("plus") << "+7" << true << 7;
+    QTest::newRow("leading zeros") << "007" << true << 7;
+    QTest::newRow("int max") << "2147483647" << true << 2147483647;
+    QTest::newRow("int min") << "-2147483648" << true << int(-2147483647 - 1);
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("blank") << " " << false << 0;
+    QTest::newRow("sign only") << "-" << false << 0;
+    QTest::newRow("trailing blank") << "12 " << false << 0;
+    QTest::newRow("letters") << "1a" << false << 0;
+    QTest::newRow("full-width digit") << "１" << false << 0;
+    QTest::newRow("overflow") << "2147483648" << false << 0;
+    QTest::newRow("far overflow") << "99999999999999999999" << false << 0;
+    QTest::newRow("hex is not decimal") << "0x1E" << false << 0;
+}
+
+void TextFieldsTest::parseInteger()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(int, value);
+    const auto parsed = ParseInteger(text);
+    QCOMPARE(parsed.has_value(), valid);
+    if (valid)
+        QCOMPARE(*parsed, value);
+}
+
+void TextFieldsTest::schoolYear_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QByteArray>("baseName");
+
+    QTest::newRow("15 March") << QDate(2025, 3, 15) << 2024 << QByteArray("\x8A\xC4\x93\xC2" "2024");
+    QTest::newRow("31 March") << QDate(2025, 3, 31) << 2024 << QByteArray("\x8A\xC4\x93\xC2" "2024");
+    QTest::newRow("1 April") << QDate(2025, 4, 1) << 2025 << QByteArray("\x8A\xC4\x93\xC2" "2025");
+    QTest::newRow("1 January") << QDate(2026, 1, 1) << 2025 << QByteArray("\x8A\xC4\x93\xC2" "2025");
+    QTest::newRow("31 December") << QDate(2025, 12, 31) << 2025 << QByteArray("\x8A\xC4\x93\xC2" "2025");
+}
+
+void TextFieldsTest::schoolYear()
+{
+    QFETCH(QDate, today);
+    QFETCH(int, year);
+    QFETCH(QByteArray, baseName);
+    Model m;
+    SetSchoolYear(m, today);
+    QCOMPARE(m.SchoolYear, year);
+    QCOMPARE(hex(sj(m.YearBaseName)), hex(baseName));
+}
+
+void TextFieldsTest::fillHeaderColumn()
+{
+    Model m;
+    for (int i = 0; i < kRosterSize; ++i)
+        m.TeacherRoster[i] = QStringLiteral("T%1").arg(i);
+    m.TeacherRoster[59] = QString(); // a free slot stays free
+    m.CurrentGrade = 2;
+    m.cell(3, 5, 1) = QStringLiteral("1");
+    m.cell(2, 0, 0) = QStringLiteral("other page");
+
+    FillHeaderColumn(m, 3);
+
+    QCOMPARE(hex(sj(m.cell(3, 0, 0))), hex("\x8B\xB3\x8E\x74\x81\x5F\x8D\x5A\x8E\x9E"));
+    QCOMPARE(hex(sj(m.cell(3, 1, 0))), hex("\x8B\xB3\x81\x40\x89\xC8"));
+    QCOMPARE(m.cell(3, 2, 0), QStringLiteral("T30"));  // teacher 1 of grade 2
+    QCOMPARE(m.cell(3, 30, 0), QStringLiteral("T58"));
+    QCOMPARE(m.cell(3, 31, 0), QString());            // teacher 30 of grade 2
+    QCOMPARE(m.cell(3, 5, 1), QStringLiteral("1"));   // data cells untouched
+    QCOMPARE(m.cell(2, 0, 0), QStringLiteral("other page"));
+}
+
+void TextFieldsTest::fillHeaderColumnChecksItsIndices()
+{
+    Model m;
+    QVERIFY_THROWS_EXCEPTION(RangeError, FillHeaderColumn(m, kMaxPages));
+    m.CurrentGrade = 4;
+    QVERIFY_THROWS_EXCEPTION(RangeError, FillHeaderColumn(m, 0));
+}
+
+void TextFieldsTest::clearRosterAndClassesKeepsTotalsAndCounts()
+{
+    Model m;
+    m.ClassCounts = {3, 2, 1};
+    m.TeacherRoster.fill(QStringLiteral("x"));
+    for (auto &grade : m.ClassTable)
+        grade.fill(ClassRecord{1, 2, 30, 31, 61});
+
+    ClearRosterAndClasses(m);
+
+    for (const QString &name : m.TeacherRoster)
+        QVERIFY(name.isEmpty());
+    for (const auto &grade : m.ClassTable)
+        for (const ClassRecord &r : grade)
+            QCOMPARE(r, (ClassRecord{0, 0, 0, 0, 61}));
+    QCOMPARE(m.ClassCounts, (std::array<int, 3>{3, 2, 1}));
+}
+
+void TextFieldsTest::clearPagesEmptiesEveryPage()
+{
+    Model m;
+    m.cell(0, 0, 0) = QStringLiteral("a");
+    m.cell(11, 31, 14) = QStringLiteral("b");
+    m.extra(11, 2) = QStringLiteral("4/1(火)");
+    m.PageNames = QStringList{"p1", "p2"};
+    ClearPages(m);
+    QVERIFY(m.cell(0, 0, 0).isEmpty());
+    QVERIFY(m.cell(11, 31, 14).isEmpty());
+    QVERIFY(m.extra(11, 2).isEmpty());
+    QCOMPARE(m.PageNames, (QStringList{"p1", "p2"})); // names belong to the reader
+}
+
+QTEST_GUILESS_MAIN(TextFieldsTest)
+#include "TextFieldsTest.moc"
