@@ -72,98 +72,86 @@ QAbstractButton *MainWindow::gradeButton(int grade) const
     return m_gradeGroup->button(grade - 1);
 }
 
-QAction *MainWindow::action(const QString &name) const
+QAction *MainWindow::makeAction(const QIcon &icon, const QString &caption, const QString &hint,
+                               std::function<void()> run)
 {
-    return findChild<QAction *>(name);
+    auto *a = new QAction(icon, caption, this);
+    a->setStatusTip(hint);
+    a->setToolTip(hint);
+    connect(a, &QAction::triggered, this, [this, run = std::move(run)] { guarded(run); });
+    return a;
 }
 
 void MainWindow::createActions()
 {
-    struct Def {
-        const char *name;
-        QString caption, hint, category;
-        QIcon icon;
-        std::function<void()> run;
-    };
-    const Def defs[] = {
-        {"option", QStringLiteral("設定(&O)"), QStringLiteral("初期設定"), QStringLiteral("ファイル"),
-         AppIcons::settings(), [this] { optionExecute(); }},
-        {"Exit0", QStringLiteral("終了(&E)"), QStringLiteral("終了"), QStringLiteral("ファイル"),
-         AppIcons::exit(), [this] { close(); }},
-        {"TabAdd", QStringLiteral("追加(&A)"), QStringLiteral("ページ追加"), QStringLiteral("ページ"),
-         AppIcons::addPage(), [this] { m_pages->addPage(); }},
-        {"TabDel", QStringLiteral("削除(&D)"), QStringLiteral("ページ削除"), QStringLiteral("ページ"),
-         AppIcons::deletePage(), [this] { m_pages->deletePage(); }},
-        {"TabName", QStringLiteral("ページ名(&N)"), QStringLiteral("ページ名入力"), QStringLiteral("ページ"),
-         AppIcons::pageName(), [this] { tabNameExecute(); }},
-        {"TestDate", QStringLiteral("考査日時　入力(&D)"), QStringLiteral("考査日付入力"),
-         QStringLiteral("データ"), AppIcons::dates(), [this] { testDateExecute(); }},
-        {"TestSub", QStringLiteral("考査教科名　入力(&S)"), QStringLiteral("考査教科入力"),
-         QStringLiteral("データ"), AppIcons::subjects(), [this] { testSubExecute(); }},
-        {"Jikanwari", QStringLiteral("考査時間割(&P)"), QStringLiteral("考査時間割 印刷"),
-         QStringLiteral("印刷"), AppIcons::timetable(), [] {}},
-        {"Kantoku", QStringLiteral("監督表(&K)"), QStringLiteral("監督表 印刷"), QStringLiteral("印刷"),
-         AppIcons::sheets(), [] {}},
-        {"delete", QStringLiteral("削除"), QStringLiteral("教師名削除"), QStringLiteral("ポップアップ"),
-         AppIcons::deleteName(), [this] { m_input->deleteTeacherName(); }},
-        {"tName", QStringLiteral("教師名"), QStringLiteral("教師名 入力"), QStringLiteral("ポップアップ"),
-         AppIcons::pickName(), [this] { tNameExecute(); }},
-    };
-    for (const Def &d : defs) {
-        auto *a = new QAction(d.icon, d.caption, this);
-        a->setObjectName(QString::fromLatin1(d.name));
-        a->setStatusTip(d.hint);
-        a->setToolTip(d.hint);
-        a->setProperty("category", d.category);
-        auto run = d.run;
-        connect(a, &QAction::triggered, this, [this, run] { guarded(run); });
-    }
+    m_actions.settings = makeAction(AppIcons::settings(), QStringLiteral("設定(&O)"),
+                                    QStringLiteral("初期設定"), [this] { editSettings(); });
+    m_actions.exit = makeAction(AppIcons::exit(), QStringLiteral("終了(&E)"), QStringLiteral("終了"),
+                                [this] { close(); });
+    m_actions.addPage = makeAction(AppIcons::addPage(), QStringLiteral("追加(&A)"),
+                                   QStringLiteral("ページ追加"), [this] { m_pages->addPage(); });
+    m_actions.deletePage = makeAction(AppIcons::deletePage(), QStringLiteral("削除(&D)"),
+                                      QStringLiteral("ページ削除"), [this] { m_pages->deletePage(); });
+    m_actions.renamePage = makeAction(AppIcons::pageName(), QStringLiteral("ページ名(&N)"),
+                                      QStringLiteral("ページ名入力"), [this] { renamePage(); });
+    m_actions.examDays = makeAction(AppIcons::dates(), QStringLiteral("考査日時　入力(&D)"),
+                                    QStringLiteral("考査日付入力"), [this] { editExamDays(); });
+    m_actions.subjects = makeAction(AppIcons::subjects(), QStringLiteral("考査教科名　入力(&S)"),
+                                    QStringLiteral("考査教科入力"), [this] { enterSubjects(); });
+    m_actions.printTimetable = makeAction(AppIcons::timetable(), QStringLiteral("考査時間割(&P)"),
+                                          QStringLiteral("考査時間割 印刷"), [] {});
+    m_actions.printSheets = makeAction(AppIcons::sheets(), QStringLiteral("監督表(&K)"),
+                                       QStringLiteral("監督表 印刷"), [] {});
+    m_actions.deleteName = makeAction(AppIcons::deleteName(), QStringLiteral("削除"),
+                                      QStringLiteral("教師名削除"), [this] { m_input->deleteTeacherName(); });
+    m_actions.pickName = makeAction(AppIcons::pickName(), QStringLiteral("教師名"),
+                                    QStringLiteral("教師名 入力"), [this] { pickTeacherName(); });
+    m_actions.helpContents = makeAction(QIcon(), QStringLiteral("目次(&C)"), QString(),
+                                        [this] { showHelpContents(); });
+    m_actions.about = makeAction(QIcon(), QStringLiteral("バージョン情報(&A)"), QString(),
+                                 [this] { showAbout(); });
     // The printouts come with their own windows; until then the commands
     // are shown but cannot be used.
-    action(QStringLiteral("Jikanwari"))->setEnabled(false);
-    action(QStringLiteral("Kantoku"))->setEnabled(false);
+    m_actions.printTimetable->setEnabled(false);
+    m_actions.printSheets->setEnabled(false);
 }
 
 void MainWindow::createMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    file->addAction(action(QStringLiteral("option")));
+    file->addAction(m_actions.settings);
     file->addSeparator();
-    file->addAction(action(QStringLiteral("Exit0")));
+    file->addAction(m_actions.exit);
     QMenu *page = menuBar()->addMenu(QStringLiteral("ページ(&T)"));
-    page->addAction(action(QStringLiteral("TabAdd")));
-    page->addAction(action(QStringLiteral("TabDel")));
-    page->addAction(action(QStringLiteral("TabName")));
+    page->addAction(m_actions.addPage);
+    page->addAction(m_actions.deletePage);
+    page->addAction(m_actions.renamePage);
     QMenu *data = menuBar()->addMenu(QStringLiteral("データ(&D)"));
-    data->addAction(action(QStringLiteral("TestDate")));
-    data->addAction(action(QStringLiteral("TestSub")));
+    data->addAction(m_actions.examDays);
+    data->addAction(m_actions.subjects);
     QMenu *print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
-    print->addAction(action(QStringLiteral("Jikanwari")));
-    print->addAction(action(QStringLiteral("Kantoku")));
+    print->addAction(m_actions.printTimetable);
+    print->addAction(m_actions.printSheets);
     QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-    QAction *contents = help->addAction(QStringLiteral("目次(&C)"));
-    contents->setObjectName(QStringLiteral("HelpContents"));
-    connect(contents, &QAction::triggered, this, [this] { guarded([this] { helpContents(); }); });
-    QAction *about = help->addAction(QStringLiteral("バージョン情報(&A)"));
-    about->setObjectName(QStringLiteral("HelpAbout"));
-    connect(about, &QAction::triggered, this, [this] { guarded([this] { aboutBox(); }); });
+    help->addAction(m_actions.helpContents);
+    help->addAction(m_actions.about);
 
     m_gridMenu = new QMenu(this);
-    m_gridMenu->addAction(action(QStringLiteral("delete")));
-    m_gridMenu->addAction(action(QStringLiteral("tName")));
+    m_gridMenu->addAction(m_actions.deleteName);
+    m_gridMenu->addAction(m_actions.pickName);
 }
 
 void MainWindow::createToolBar()
 {
     m_toolBar = addToolBar(QStringLiteral("tools"));
-    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setObjectName(QStringLiteral("mainToolBar"));
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);
     m_toolBar->setIconSize(QSize(16, 16));
     m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     m_toolBar->toggleViewAction()->setVisible(false);
-    m_toolBar->addAction(action(QStringLiteral("Exit0")));
-    m_toolBar->addAction(action(QStringLiteral("option")));
+    m_toolBar->addAction(m_actions.exit);
+    m_toolBar->addAction(m_actions.settings);
     m_toolBar->addSeparator();
 
     m_gradeGroup = new QButtonGroup(this);
@@ -175,7 +163,7 @@ void MainWindow::createToolBar()
         b->setCheckable(true);
         b->setFixedSize(40, 22);
         b->setFont(pGothic(12, true));
-        b->setObjectName(QStringLiteral("Grade%1").arg(i + 1));
+        b->setObjectName(QStringLiteral("grade%1Button").arg(i + 1));
         b->setToolTip(QStringLiteral("%1年の監督表").arg(i + 1));
         m_gradeGroup->addButton(b, i);
         m_toolBar->addWidget(b);
@@ -188,15 +176,15 @@ void MainWindow::createToolBar()
         });
     });
     m_toolBar->addSeparator();
-    m_toolBar->addAction(action(QStringLiteral("TabAdd")));
-    m_toolBar->addAction(action(QStringLiteral("TabDel")));
-    m_toolBar->addAction(action(QStringLiteral("TabName")));
+    m_toolBar->addAction(m_actions.addPage);
+    m_toolBar->addAction(m_actions.deletePage);
+    m_toolBar->addAction(m_actions.renamePage);
     m_toolBar->addSeparator();
-    m_toolBar->addAction(action(QStringLiteral("TestDate")));
-    m_toolBar->addAction(action(QStringLiteral("TestSub")));
+    m_toolBar->addAction(m_actions.examDays);
+    m_toolBar->addAction(m_actions.subjects);
     m_toolBar->addSeparator();
-    m_toolBar->addAction(action(QStringLiteral("Jikanwari")));
-    m_toolBar->addAction(action(QStringLiteral("Kantoku")));
+    m_toolBar->addAction(m_actions.printTimetable);
+    m_toolBar->addAction(m_actions.printSheets);
 }
 
 void MainWindow::createCentral()
@@ -207,7 +195,7 @@ void MainWindow::createCentral()
     layout->setSpacing(0);
 
     m_tabs = new QTabBar(central);
-    m_tabs->setObjectName(QStringLiteral("TabControl1"));
+    m_tabs->setObjectName(QStringLiteral("pageTabs"));
     m_tabs->setExpanding(false);
     m_tabs->setDrawBase(true);
     m_tabs->addTab(QStringLiteral("新規"));
@@ -217,7 +205,7 @@ void MainWindow::createCentral()
     m_labelStrip->setFixedHeight(16);
     for (int i = 0; i < 3; ++i) {
         auto *l = new QLabel(m_labelStrip);
-        l->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        l->setObjectName(QStringLiteral("dayLabel%1").arg(i + 1));
         l->setAlignment(Qt::AlignCenter);
         l->move(65 + 90 * i, 1);
         m_labels[i] = l;
@@ -225,7 +213,7 @@ void MainWindow::createCentral()
     layout->addWidget(m_labelStrip);
 
     m_grid = new GridWidget(kCols, kRows, central);
-    m_grid->setObjectName(QStringLiteral("StrColGrid1"));
+    m_grid->setObjectName(QStringLiteral("proctorGrid"));
     m_grid->setDefaultColWidth(30);
     m_grid->setDefaultRowHeight(18);
     m_grid->setFixedCols(1);
@@ -323,21 +311,21 @@ void MainWindow::guarded(const std::function<void()> &handler)
     }
 }
 
-void MainWindow::optionExecute()
+void MainWindow::editSettings()
 {
-    vigilo::optionExecute(m, this, msg);
+    runSettingsTransaction(m, this, msg);
     // The class count of the grade may have changed under the palette.
     m_number->gradeChanged();
 }
 
-void MainWindow::tabNameExecute()
+void MainWindow::renamePage()
 {
     PageNameDialog dialog(m.PageNames.value(m.CurrentPage), msg, this);
     if (dialog.exec() == QDialog::Accepted)
         m_pages->renamePage(dialog.name());
 }
 
-void MainWindow::testDateExecute()
+void MainWindow::editExamDays()
 {
     {
         ExamDaysDialog dialog(m, *m_grid, m_labels, this, this);
@@ -347,18 +335,18 @@ void MainWindow::testDateExecute()
     m_grid->viewport()->update();
 }
 
-void MainWindow::testSubExecute()
+void MainWindow::enterSubjects()
 {
     m_input->openSubjectPalette();
 }
 
-void MainWindow::tNameExecute()
+void MainWindow::pickTeacherName()
 {
     RosterDialog *picker = RosterDialog::openPicker(m, this, msg);
     connect(picker, &RosterDialog::namePicked, m_input, &GridInput::setTeacherName);
 }
 
-void MainWindow::helpContents()
+void MainWindow::showHelpContents()
 {
     if (!QFileInfo::exists(m_helpPath)) {
         msg.info(this, QStringLiteral("ヘルプファイル %1 が見つかりません。").arg(m_helpPath));
@@ -368,7 +356,7 @@ void MainWindow::helpContents()
         msg.info(this, QStringLiteral("ヘルプファイル %1 を開けませんでした。").arg(m_helpPath));
 }
 
-void MainWindow::aboutBox()
+void MainWindow::showAbout()
 {
     AboutDialog box(this);
     box.exec();

@@ -12,6 +12,7 @@
 class QAbstractButton;
 class QAction;
 class QButtonGroup;
+class QIcon;
 class QLabel;
 class QMenu;
 class QTabBar;
@@ -24,6 +25,23 @@ class GridWidget;
 class Messenger;
 class PageEditor;
 class NumberPalette;
+
+// The commands of the menus, the tool bar and the teacher column's pop-up.
+struct MainWindowActions {
+    QAction *settings = nullptr;
+    QAction *exit = nullptr;
+    QAction *addPage = nullptr;
+    QAction *deletePage = nullptr;
+    QAction *renamePage = nullptr;
+    QAction *examDays = nullptr;
+    QAction *subjects = nullptr;
+    QAction *printTimetable = nullptr;
+    QAction *printSheets = nullptr;
+    QAction *deleteName = nullptr;
+    QAction *pickName = nullptr;
+    QAction *helpContents = nullptr;
+    QAction *about = nullptr;
+};
 
 // The main window: menus, tool bar, page tabs, the day labels and the
 // proctor grid. Its construction loads the school year; closing it saves.
@@ -42,7 +60,7 @@ public:
     NumberPalette &numberPalette() const { return *m_number; }
     const std::array<QLabel *, 3> &dayLabels() const { return m_labels; }
     QAbstractButton *gradeButton(int grade) const;
-    QAction *action(const QString &name) const; // by object name, e.g. "TabAdd"
+    const MainWindowActions &actions() const { return m_actions; }
     QToolBar *toolBar() const { return m_toolBar; }
 
     int fullWidth() const { return m_fullWidth; }   // client width without scroll bar
@@ -65,13 +83,15 @@ private:
     void guarded(const std::function<void()> &handler);
 
     // action handlers
-    void optionExecute();
-    void tabNameExecute();
-    void testDateExecute();
-    void testSubExecute();
-    void tNameExecute();
-    void helpContents();
-    void aboutBox();
+    QAction *makeAction(const QIcon &icon, const QString &caption, const QString &hint,
+                        std::function<void()> run);
+    void editSettings();
+    void renamePage();
+    void editExamDays();
+    void enterSubjects();
+    void pickTeacherName();
+    void showHelpContents();
+    void showAbout();
 
     Model &m;
     Messenger &msg;
@@ -84,6 +104,7 @@ private:
     QToolBar *m_toolBar = nullptr;
     QButtonGroup *m_gradeGroup = nullptr;
     QMenu *m_gridMenu = nullptr;
+    MainWindowActions m_actions;
     PageEditor *m_pages = nullptr;
     GridInput *m_input = nullptr;
     NumberPalette *m_number = nullptr;

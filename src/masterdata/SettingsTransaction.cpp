@@ -64,7 +64,7 @@ void SettingsTransaction::commit()
         throw VigiloError(*problem); // OK refuses these before the dialog closes
 }
 
-void optionExecute(Model &m, QWidget *mainWindow, Messenger &msg)
+void runSettingsTransaction(Model &m, QWidget *mainWindow, Messenger &msg)
 {
     SettingsTransaction t(m, mainWindow, msg);
     t.load();

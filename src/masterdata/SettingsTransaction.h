@@ -45,6 +45,6 @@ private:
 };
 
 // The main window's "設定(&O)": one whole settings transaction.
-void optionExecute(Model &m, QWidget *mainWindow, Messenger &msg);
+void runSettingsTransaction(Model &m, QWidget *mainWindow, Messenger &msg);
 
 } // namespace vigilo

@@ -215,7 +215,7 @@ void MainWindowTest::addPageAndReturnKeepsEverything()
     g.setText(1, 1, QStringLiteral("国"));
     g.setText(0, 5, QStringLiteral("代わりの先生")); // teacher column change
     g.setText(1, 5, QStringLiteral("補"));     // typed text
-    w.action(QStringLiteral("TabAdd"))->trigger();
+    w.actions().addPage->trigger();
     QCOMPARE(w.tabs().count(), 2);
     QCOMPARE(w.tabs().currentIndex(), 1);
     QCOMPARE(w.tabs().tabText(1), QStringLiteral("新規"));
@@ -256,11 +256,11 @@ void MainWindowTest::deletePages()
     fx.model.extra(2, 0) = QStringLiteral("6/13(木)");
     w.tabs().setCurrentIndex(current);
     fx.msg.answers = {false};
-    w.action(QStringLiteral("TabDel"))->trigger();
+    w.actions().deletePage->trigger();
     QCOMPARE(fx.msg.questions, QStringList{QStringLiteral("このページを削除してもいいですか？")});
     QCOMPARE(w.tabs().count(), 3);
 
-    w.action(QStringLiteral("TabDel"))->trigger();
+    w.actions().deletePage->trigger();
     QCOMPARE(fx.model.PageNames, namesAfter);
     QCOMPARE(w.tabs().count(), 2);
     QCOMPARE(w.tabs().currentIndex(), shownAfter);
@@ -292,7 +292,7 @@ void MainWindowTest::blankOnlyPage()
     QVERIFY(g.highlight(1, 2));
 
     fx.msg.answers = {true};
-    w.action(QStringLiteral("TabDel"))->trigger();
+    w.actions().deletePage->trigger();
     QCOMPARE(fx.msg.questions, QStringList{QStringLiteral("このページは、削除できません。\n\nこのページを白紙にしますか？")});
     QCOMPARE(w.tabs().count(), 1);
     QCOMPARE(w.tabs().tabText(0), QStringLiteral("新規"));
@@ -314,10 +314,10 @@ void MainWindowTest::twelvePageLimit()
     MainWindow &w = fx.start();
     fx.msg.clear();
     for (int i = 1; i < 12; ++i)
-        w.action(QStringLiteral("TabAdd"))->trigger();
+        w.actions().addPage->trigger();
     QCOMPARE(w.tabs().count(), 12);
     QVERIFY(fx.msg.infos.isEmpty());
-    w.action(QStringLiteral("TabAdd"))->trigger();
+    w.actions().addPage->trigger();
     QCOMPARE(w.tabs().count(), 12);
     QCOMPARE(fx.model.pageCount(), 12);
     QCOMPARE(fx.msg.infos, QStringList{QStringLiteral("ページ数は、最大12ページです。\nこれ以上、ページをふやすことはできません。")});
@@ -485,7 +485,7 @@ void MainWindowTest::helpAndVersionBox()
     Fixture fx;
     MainWindow &w = fx.start();
     fx.msg.clear();
-    w.findChild<QAction *>(QStringLiteral("HelpContents"))->trigger();
+    w.actions().helpContents->trigger();
     QCOMPARE(fx.msg.infos.size(), 1);
     QVERIFY(fx.msg.infos[0].contains(fx.paths().helpPath));
 

@@ -281,7 +281,7 @@ private slots:
         picker->close();
     }
 
-    void optionExecuteRunsOneTransaction()
+    void runSettingsTransactionCommitsOnce()
     {
         Model m = schoolModel();
         FakeMessenger msg;
@@ -295,7 +295,7 @@ private slots:
             setSpin(init->spinEdit(2), 9);
             QTest::mouseClick(init->okButton(), Qt::LeftButton);
         });
-        optionExecute(m, &mainWindow, msg);
+        runSettingsTransaction(m, &mainWindow, msg);
         QVERIFY(placed);
         QCOMPARE(m.ClassCounts, (std::array<int, 3>{18, 9, 4}));
         // All three dialogs are released with the transaction.
