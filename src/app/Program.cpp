@@ -1,6 +1,6 @@
 #include "app/Program.h"
 
-#include "app/Fonts.h"
+#include "widgets/Fonts.h"
 #include "app/InstanceBeacon.h"
 #include "app/MainWindow.h"
 #include "app/ShutdownSignals.h"
