@@ -128,6 +128,8 @@ private Q_SLOTS:
     void closeSavesAndRetriesFailedFiles();
     void explicitSaveWritesWhatCloseWrites();
     void explicitSaveReportsFailureOnce();
+    void sessionEndSaves_data();
+    void sessionEndSaves();
     void readOnlyFolderOffersCopyAtClose_data();
     void readOnlyFolderOffersCopyAtClose();
 };
@@ -711,6 +713,33 @@ void MainWindowTest::explicitSaveReportsFailureOnce()
     QVERIFY(fx.msg.errors[0].contains(QDir::toNativeSeparators(classFile)));
     QVERIFY(fx.msg.questions.isEmpty());
     QVERIFY(QFileInfo::exists(fx.pageFile(1))); // the rest was written
+    QVERIFY(QDir(classFile).removeRecursively());
+}
+
+void MainWindowTest::sessionEndSaves_data()
+{
+    QTest::addColumn<bool>("mayAsk");
+    QTest::newRow("session allows a message") << true;
+    QTest::newRow("no interaction allowed") << false;
+}
+
+// Log-out saves everything and leaves the window open (the session manager
+// ends the program, or the log-out is cancelled and the work goes on).
+void MainWindowTest::sessionEndSaves()
+{
+    QFETCH(bool, mayAsk);
+    Fixture fx;
+    MainWindow &w = fx.start();
+    fx.grid().setText(1, 3, QStringLiteral("7"));
+    const QString classFile = fx.file(kBase + QStringLiteral(".cls"));
+    QVERIFY(QDir().mkdir(classFile));
+    fx.msg.clear();
+    w.saveForSession(mayAsk);
+    QVERIFY(w.isVisible());
+    QVERIFY(readAll(fx.pageFile(1)).contains(",7,"));
+    QVERIFY(QFileInfo::exists(fx.paths().settingsPath));
+    QVERIFY(fx.msg.questions.isEmpty());
+    QCOMPARE(fx.msg.errors.size(), mayAsk ? 1 : 0);
     QVERIFY(QDir(classFile).removeRecursively());
 }
 
