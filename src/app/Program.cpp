@@ -66,6 +66,7 @@ int RunProgram(VigiloApplication &app, Messenger &messenger, const QString &prog
     MainWindow window(model, paths, messenger, today);
     if (state == DataFolderLock::State::Locked && beacon.listen()) {
         QObject::connect(&beacon, &InstanceBeacon::woken, &window, [&window] {
+            qInfo("another copy was started on these files: this window comes to the front");
             window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
             window.show();
             window.raise();

@@ -3,6 +3,7 @@
 #include "store/VigiloError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -84,7 +85,7 @@ QString systemErrorReason(int err, bool forWriting)
 #endif
         return QStringLiteral("ディスクがいっぱいです");
     case EROFS:
-        return QStringLiteral("読み取り専用のドライブなので書き込めません");
+        return QStringLiteral("読み取り専用のドライブです");
     case EACCES:
     case EPERM:
         return QStringLiteral("ファイルへのアクセスが拒否されました");

@@ -21,6 +21,7 @@
 #include <memory>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vigilo;
@@ -194,6 +195,7 @@ private Q_SLOTS:
     void systemErrorsInJapanese_data();
     void systemErrorsInJapanese();
     void settingsFolderReportedOnceWithoutRetry();
+    void unreadableFileNamedInJapanese();
     void folderSyncedAfterRename();
     void killDuringSavesLeavesOldOrNewBytes();
 
@@ -239,6 +241,7 @@ void FaultTest::secondCopyTouchesNoFile()
              second.output.constData());
     QVERIFY(!second.output.contains("ready"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), before);
+    QVERIFY(first.waitFor("this window comes to the front", 5000));
     for (const QString &name : before) {
         QCOMPARE(readAll(file(name)), bytes[name]);
         QCOMPARE(QFileInfo(file(name)).lastModified(), times[name]);
@@ -543,6 +546,39 @@ void FaultTest::settingsFolderReportedOnceWithoutRetry()
     QVERIFY2(errors[0].contains(QStringLiteral("vigilo.ini")) && errors[0].contains(QStringLiteral("フォルダーになっています")),
              qPrintable(errors[0]));
     QVERIFY(readAll(file(pageName(1))).contains("kept"));
+}
+
+// Root reads everything: the program runs as another user for this one.
+void FaultTest::unreadableFileNamedInJapanese()
+{
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() != 0)
+        QSKIP("needs root to start the program as another user");
+    const QString dataDir = m_dir->path() + QStringLiteral("/data");
+    QVERIFY(QDir().mkdir(dataDir));
+    QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755) == 0);
+    QVERIFY(::chown(QFile::encodeName(dataDir).constData(), kNobody, kNobody) == 0);
+    const QString page = dataDir + QLatin1Char('/') + pageName(1);
+    writeAll(page, pageFile("secret"));
+    QVERIFY(::chmod(QFile::encodeName(page).constData(), 0600) == 0);
+    if (::access(VIGILO_DRIVEN, R_OK | X_OK) != 0)
+        QSKIP("the test program is not reachable for other users");
+
+    Child child;
+    child.process.setChildProcessModifier([] {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(99);
+    });
+    child.start(dataDir, {QStringLiteral("HOME=") + dataDir, QStringLiteral("XDG_RUNTIME_DIR=") + dataDir});
+    QVERIFY2(child.waitFor("ready"), child.output.constData());
+    const QStringList errors = child.lines(QStringLiteral("error"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(QStringLiteral("'%1' を読み込めませんでした: ファイルへのアクセスが拒否されました。").arg(page)),
+             qPrintable(errors[0]));
+    child.send("close");
+    QVERIFY(child.finish());
+    // Not read, so not overwritten.
+    QCOMPARE(readAll(page), pageFile("secret"));
 }
 
 // A rename reaches the disk only once its folder is synced.
