@@ -90,6 +90,7 @@ private:
     void editExamDays();
     void enterSubjects();
     void pickTeacherName();
+    void printSheets();
     void showHelpContents();
     void showAbout();
 
