@@ -18,6 +18,7 @@
 #include "editor/NumberPalette.h"
 #include "editor/PageNameDialog.h"
 #include "masterdata/RosterDialog.h"
+#include "printing/SheetPrintDialog.h"
 #include "widgets/UiFont.h"
 
 #include <QAction>
@@ -108,7 +109,7 @@ void MainWindow::createActions()
     m_actions.printTimetable = makeAction(AppIcons::timetable(), QStringLiteral("考査時間割(&P)"),
                                           QStringLiteral("考査時間割 印刷"), [] {});
     m_actions.printSheets = makeAction(AppIcons::sheets(), QStringLiteral("監督表(&K)"),
-                                       QStringLiteral("監督表 印刷"), [] {});
+                                       QStringLiteral("監督表 印刷"), [this] { printSheets(); });
     m_actions.deleteName = makeAction(AppIcons::deleteName(), QStringLiteral("削除"),
                                       QStringLiteral("教師名削除"), [this] { m_input->deleteTeacherName(); });
     m_actions.pickName = makeAction(AppIcons::pickName(), QStringLiteral("教師名"),
@@ -117,10 +118,9 @@ void MainWindow::createActions()
                                         [this] { showHelpContents(); });
     m_actions.about = makeAction(QIcon(), QStringLiteral("バージョン情報(&A)"), QString(),
                                  [this] { showAbout(); });
-    // The printouts come with their own windows; until then the commands
-    // are shown but cannot be used.
+    // The timetable print comes with its own window; until then the command
+    // is shown but cannot be used.
     m_actions.printTimetable->setEnabled(false);
-    m_actions.printSheets->setEnabled(false);
 }
 
 void MainWindow::createMenus()
@@ -356,6 +356,13 @@ void MainWindow::pickTeacherName()
 {
     RosterDialog *picker = RosterDialog::openPicker(m, this, msg);
     connect(picker, &RosterDialog::namePicked, m_input, &GridInput::setTeacherName);
+}
+
+void MainWindow::printSheets()
+{
+    m_pages->StoreGrid();
+    SheetPrintDialog dialog(m, msg, this);
+    dialog.exec();
 }
 
 void MainWindow::showHelpContents()

@@ -104,6 +104,7 @@ private:
     void editExamDays();
     void enterSubjects();
     void pickTeacherName();
+    void printSheets();
     void showHelpContents();
     void showAbout();
 
