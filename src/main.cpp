@@ -1,20 +1,11 @@
-#include "widgets/Fonts.h"
-#include "widgets/Messenger.h"
-#include "store/Model.h"
-#include "store/Settings.h"
-#include "app/MainWindow.h"
+#include "app/Program.h"
 #include "app/VigiloApplication.h"
+#include "widgets/Messenger.h"
 
 int main(int argc, char **argv)
 {
     vigilo::VigiloApplication app(argc, argv);
-    vigilo::InstallFontSubstitutions();
-
     vigilo::BoxMessenger messenger;
     app.setMessenger(&messenger);
-    vigilo::Model model;
-    const vigilo::AppPaths paths = vigilo::ResolveAppPaths(QApplication::applicationFilePath());
-    vigilo::MainWindow window(model, paths, messenger);
-    window.show();
-    return app.exec();
+    return vigilo::RunProgram(app, messenger, QApplication::applicationFilePath());
 }

@@ -9,6 +9,7 @@ namespace vigilo::AppIcons {
 QIcon program();
 QIcon exit();
 QIcon settings();
+QIcon save();
 QIcon addPage();
 QIcon deletePage();
 QIcon pageName();

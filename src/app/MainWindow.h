@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Model.h"
+#include "store/SaveSequence.h"
 #include "store/Settings.h"
 
 #include <QDate>
@@ -29,6 +30,7 @@ class NumberPalette;
 // The commands of the menus, the tool bar and the teacher column's pop-up.
 struct MainWindowActions {
     QAction *settings = nullptr;
+    QAction *save = nullptr;
     QAction *exit = nullptr;
     QAction *addPage = nullptr;
     QAction *deletePage = nullptr;
@@ -66,6 +68,16 @@ public:
     int fullWidth() const { return m_fullWidth; }   // client width without scroll bar
     int fullHeight() const { return m_fullHeight; } // client height of the whole grid
 
+    // "上書き保存": writes everything the close writes, now. False when a
+    // file could not be written (the teacher has been told).
+    bool saveAll();
+    // A close asked for by the system (a signal): open dialogs are cancelled
+    // and the closing sequence runs as for the close box.
+    void closeForSystem();
+    // Log-out or shut-down: everything is saved; failures are shown when
+    // the session allows it.
+    void saveForSession(bool mayAsk);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -79,6 +91,8 @@ private:
     void fitToGrid();
     void applyWidthRule();
     void placeOverGrid(QWidget &dialog) const;
+    SaveSequence::Hooks saveHooks(bool closing);
+    bool saveIntoChosenFolder(const QString &question, const QString &declineCaption);
 
     // action handlers
     QAction *makeAction(const QIcon &icon, const QString &caption, const QString &hint,
@@ -88,12 +102,14 @@ private:
     void editExamDays();
     void enterSubjects();
     void pickTeacherName();
+    void printSheets();
     void showHelpContents();
     void showAbout();
 
     Model &m_model;
     Messenger &m_messenger;
     QString m_helpPath;
+    AppPaths m_paths;
 
     GridWidget *m_grid = nullptr;
     QTabBar *m_tabs = nullptr;
@@ -110,7 +126,8 @@ private:
     bool m_widthLocked = false;
     int m_fullWidth = 0;
     int m_fullHeight = 0;
-    bool m_closing = false;
+    bool m_closing = false;       // the close has run; the window may go
+    bool m_inCloseSequence = false;
 };
 
 } // namespace vigilo

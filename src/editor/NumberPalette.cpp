@@ -319,6 +319,12 @@ void NumberPalette::storeIntoModel()
         model.UserMarkTexts[i - kFirstUserMark] = captionOf(m_marks[i]);
 }
 
+void NumberPalette::recordIntoModel()
+{
+    commitCaptionEdit();
+    storeIntoModel();
+}
+
 void NumberPalette::closePalette()
 {
     commitCaptionEdit();

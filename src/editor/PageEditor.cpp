@@ -5,6 +5,7 @@
 #include "store/ModelReset.h"
 #include "store/PageList.h"
 #include "store/PageRules.h"
+#include "store/TextFields.h"
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
 
@@ -161,9 +162,9 @@ void PageEditor::syncTabs()
         m_tabs.removeTab(m_tabs.count() - 1);
     for (int i = 0; i < m_model.pageCount(); ++i) {
         if (i < m_tabs.count())
-            m_tabs.setTabText(i, m_model.PageNames[i]);
+            m_tabs.setTabText(i, quotedField(m_model.PageNames[i])); // a name from a broken file can be huge
         else
-            m_tabs.addTab(m_model.PageNames[i]);
+            m_tabs.addTab(quotedField(m_model.PageNames[i]));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "store/VigiloError.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -53,6 +54,11 @@ bool BoxMessenger::choose(QWidget *parent, const QString &text, const QString &f
                           const QString &second)
 {
     return askWithButtons(parent, kTitle, text, first, second);
+}
+
+QString BoxMessenger::chooseFolder(QWidget *parent, const QString &caption)
+{
+    return QFileDialog::getExistingDirectory(parent, caption);
 }
 
 void BoxMessenger::beep()

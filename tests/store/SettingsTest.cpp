@@ -8,6 +8,7 @@
 
 #ifdef Q_OS_LINUX
 #include <sys/mount.h>
+#include <cerrno>
 #include <unistd.h>
 #endif
 
@@ -77,6 +78,7 @@ private slots:
     void resolveAppPathsInWritableFolder_data();
     void resolveAppPathsInWritableFolder();
     void resolveAppPathsInReadOnlyFolder();
+    void resolveAppPathsKeepsDataInReadOnlyFolder();
 };
 
 void SettingsTest::noFileGivesDefaultsAndANewFileWithEveryKey()
@@ -319,6 +321,31 @@ void SettingsTest::resolveAppPathsInReadOnlyFolder()
     QCOMPARE(paths.settingsPath, perUser + "/vigilo.ini");
     QCOMPARE(paths.helpPath, programDir + "/vigilo.hlp");
 #endif
+}
+
+// Data beside a program in a read-only folder are opened there (and said to
+// be read-only), not hidden behind an empty per-user folder.
+void SettingsTest::resolveAppPathsKeepsDataInReadOnlyFolder()
+{
+    const QString programDir = m_dir->filePath("bin");
+    QVERIFY(QDir().mkdir(programDir));
+    writeFile(programDir + QStringLiteral("/監督2026.da1"), "x\r\n");
+    const QByteArray where = QFile::encodeName(programDir);
+    if (::mount(where.constData(), where.constData(), nullptr, MS_BIND, nullptr) != 0)
+        QSKIP("cannot mount a read-only folder here (needs root and mount rights)");
+    const bool readOnly = ::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    const AppPaths withData = ResolveAppPaths(programDir + "/vigilo", QStringLiteral("監督2026"));
+    const AppPaths otherYear = ResolveAppPaths(programDir + "/vigilo", QStringLiteral("監督2027"));
+    ::umount2(where.constData(), MNT_DETACH);
+    if (!readOnly)
+        QSKIP("cannot remount a folder read-only here");
+
+    QCOMPARE(withData.dataDir, programDir + "/");
+    QCOMPARE(withData.settingsPath, programDir + "/vigilo.ini");
+    QCOMPARE(withData.readOnlyError, EROFS);
+    QVERIFY(ReadOnlyFolderNotice(withData).contains(QStringLiteral("読み取り専用")));
+    QCOMPARE(otherYear.dataDir, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/");
+    QCOMPARE(otherYear.readOnlyError, 0);
 }
 
 QTEST_GUILESS_MAIN(SettingsTest)
