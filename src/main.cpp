@@ -1,4 +1,4 @@
-#include "app/Fonts.h"
+#include "widgets/Fonts.h"
 #include "widgets/Messenger.h"
 #include "store/Model.h"
 #include "store/Settings.h"
