@@ -18,6 +18,7 @@
 #include "editor/PageNameDialog.h"
 #include "masterdata/RosterDialog.h"
 #include "widgets/UiFont.h"
+#include "printing/TimetablePreview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
@@ -99,7 +101,7 @@ void MainWindow::createActions()
     m_actions.subjects = makeAction(AppIcons::subjects(), QStringLiteral("考査教科名　入力(&S)"),
                                     QStringLiteral("考査教科入力"), [this] { enterSubjects(); });
     m_actions.printTimetable = makeAction(AppIcons::timetable(), QStringLiteral("考査時間割(&P)"),
-                                          QStringLiteral("考査時間割 印刷"), [] {});
+                                          QStringLiteral("考査時間割 印刷"), [this] { printTimetable(); });
     m_actions.printSheets = makeAction(AppIcons::sheets(), QStringLiteral("監督表(&K)"),
                                        QStringLiteral("監督表 印刷"), [] {});
     m_actions.deleteName = makeAction(AppIcons::deleteName(), QStringLiteral("削除"),
@@ -110,9 +112,8 @@ void MainWindow::createActions()
                                         [this] { showHelpContents(); });
     m_actions.about = makeAction(QIcon(), QStringLiteral("バージョン情報(&A)"), QString(),
                                  [this] { showAbout(); });
-    // The printouts come with their own windows; until then the commands
-    // are shown but cannot be used.
-    m_actions.printTimetable->setEnabled(false);
+    // The proctor sheets come with their own window; until then the command
+    // is shown but cannot be used.
     m_actions.printSheets->setEnabled(false);
 }
 
@@ -344,6 +345,20 @@ void MainWindow::pickTeacherName()
 {
     RosterDialog *picker = RosterDialog::openPicker(m, this, msg);
     connect(picker, &RosterDialog::namePicked, m_input, &GridInput::setTeacherName);
+}
+
+QPrinter &MainWindow::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+void MainWindow::printTimetable()
+{
+    m_pages->StoreGrid();
+    TimetablePreview preview(m, *m_grid, printer(), msg, this);
+    preview.exec();
 }
 
 void MainWindow::showHelpContents()

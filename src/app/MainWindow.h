@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QAction;
@@ -15,6 +16,7 @@ class QButtonGroup;
 class QIcon;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QTabBar;
 class QToolBar;
 
@@ -62,6 +64,8 @@ public:
     QAbstractButton *gradeButton(int grade) const;
     const MainWindowActions &actions() const { return m_actions; }
     QToolBar *toolBar() const { return m_toolBar; }
+    // The printer of the printouts, kept for the run so that its set-up stays.
+    QPrinter &printer();
 
     int fullWidth() const { return m_fullWidth; }   // client width without scroll bar
     int fullHeight() const { return m_fullHeight; } // client height of the whole grid
@@ -89,6 +93,7 @@ private:
     void renamePage();
     void editExamDays();
     void enterSubjects();
+    void printTimetable();
     void pickTeacherName();
     void showHelpContents();
     void showAbout();
@@ -108,6 +113,7 @@ private:
     PageEditor *m_pages = nullptr;
     GridInput *m_input = nullptr;
     NumberPalette *m_number = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
 
     bool m_widthLocked = false;
     int m_fullWidth = 0;

@@ -105,8 +105,6 @@ TimetableDrawing layoutTimetable(const TimetableSource &src, const PrintArea &ar
     const int C = src.cols;
     const int R = src.rows;
     const double k = double(area.width - 2 * area.offsetX) / src.gridWidth;
-    const int W = roundHalfEven((src.totalColWidth + src.lineWidth * C) * k);
-    const int H = roundHalfEven((src.totalRowHeight + src.lineWidth * R) * k);
     const int c0 = roundHalfEven(src.firstColWidth * k);
     const int c = roundHalfEven(src.colWidth * k);
     const int h = roundHalfEven(src.rowHeight * k);
@@ -115,7 +113,10 @@ TimetableDrawing layoutTimetable(const TimetableSource &src, const PrintArea &ar
     const int left = area.offsetX;
     const int top = area.offsetY + T;
 
-    // Left edge of column j: the lines and the cell spans share it.
+    // Line j left of column j and line i above row i, from the table's
+    // corner. Every line, shade and cell box ends on these, so that the
+    // frame closes and nothing sticks out however far k blows the grid's
+    // line width up (1200 dpi makes it half a millimetre).
     const auto colLeft = [&](int j) {
         if (j == 0)
             return 0;
@@ -124,18 +125,18 @@ TimetableDrawing layoutTimetable(const TimetableSource &src, const PrintArea &ar
         return c0 + g + (j - 1) * c + (j - 2) * g;
     };
     const auto rowTop = [&](int i) { return i * h + (i - 1) * g; };
+    const int right = left + colLeft(C);
+    const int bottom = top + rowTop(R);
 
     TimetableDrawing d;
-    d.headerShade = QRect(left, top, W, 2 * (h + g));
-    const int nameTop = top + 2 * (h + g);
-    const int nameHeight = (R - 2) * h + (R - 3) * g;
-    if (nameHeight > 0)
-        d.nameShade = QRect(left, nameTop, c0 + g, nameHeight);
+    d.headerShade = QRect(QPoint(left, top + rowTop(0)), QPoint(right - 1, top + rowTop(2) - 1));
+    if (R > 2)
+        d.nameShade = QRect(QPoint(left, top + rowTop(2)), QPoint(left + colLeft(1) - 1, bottom - 1));
 
     for (int i = 0; i <= R; ++i) {
         const int y = top + rowTop(i);
         const int pen = (i == 0 || i == R) ? kOuterPen : i == 2 ? kSectionPen : kInnerPen;
-        d.lines.push_back({QLine(left, y, left + W, y), pen});
+        d.lines.push_back({QLine(left, y, right, y), pen});
         if (i > 0 && y > area.height)
             ++d.rowsCut;
     }
@@ -149,7 +150,7 @@ TimetableDrawing layoutTimetable(const TimetableSource &src, const PrintArea &ar
             if (d.dayEdges.size() < std::size_t(kDays))
                 d.dayEdges.push_back(colLeft(j) / area.pixelsPerMmX);
         }
-        d.lines.push_back({QLine(x, top, x, top + H), pen});
+        d.lines.push_back({QLine(x, top + rowTop(0), x, bottom), pen});
         if (j > 0 && x > area.width)
             ++d.colsCut;
     }
@@ -158,13 +159,13 @@ TimetableDrawing layoutTimetable(const TimetableSource &src, const PrintArea &ar
     const double fontMm = std::abs(src.fontPixelHeight * k / area.pixelsPerMmY);
     for (int j = 0; j < C; ++j) {
         const double x1 = colLeft(j) / area.pixelsPerMmX;
-        const double x2 = j == 0 ? (c0 + g) / area.pixelsPerMmX : x1 + (c + g) / area.pixelsPerMmX;
+        const double x2 = colLeft(j + 1) / area.pixelsPerMmX;
         for (int i = 0; i < R; ++i) {
             const QString text = src.text(j, i);
             if (text.isEmpty())
                 continue;
-            const double y1 = (i * h + T + (i - 2) * g) / area.pixelsPerMmY;
-            const double y2 = y1 + (h + g) / area.pixelsPerMmY;
+            const double y1 = (T + rowTop(i)) / area.pixelsPerMmY;
+            const double y2 = (T + rowTop(i + 1)) / area.pixelsPerMmY;
             const int bytes = Cp932Length(text);
             double size = fontMm;
             if (x2 - x1 < bytes * src.mWidth * k / area.pixelsPerMmX)

@@ -81,8 +81,6 @@ struct TimetableSource {
     int firstColWidth = 0;      // column 0
     int colWidth = 0;           // column 1; every period column has this width
     int rowHeight = 0;          // row 0; every row has this height
-    int totalColWidth = 0;      // all columns added up
-    int totalRowHeight = 0;     // all rows added up
     int lineWidth = 1;
     int gridWidth = 0;          // the whole preview grid, in screen pixels
     int fontPixelHeight = 0;    // the preview grid's font

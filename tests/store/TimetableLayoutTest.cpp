@@ -33,8 +33,6 @@ TimetableSource source(const PageGrid &p)
     s.firstColWidth = 60;
     s.colWidth = 20;
     s.rowHeight = 14;
-    s.totalColWidth = 60 + 20 * (s.cols - 1);
-    s.totalRowHeight = 14 * s.rows;
     s.gridWidth = 300;
     s.fontPixelHeight = 12;
     s.mWidth = 10;
@@ -218,33 +216,37 @@ void TimetableLayoutTest::frameOfTheTable()
     // Two days of two periods, teachers in rows 2..4.
     const TimetableDrawing d = layoutTimetable(source(page("1212", {2, 3, 4})), area600());
     // k = 10: c0 = 600, c = 200, h = 140, g = 10; the table starts 30 mm
-    // (709 px) below the 236 px margin.
+    // (709 px) below the 236 px margin. Line i lies at i h + (i - 1) g below
+    // that, line j of a period column at c0 + g + (j - 1) c + (j - 2) g.
     const int left = 236, top = 236 + 709;
-    const int W = (60 + 4 * 20 + 5) * 10, H = (5 * 14 + 5) * 10;
-    QCOMPARE(d.headerShade, QRect(left, top, W, 2 * 150));
-    QCOMPARE(d.nameShade, QRect(left, top + 300, 610, 3 * 140 + 2 * 10));
+    const int right = left + 600 + 10 + 4 * 200 + 3 * 10;
+    const int bottom = top + 5 * 140 + 4 * 10;
+    QCOMPARE(d.headerShade, QRect(left, top - 10, right - left, 2 * 150));
+    QCOMPARE(d.nameShade, QRect(left, top + 290, 610, bottom - top - 290));
 
     QCOMPARE(d.lines.size(), std::size_t(6 + 6));
-    QCOMPARE(d.lines[0].line, QLine(left, top - 10, left + W, top - 10));
-    QCOMPARE(d.lines[2].line, QLine(left, top + 2 * 140 + 10, left + W, top + 2 * 140 + 10));
-    QCOMPARE(d.lines[5].line, QLine(left, top + 5 * 140 + 40, left + W, top + 5 * 140 + 40));
-    QCOMPARE(d.lines[6].line, QLine(left, top, left, top + H));
-    QCOMPARE(d.lines[7].line, QLine(left + 610, top, left + 610, top + H));
-    QCOMPARE(d.lines[8].line, QLine(left + 810, top, left + 810, top + H));
-    QCOMPARE(d.lines[11].line, QLine(left + 610 + 3 * 200 + 3 * 10 + 200, top,
-                                     left + 610 + 3 * 200 + 3 * 10 + 200, top + H));
+    // The frame closes: every line ends on the outer lines.
+    QCOMPARE(d.lines[0].line, QLine(left, top - 10, right, top - 10));
+    QCOMPARE(d.lines[2].line, QLine(left, top + 290, right, top + 290));
+    QCOMPARE(d.lines[5].line, QLine(left, bottom, right, bottom));
+    QCOMPARE(d.lines[6].line, QLine(left, top - 10, left, bottom));
+    QCOMPARE(d.lines[7].line, QLine(left + 610, top - 10, left + 610, bottom));
+    QCOMPARE(d.lines[8].line, QLine(left + 810, top - 10, left + 810, bottom));
+    QCOMPARE(d.lines[11].line, QLine(right, top - 10, right, bottom));
     QCOMPARE(d.rowsCut, 0);
     QCOMPARE(d.colsCut, 0);
 
-    // Cells column by column; a period cell spans its column and one line.
+    // Cells column by column, each text centred in the box between its lines.
     QCOMPARE(d.cells.front().text, QStringLiteral("教師＼校時"));
     const CentredText &one = d.cells[4]; // column 1, row 0
     QCOMPARE(one.text, QStringLiteral("１"));
     QCOMPARE(one.x1, 610 / kMm600);
-    QCOMPARE(one.x2, 820 / kMm600);
-    const double y1 = (709 - 20) / kMm600;
+    QCOMPARE(one.x2, 810 / kMm600); // line 2
     QCOMPARE(one.size, 120 / kMm600);
-    QCOMPARE(one.top, y1 + (150 / kMm600 - one.size) / 2);
+    QCOMPARE(one.top, (709 - 10) / kMm600 + (150 - 120) / 2 / kMm600);
+    const CentredText &last = d.cells.back(); // column 0 is done first: the last is "２" of row 0
+    QCOMPARE(last.text, QStringLiteral("２"));
+    QCOMPARE(last.x2, (right - left) / kMm600);
 }
 
 void TimetableLayoutTest::penWidthsWhateverTheResolution_data()
