@@ -8,6 +8,7 @@
 #include "editor/NumberPalette.h"
 #include "app/MainWindow.h"
 #include "editor/PageNameDialog.h"
+#include "printing/TimetablePreview.h"
 #include "Typing.h"
 
 #include <QAbstractButton>
@@ -20,7 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -122,6 +125,7 @@ private Q_SLOTS:
     void teacherPopUpDeletesName();
     void closeSavesAndRetriesFailedFiles_data();
     void closeSavesAndRetriesFailedFiles();
+    void timetablePreviewOfTheShownPage();
 };
 
 void MainWindowTest::startWithoutFiles()
@@ -659,6 +663,39 @@ void MainWindowTest::closeSavesAndRetriesFailedFiles()
     back.YearBaseName = kBase;
     QCOMPARE(LoadPages(back, 1), PagesLoad::Loaded);
     QCOMPARE(back.cell(0, 3, 1), QStringLiteral("8"));
+}
+
+void MainWindowTest::timetablePreviewOfTheShownPage()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    QVERIFY(w.actions().printTimetable->isEnabled());
+    // Typed into the grid but not yet stored: the preview still shows it.
+    fx.grid().setText(1, 0, QStringLiteral("１"));
+    fx.grid().setText(0, 5, QStringLiteral("山田"));
+    w.printer().setOutputFormat(QPrinter::PdfFormat);
+    w.printer().setOutputFileName(fx.file(QStringLiteral("timetable.pdf")));
+
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        auto *preview = qobject_cast<TimetablePreview *>(QApplication::activeModalWidget());
+        QVERIFY(preview);
+        seen = QStringLiteral("%1 %2x%3 %4").arg(preview->titleEdit()->text())
+                   .arg(preview->grid().colCount())
+                   .arg(preview->grid().rowCount())
+                   .arg(preview->grid().text(0, 5));
+        preview->fontSizeBox()->setValue(14);
+        preview->cancelButton()->click();
+    });
+    w.actions().printTimetable->trigger();
+    QCOMPARE(seen, QStringLiteral("新規 時間割 2x6 山田"));
+    QCOMPARE(fx.model.cell(fx.model.CurrentPage, 5, 0), QStringLiteral("山田"));
+    QCOMPARE(fx.model.printSettings.FontSize, 14);
+    QVERIFY(!QFile::exists(fx.file(QStringLiteral("timetable.pdf"))));
+
+    // The print settings reach the settings file when the program ends.
+    w.close();
+    QVERIFY(readAll(fx.paths().settingsPath).contains("\r\nFontSize=14\r\n"));
 }
 
 QTEST_MAIN(MainWindowTest)
