@@ -265,15 +265,18 @@ void TimetablePreview::print()
     const TimetablePage p = page();
     const TimetableDrawing drawing = layoutTimetable(p.table, timetableAreaOf(m_printer));
     if (drawing.rowsCut > 0 || drawing.colsCut > 0) {
-        QStringList cut;
-        if (drawing.rowsCut > 0)
+        QStringList cut, settings;
+        if (drawing.rowsCut > 0) {
             cut << QStringLiteral("下の %1 行").arg(drawing.rowsCut);
-        if (drawing.colsCut > 0)
+            settings << QStringLiteral("「高さの設定」");
+        }
+        if (drawing.colsCut > 0) {
             cut << QStringLiteral("右の %1 列").arg(drawing.colsCut);
-        const QString hint = drawing.rowsCut > 0 ? QStringLiteral("「高さの設定」") : QStringLiteral("「横幅の設定」");
+            settings << QStringLiteral("「横幅の設定」");
+        }
         if (!msg.ask(this, QStringLiteral("時間割が用紙に収まりません。%1が印刷されません。\n"
                                           "%2を小さくすると収まります。このまま印刷しますか？")
-                               .arg(cut.join(QStringLiteral("と")), hint)))
+                               .arg(cut.join(QStringLiteral("と")), settings.join(QStringLiteral("と")))))
             return;
     }
     if (!printTimetable(m_printer, m_copies->value(), p)) {

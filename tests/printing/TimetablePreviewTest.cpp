@@ -95,7 +95,9 @@ private Q_SLOTS:
     void closingStoresTheSettings_data();
     void closingStoresTheSettings();
     void printsOnceWithTheCopies();
-    void warnsBeforeCuttingRows();
+    void warnsBeforeCuttingOff_data();
+    void warnsBeforeCuttingOff();
+    void printsACutTableWhenTold();
 };
 
 void TimetablePreviewTest::opensInB5Proportions_data()
@@ -330,44 +332,64 @@ void TimetablePreviewTest::printsOnceWithTheCopies()
     QCOMPARE(pdfPages(fx.pdfPath()), 1);
 }
 
-void TimetablePreviewTest::warnsBeforeCuttingRows()
+void TimetablePreviewTest::warnsBeforeCuttingOff_data()
 {
-    // Thirty teachers at the default row height run past the bottom of B5.
+    QTest::addColumn<QString>("periods");
+    QTest::addColumn<int>("lastTeacherRow");
+    QTest::addColumn<bool>("rowsOff");
+    QTest::addColumn<bool>("colsOff");
+    // At the default sizes on B5: thirty teachers run past the bottom,
+    // fourteen periods past the right edge.
+    QTest::newRow("rows") << "1234" << 31 << true << false;
+    QTest::newRow("columns") << "12345612345612" << 6 << false << true;
+    QTest::newRow("both") << "12345612345612" << 31 << true << true;
+}
+
+void TimetablePreviewTest::warnsBeforeCuttingOff()
+{
+    QFETCH(QString, periods);
+    QFETCH(int, lastTeacherRow);
+    QFETCH(bool, rowsOff);
+    QFETCH(bool, colsOff);
     Fixture fx;
-    fx.fill("1234", 31);
+    fx.fill(periods, lastTeacherRow);
     TimetablePreview &p = fx.open();
     p.show();
     const TimetableDrawing drawing = layoutTimetable(p.page().table, timetableAreaOf(fx.printer));
-    QVERIFY(drawing.rowsCut > 0);
-    QCOMPARE(drawing.colsCut, 0);
+    QCOMPARE(drawing.rowsCut > 0, rowsOff);
+    QCOMPARE(drawing.colsCut > 0, colsOff);
 
     fx.msg.answers = {false};
     p.printButton()->click();
     QCOMPARE(fx.msg.questions.size(), 1);
-    QVERIFY2(fx.msg.questions[0].contains(QStringLiteral("下の %1 行が印刷されません").arg(drawing.rowsCut)),
-             qPrintable(fx.msg.questions[0]));
-    QVERIFY(fx.msg.questions[0].contains(QStringLiteral("「高さの設定」")));
+    const QString &question = fx.msg.questions[0];
+    QCOMPARE(question.contains(QStringLiteral("下の %1 行").arg(drawing.rowsCut)), rowsOff);
+    QCOMPARE(question.contains(QStringLiteral("「高さの設定」")), rowsOff);
+    QCOMPARE(question.contains(QStringLiteral("右の %1 列").arg(drawing.colsCut)), colsOff);
+    QCOMPARE(question.contains(QStringLiteral("「横幅の設定」")), colsOff);
     QVERIFY(p.isVisible()); // back to the settings
     QVERIFY(!QFile::exists(fx.pdfPath()));
 
-    // Lower rows fit: printed without a question.
+    // Smaller sizes fit: printed without a question.
     p.rowHeightBox()->setValue(10);
-    QCOMPARE(layoutTimetable(p.page().table, timetableAreaOf(fx.printer)).rowsCut, 0);
+    p.colWidthBox()->setValue(10);
     fx.msg.clear();
     p.printButton()->click();
     QVERIFY(fx.msg.questions.isEmpty());
     QCOMPARE(pdfPages(fx.pdfPath()), 1);
+}
 
-    // Printing anyway still gives one page.
-    Fixture cut;
-    cut.fill("1234", 31);
-    TimetablePreview &q = cut.open();
-    q.show();
-    cut.msg.answers = {true};
-    q.printButton()->click();
-    QCOMPARE(cut.msg.questions.size(), 1);
-    QCOMPARE(q.result(), int(QDialog::Accepted));
-    QCOMPARE(pdfPages(cut.pdfPath()), 1);
+void TimetablePreviewTest::printsACutTableWhenTold()
+{
+    Fixture fx;
+    fx.fill("1234", 31);
+    TimetablePreview &p = fx.open();
+    p.show();
+    fx.msg.answers = {true};
+    p.printButton()->click();
+    QCOMPARE(fx.msg.questions.size(), 1);
+    QCOMPARE(p.result(), int(QDialog::Accepted));
+    QCOMPARE(pdfPages(fx.pdfPath()), 1);
 }
 
 QTEST_MAIN(TimetablePreviewTest)
