@@ -20,6 +20,9 @@ struct TimetablePage {
 };
 
 inline const QString kTimetableJobTitle = QStringLiteral("教師担当時間割");
+// A commercial brush (kaisho) face. Where it is missing, IPAex明朝 stands in:
+// no free kaisho face is packaged, the free brush faces are cursive and hard
+// to read on a notice, and a Mincho is what formal Japanese documents use.
 inline const QString kTimetableTitleFace = QStringLiteral("ＤＦ中楷書体");
 
 // The page's printable area on a device, its origin the 10 mm margin.
