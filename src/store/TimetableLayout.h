@@ -66,9 +66,9 @@ PreviewMeasures previewMeasures(PreviewScale scale, int fontSize, int cellWidth,
                                 int mainFirstColWidth);
 
 // Character height of a cell text: a text whose CP932 bytes times the width
-// of "M" do not fit its column gets the height that gives each byte half a
-// character of the column's width; other texts, and a fitted height that
-// would be larger, keep the normal height.
+// of "M" do not fit its column gets the height at which its characters,
+// two bytes to a full-width one, share the column's width. Other texts keep
+// the normal height, and so does a text whose fitted height would be larger.
 int fittedPixelHeight(int colWidth, int textBytes, int mWidth, int normalPixelHeight);
 
 // --- printout
