@@ -20,6 +20,7 @@
 #include "masterdata/RosterDialog.h"
 #include "printing/SheetPrintDialog.h"
 #include "widgets/UiFont.h"
+#include "printing/TimetablePreview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
@@ -116,7 +118,7 @@ void MainWindow::createActions()
     m_actions.subjects = makeAction(AppIcons::subjects(), QStringLiteral("考査教科名　入力(&S)"),
                                     QStringLiteral("考査教科入力"), [this] { enterSubjects(); });
     m_actions.printTimetable = makeAction(AppIcons::timetable(), QStringLiteral("考査時間割(&P)"),
-                                          QStringLiteral("考査時間割 印刷"), [] {});
+                                          QStringLiteral("考査時間割 印刷"), [this] { printTimetable(); });
     m_actions.printSheets = makeAction(AppIcons::sheets(), QStringLiteral("監督表(&K)"),
                                        QStringLiteral("監督表 印刷"), [this] { printSheets(); });
     m_actions.deleteName = makeAction(AppIcons::deleteName(), QStringLiteral("削除"),
@@ -127,9 +129,6 @@ void MainWindow::createActions()
                                         [this] { showHelpContents(); });
     m_actions.about = makeAction(QIcon(), QStringLiteral("バージョン情報(&A)"), QString(),
                                  [this] { showAbout(); });
-    // The timetable print comes with its own window; until then the command
-    // is shown but cannot be used.
-    m_actions.printTimetable->setEnabled(false);
 }
 
 void MainWindow::createMenus()
@@ -363,6 +362,20 @@ void MainWindow::printSheets()
     m_pages->storeGrid();
     SheetPrintDialog dialog(m_model, m_messenger, this);
     dialog.exec();
+}
+
+QPrinter &MainWindow::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+void MainWindow::printTimetable()
+{
+    m_pages->storeGrid();
+    TimetablePreview preview(m_model, *m_grid, printer(), m_messenger, this);
+    preview.exec();
 }
 
 void MainWindow::showHelpContents()
