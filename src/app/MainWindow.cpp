@@ -20,6 +20,7 @@
 #include "masterdata/RosterDialog.h"
 #include "printing/SheetPrintDialog.h"
 #include "widgets/UiFont.h"
+#include "printing/TimetablePreview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
@@ -242,6 +244,20 @@ void MainWindow::printSheets()
     m_pages->storeGrid();
     SheetPrintDialog dialog(m_model, m_messenger, this);
     dialog.exec();
+}
+
+QPrinter &MainWindow::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+void MainWindow::printTimetable()
+{
+    m_pages->storeGrid();
+    TimetablePreview preview(m_model, *m_grid, printer(), m_messenger, this);
+    preview.exec();
 }
 
 void MainWindow::showHelpContents()

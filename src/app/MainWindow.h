@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QAction;
@@ -16,6 +17,7 @@ class QButtonGroup;
 class QIcon;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QTabBar;
 class QToolBar;
 
@@ -64,6 +66,8 @@ public:
     QAbstractButton *gradeButton(int grade) const;
     const MainWindowActions &actions() const { return m_actions; }
     QToolBar *toolBar() const { return m_toolBar; }
+    // The printer of the printouts, kept for the run so that its set-up stays.
+    QPrinter &printer();
 
     int fullWidth() const { return m_fullWidth; }   // client width without scroll bar
     int fullHeight() const { return m_fullHeight; } // client height of the whole grid
@@ -101,6 +105,7 @@ private:
     void renamePage();
     void editExamDays();
     void enterSubjects();
+    void printTimetable();
     void pickTeacherName();
     void printSheets();
     void showHelpContents();
@@ -122,6 +127,7 @@ private:
     PageEditor *m_pages = nullptr;
     GridInput *m_input = nullptr;
     NumberPalette *m_numberPalette = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
 
     bool m_widthLocked = false;
     int m_fullWidth = 0;

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QMenu>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -49,7 +50,7 @@ void MainWindow::createActions()
     m_actions.subjects = makeAction(AppIcons::subjects(), QStringLiteral("考査教科名　入力(&S)"),
                                     QStringLiteral("考査教科入力"), [this] { enterSubjects(); });
     m_actions.printTimetable = makeAction(AppIcons::timetable(), QStringLiteral("考査時間割(&P)"),
-                                          QStringLiteral("考査時間割 印刷"), [] {});
+                                          QStringLiteral("考査時間割 印刷"), [this] { printTimetable(); });
     m_actions.printSheets = makeAction(AppIcons::sheets(), QStringLiteral("監督表(&K)"),
                                        QStringLiteral("監督表 印刷"), [this] { printSheets(); });
     m_actions.deleteName = makeAction(AppIcons::deleteName(), QStringLiteral("削除"),
@@ -60,9 +61,6 @@ void MainWindow::createActions()
                                         [this] { showHelpContents(); });
     m_actions.about = makeAction(QIcon(), QStringLiteral("バージョン情報(&A)"), QString(),
                                  [this] { showAbout(); });
-    // The timetable print comes with its own window; until then the command
-    // is shown but cannot be used.
-    m_actions.printTimetable->setEnabled(false);
 }
 
 void MainWindow::createMenus()

@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "editor/PageNameDialog.h"
 #include "printing/SheetPrintDialog.h"
+#include "printing/TimetablePreview.h"
 #include "Typing.h"
 
 #include <QAbstractButton>
@@ -24,7 +25,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -135,6 +138,7 @@ private Q_SLOTS:
     void sessionEndSaves();
     void readOnlyFolderOffersCopyAtClose_data();
     void readOnlyFolderOffersCopyAtClose();
+    void timetablePreviewOfTheShownPage();
 };
 
 void MainWindowTest::startWithoutFiles()
@@ -817,6 +821,39 @@ void MainWindowTest::readOnlyFolderOffersCopyAtClose()
         QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList());
         QVERIFY(!QFileInfo::exists(fx.paths().settingsPath));
     }
+}
+
+void MainWindowTest::timetablePreviewOfTheShownPage()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    QVERIFY(w.actions().printTimetable->isEnabled());
+    // Typed into the grid but not yet stored: the preview still shows it.
+    fx.grid().setText(1, 0, QStringLiteral("１"));
+    fx.grid().setText(0, 5, QStringLiteral("山田"));
+    w.printer().setOutputFormat(QPrinter::PdfFormat);
+    w.printer().setOutputFileName(fx.file(QStringLiteral("timetable.pdf")));
+
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        auto *preview = qobject_cast<TimetablePreview *>(QApplication::activeModalWidget());
+        QVERIFY(preview);
+        seen = QStringLiteral("%1 %2x%3 %4").arg(preview->titleEdit()->text())
+                   .arg(preview->grid().colCount())
+                   .arg(preview->grid().rowCount())
+                   .arg(preview->grid().text(0, 5));
+        preview->fontSizeBox()->setValue(14);
+        preview->cancelButton()->click();
+    });
+    w.actions().printTimetable->trigger();
+    QCOMPARE(seen, QStringLiteral("新規 時間割 2x6 山田"));
+    QCOMPARE(fx.model.cell(fx.model.CurrentPage, 5, 0), QStringLiteral("山田"));
+    QCOMPARE(fx.model.printSettings.FontSize, 14);
+    QVERIFY(!QFile::exists(fx.file(QStringLiteral("timetable.pdf"))));
+
+    // The print settings reach the settings file when the program ends.
+    w.close();
+    QVERIFY(readAll(fx.paths().settingsPath).contains("\r\nFontSize=14\r\n"));
 }
 
 QTEST_MAIN(MainWindowTest)

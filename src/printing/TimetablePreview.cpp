@@ -1,0 +1,316 @@
+#include "printing/TimetablePreview.h"
+
+#include "printing/TimetablePrinter.h"
+#include "store/Cp932.h"
+#include "widgets/GridWidget.h"
+#include "widgets/Messenger.h"
+#include "widgets/UiFont.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSpinBox>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace vigilo {
+
+namespace {
+
+constexpr int kMinimumWidth = 280;
+constexpr int kTopPanelHeight = 78;
+constexpr int kBottomPanelHeight = 41;
+constexpr int kButtonWidth = 90;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonGap = 15;
+const QString kCellFace = QStringLiteral("ＭＳ ゴシック");
+
+PaperOrientation orientationOf(const QPrinter &printer)
+{
+    return printer.pageLayout().orientation() == QPageLayout::Landscape ? PaperOrientation::Landscape
+                                                                          : PaperOrientation::Portrait;
+}
+
+QSpinBox *spinBox(QWidget *parent, const QString &name, int x, int y, int lo, int hi)
+{
+    auto *box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(lo, hi);
+    box->setGeometry(x, y, 49, 21);
+    return box;
+}
+
+void label(QWidget *parent, const QString &text, int x, int y)
+{
+    auto *l = new QLabel(text, parent);
+    l->move(x, y);
+    l->adjustSize();
+}
+
+} // namespace
+
+TimetablePreview::TimetablePreview(Model &model, const GridWidget &mainGrid, QPrinter &printer,
+                                   Messenger &messenger, QWidget *parent)
+    : QDialog(parent), m(model), m_main(mainGrid), m_printer(printer), msg(messenger)
+{
+    setObjectName(QStringLiteral("timetablePreview"));
+    setWindowTitle(QStringLiteral("印刷プレビュー"));
+    setFont(pGothic(12));
+    setMinimumWidth(kMinimumWidth);
+    setSizeGripEnabled(false);
+    m_pageSetup = [](QPrinter &p, QWidget *parentWidget) {
+        QPageSetupDialog dialog(&p, parentWidget);
+        dialog.exec(); // cancelling leaves the printer as it was; the preview is refitted all the same
+    };
+
+    createControls();
+    copyMainGrid();
+    restorePlacement();
+    m_title->setText(m.PageNames.value(m.CurrentPage) + QStringLiteral(" 時間割"));
+    m_settingSpins = true;
+    m_fontSize->setValue(m.printSettings.FontSize);
+    m_colWidth->setValue(m.printSettings.CellWidth);
+    m_rowHeight->setValue(m.printSettings.CellHeight);
+    m_settingSpins = false;
+    m_resizing = false;
+    layOut();
+}
+
+TimetablePreview::~TimetablePreview() = default;
+
+void TimetablePreview::createControls()
+{
+    m_top = new QFrame(this);
+    m_top->setObjectName(QStringLiteral("settingsPanel"));
+    m_top->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    label(m_top, QStringLiteral("横幅の設定"), 32, 9);
+    m_colWidth = spinBox(m_top, QStringLiteral("colWidthBox"), 96, 5, 10, 100);
+    label(m_top, QStringLiteral("高さの設定"), 154, 9);
+    m_rowHeight = spinBox(m_top, QStringLiteral("rowHeightBox"), 216, 5, 10, 100);
+    label(m_top, QStringLiteral("フォントの大きさ"), 10, 32);
+    m_fontSize = spinBox(m_top, QStringLiteral("fontSizeBox"), 96, 29, 1, 100);
+    label(m_top, QStringLiteral("印刷部数"), 162, 32);
+    m_copies = spinBox(m_top, QStringLiteral("copiesBox"), 216, 29, 1, 100);
+    m_copies->setValue(1);
+    label(m_top, QStringLiteral("タイトル"), 16, 58);
+    m_title = new QLineEdit(m_top);
+    m_title->setObjectName(QStringLiteral("titleEdit"));
+    m_title->setGeometry(56, 54, 180, 20);
+    for (QSpinBox *box : {m_fontSize, m_colWidth, m_rowHeight})
+        connect(box, &QSpinBox::valueChanged, this, [this] {
+            if (!m_settingSpins)
+                rescale();
+        });
+
+    m_grid = new GridWidget(kCols, kRows, this);
+    m_grid->setObjectName(QStringLiteral("previewGrid"));
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setFocusPolicy(Qt::NoFocus);
+    m_grid->setSelectFilter([](int, int) { return false; });
+    // A preview has no cursor: the cell under it looks like any other.
+    QPalette pal = m_grid->palette();
+    pal.setColor(QPalette::Highlight, pal.color(QPalette::Base));
+    pal.setColor(QPalette::HighlightedText, pal.color(QPalette::Text));
+    m_grid->setPalette(pal);
+
+    m_bottom = new QFrame(this);
+    m_bottom->setObjectName(QStringLiteral("buttonPanel"));
+    m_bottom->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_print = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("印　刷"), m_bottom);
+    m_print->setObjectName(QStringLiteral("printButton"));
+    m_print->setDefault(true);
+    m_cancel = new QPushButton(QStringLiteral("キャンセル"), m_bottom);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_setup = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("ページ設定"),
+                              m_bottom);
+    m_setup->setObjectName(QStringLiteral("pageSetupButton"));
+    for (QPushButton *b : {m_print, m_cancel, m_setup})
+        b->resize(kButtonWidth, kButtonHeight);
+    connect(m_print, &QPushButton::clicked, this, &TimetablePreview::print);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_setup, &QPushButton::clicked, this, &TimetablePreview::openPageSetup);
+}
+
+void TimetablePreview::copyMainGrid()
+{
+    m_grid->setFont(m_main.font());
+    m_grid->setColCount(m_main.colCount());
+    m_grid->setRowCount(m_main.rowCount());
+    m_grid->setFixedCols(m_main.fixedCols());
+    m_grid->setFixedRows(m_main.fixedRows());
+    PageGrid texts;
+    for (int c = 0; c < m_main.colCount() && c < kCols; ++c) {
+        m_grid->setColWidth(c, m_main.colWidth(c));
+        for (int r = 0; r < m_main.rowCount() && r < kRows; ++r) {
+            texts[r][c] = m_main.text(c, r);
+            m_grid->setText(c, r, texts[r][c]);
+        }
+    }
+    for (int r = 0; r < m_main.rowCount() && r < kRows; ++r)
+        m_grid->setRowHeight(r, m_main.rowHeight(r));
+    const UsedExtent used = usedExtent(texts);
+    m_grid->setColCount(used.cols);
+    m_grid->setRowCount(used.rows);
+    m_grid->setFixedCols(std::min(m_grid->fixedCols(), used.cols));
+    m_grid->setFixedRows(std::min(m_grid->fixedRows(), used.rows));
+}
+
+void TimetablePreview::restorePlacement()
+{
+    m_orientation = orientationOf(m_printer);
+    const PrintSettings &s = m.printSettings;
+    move(s.PreviewLeft, s.PreviewTop);
+    const int w = std::max(kMinimumWidth, turnedPreviewWidth(s, m_orientation));
+    resize(w, b5Height(w, m_orientation));
+}
+
+void TimetablePreview::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (m_resizing)
+        return;
+    layOut();
+}
+
+void TimetablePreview::layOut()
+{
+    m_resizing = true;
+    // The height follows the width: only the sides and corners resize.
+    const int h = b5Height(width(), m_orientation);
+    if (height() != h)
+        resize(width(), h);
+    const int w = width();
+    m_top->setGeometry(0, 0, w, kTopPanelHeight);
+    m_bottom->setGeometry(0, h - kBottomPanelHeight, w, kBottomPanelHeight);
+    m_grid->setGeometry(0, kTopPanelHeight, w, std::max(0, h - kTopPanelHeight - kBottomPanelHeight));
+    const int first = (w - (3 * kButtonWidth + 2 * kButtonGap)) / 2;
+    const int top = (kBottomPanelHeight - kButtonHeight) / 2;
+    m_print->move(first, top);
+    m_cancel->move(first + kButtonWidth + kButtonGap, top);
+    m_setup->move(first + 2 * (kButtonWidth + kButtonGap), top);
+    rescale();
+    m_resizing = false;
+}
+
+void TimetablePreview::rescale()
+{
+    const PreviewScale scale = previewScale(m_grid->width(), m_grid->height(), m_orientation);
+    const PreviewMeasures measures = previewMeasures(scale, m_fontSize->value(), m_colWidth->value(),
+                                                     m_rowHeight->value(), m_main.colWidth(0));
+    m_grid->setDefaultColWidth(measures.colWidth);
+    m_grid->setDefaultRowHeight(measures.rowHeight);
+    m_grid->setColWidth(0, measures.firstColWidth);
+    QFont f = m_grid->font();
+    f.setPointSize(std::max(1, measures.fontPoints));
+    m_grid->setFont(f);
+    fitCellFonts();
+}
+
+int TimetablePreview::gridFontPixels() const
+{
+    return QFontInfo(m_grid->font()).pixelSize();
+}
+
+void TimetablePreview::fitCellFonts()
+{
+    const int normal = gridFontPixels();
+    const int mWidth = QFontMetrics(m_grid->font()).horizontalAdvance(QLatin1Char('M'));
+    for (int c = 0; c < m_grid->colCount(); ++c) {
+        for (int r = 0; r < m_grid->rowCount(); ++r) {
+            CellStyle style;
+            style.alignment = Qt::AlignCenter;
+            QFont f(kCellFace);
+            f.setPixelSize(fittedPixelHeight(m_grid->colWidth(c), Cp932Length(m_grid->text(c, r)), mWidth, normal));
+            style.font = f;
+            m_grid->setCellStyle(c, r, style);
+        }
+    }
+    m_grid->viewport()->update();
+}
+
+TimetablePage TimetablePreview::page() const
+{
+    TimetablePage p;
+    p.title = m_title->text();
+    p.cellFace = m_grid->font().family();
+    p.shade = m_grid->palette().color(QPalette::Button);
+    TimetableSource &t = p.table;
+    t.cols = m_grid->colCount();
+    t.rows = m_grid->rowCount();
+    for (int r = 0; r < t.rows; ++r)
+        for (int c = 0; c < t.cols; ++c)
+            t.texts.push_back(m_grid->text(c, r));
+    t.firstColWidth = m_grid->colWidth(0);
+    t.colWidth = t.cols > 1 ? m_grid->colWidth(1) : 0;
+    t.rowHeight = m_grid->rowHeight(0);
+    t.lineWidth = m_grid->lineWidth();
+    t.gridWidth = m_grid->width();
+    t.fontPixelHeight = gridFontPixels();
+    t.mWidth = QFontMetrics(m_grid->font()).horizontalAdvance(QLatin1Char('M'));
+    for (int day = 0; day < kDays; ++day)
+        t.dates[day] = m.extra(m.CurrentPage, day);
+    return p;
+}
+
+void TimetablePreview::print()
+{
+    const TimetablePage p = page();
+    const TimetableDrawing drawing = layoutTimetable(p.table, timetableAreaOf(m_printer));
+    if (drawing.rowsCut > 0 || drawing.colsCut > 0) {
+        QStringList cut, settings;
+        if (drawing.rowsCut > 0) {
+            cut << QStringLiteral("下の %1 行").arg(drawing.rowsCut);
+            settings << QStringLiteral("「高さの設定」");
+        }
+        if (drawing.colsCut > 0) {
+            cut << QStringLiteral("右の %1 列").arg(drawing.colsCut);
+            settings << QStringLiteral("「横幅の設定」");
+        }
+        if (!msg.ask(this, QStringLiteral("時間割が用紙に収まりません。%1が印刷されません。\n"
+                                          "%2を小さくすると収まります。このまま印刷しますか？")
+                               .arg(cut.join(QStringLiteral("と")), settings.join(QStringLiteral("と")))))
+            return;
+    }
+    if (!printTimetable(m_printer, m_copies->value(), p)) {
+        msg.error(this, QStringLiteral("印刷を開始できませんでした"));
+        return;
+    }
+    accept();
+}
+
+void TimetablePreview::openPageSetup()
+{
+    PrintSettings &s = m.printSettings;
+    s.PreviewLeft = x();
+    s.PreviewTop = y();
+    s.PreviewWidth = width();
+    s.PreviewHeight = height();
+    m_pageSetup(m_printer, this);
+    m_resizing = true;
+    restorePlacement();
+    m_resizing = false;
+    layOut();
+}
+
+void TimetablePreview::done(int result)
+{
+    PrintSettings &s = m.printSettings;
+    s.FontSize = m_fontSize->value();
+    s.CellWidth = m_colWidth->value();
+    s.CellHeight = m_rowHeight->value();
+    s.PreviewLeft = x();
+    s.PreviewTop = y();
+    s.PreviewWidth = width();
+    s.PreviewHeight = height();
+    QDialog::done(result);
+}
+
+} // namespace vigilo

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "store/Model.h"
+#include "store/TimetableLayout.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QFrame;
+class QLineEdit;
+class QPrinter;
+class QPushButton;
+class QSpinBox;
+
+namespace vigilo {
+
+class GridWidget;
+class Messenger;
+struct TimetablePage;
+
+// "印刷プレビュー": a copy of the current page's grid, trimmed to the used
+// columns and rows and scaled to the proportions of the printer's page. The
+// user sets the font size, column width, row height, title and copies, may
+// open the page set-up, and prints one page. Its place and the three sizes
+// go back into the print settings when it closes.
+class TimetablePreview : public QDialog {
+    Q_OBJECT
+public:
+    // Shows the page set-up for the printer; tests put their own in its place.
+    using PageSetup = std::function<void(QPrinter &, QWidget *parent)>;
+
+    TimetablePreview(Model &model, const GridWidget &mainGrid, QPrinter &printer, Messenger &messenger,
+                     QWidget *parent = nullptr);
+    ~TimetablePreview() override;
+
+    void setPageSetup(PageSetup pageSetup) { m_pageSetup = std::move(pageSetup); }
+
+    GridWidget &grid() const { return *m_grid; }
+    QSpinBox *fontSizeBox() const { return m_fontSize; }
+    QSpinBox *colWidthBox() const { return m_colWidth; }
+    QSpinBox *rowHeightBox() const { return m_rowHeight; }
+    QSpinBox *copiesBox() const { return m_copies; }
+    QLineEdit *titleEdit() const { return m_title; }
+    QPushButton *printButton() const { return m_print; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *pageSetupButton() const { return m_setup; }
+    PaperOrientation orientation() const { return m_orientation; }
+
+    // What is printed: the preview grid as it stands, with the title.
+    TimetablePage page() const;
+
+    // Prints the page and closes the window. A table that runs off the
+    // paper is printed only when the user agrees; otherwise the window stays.
+    void print();
+    void openPageSetup();
+
+    void done(int result) override; // every way of closing stores the settings
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createControls();
+    void copyMainGrid();
+    void restorePlacement();
+    void layOut();
+    void rescale();
+    void fitCellFonts();
+    int gridFontPixels() const;
+
+    Model &m;
+    const GridWidget &m_main;
+    QPrinter &m_printer;
+    Messenger &msg;
+    PageSetup m_pageSetup;
+
+    QFrame *m_top = nullptr;
+    QFrame *m_bottom = nullptr;
+    GridWidget *m_grid = nullptr;
+    QSpinBox *m_fontSize = nullptr;
+    QSpinBox *m_colWidth = nullptr;
+    QSpinBox *m_rowHeight = nullptr;
+    QSpinBox *m_copies = nullptr;
+    QLineEdit *m_title = nullptr;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_setup = nullptr;
+
+    PaperOrientation m_orientation = PaperOrientation::Portrait;
+    bool m_resizing = true;      // set while built and while a size change is handled
+    bool m_settingSpins = false; // set while the spin boxes get their first values
+};
+
+} // namespace vigilo

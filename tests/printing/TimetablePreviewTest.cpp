@@ -1,0 +1,396 @@
+#include "printing/TimetablePreview.h"
+
+#include "FakeMessenger.h"
+#include "printing/TimetablePrinter.h"
+#include "store/Model.h"
+#include "widgets/GridWidget.h"
+#include "widgets/UiFont.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace vigilo;
+
+namespace {
+
+// A page as the main window shows it, a printer writing a PDF into a
+// temporary folder, and the preview opened on them.
+struct Fixture {
+    QTemporaryDir dir;
+    Model model;
+    FakeMessenger msg;
+    GridWidget mainGrid{kCols, kRows};
+    QPrinter printer{QPrinter::HighResolution};
+    std::unique_ptr<TimetablePreview> preview;
+
+    Fixture()
+    {
+        mainGrid.setFont(pGothic(12));
+        mainGrid.setDefaultColWidth(30);
+        mainGrid.setDefaultRowHeight(18);
+        mainGrid.setColWidth(0, 65);
+        mainGrid.setFixedCols(1);
+        mainGrid.setFixedRows(2);
+        mainGrid.setText(0, 0, QStringLiteral("教師＼校時"));
+        mainGrid.setText(0, 1, QStringLiteral("教　科"));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath());
+        printer.setPageSize(QPageSize(QPageSize::JisB5));
+        printer.setPageOrientation(QPageLayout::Portrait);
+    }
+    QString pdfPath() const { return dir.path() + QStringLiteral("/timetable.pdf"); }
+
+    // Period numbers from a compact form (one digit per column, '.' none)
+    // and teachers in rows 2..lastTeacherRow.
+    void fill(const QString &periods, int lastTeacherRow)
+    {
+        for (int c = 1; c <= periods.size(); ++c)
+            if (periods[c - 1] != QChar('.'))
+                mainGrid.setText(c, 0, QString(QChar(periods[c - 1].unicode() - '0' + 0xFF10)));
+        for (int r = 2; r <= lastTeacherRow; ++r)
+            mainGrid.setText(0, r, QStringLiteral("先生%1").arg(r));
+    }
+    TimetablePreview &open()
+    {
+        preview = std::make_unique<TimetablePreview>(model, mainGrid, printer, msg);
+        preview->setPageSetup([this](QPrinter &p, QWidget *) { p.setPageOrientation(nextOrientation); });
+        return *preview;
+    }
+    QPageLayout::Orientation nextOrientation = QPageLayout::Landscape;
+};
+
+int pdfPages(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    // Page objects, not the page tree ("/Type /Pages").
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    return int(QString::fromLatin1(f.readAll()).count(page));
+}
+
+} // namespace
+
+class TimetablePreviewTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void opensInB5Proportions_data();
+    void opensInB5Proportions();
+    void pageSetupTurnsTheWindow();
+    void heightFollowsWidth();
+    void trimsToUsedColumnsAndRows_data();
+    void trimsToUsedColumnsAndRows();
+    void spinBoxesRescaleTheGrid();
+    void wideCellTextsGetSmallerFonts();
+    void defaultTitleAndSpinValues();
+    void closingStoresTheSettings_data();
+    void closingStoresTheSettings();
+    void printsOnceWithTheCopies();
+    void warnsBeforeCuttingOff_data();
+    void warnsBeforeCuttingOff();
+    void printsACutTableWhenTold();
+};
+
+void TimetablePreviewTest::opensInB5Proportions_data()
+{
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    // The saved 300 x 600 is a portrait shape: in landscape its height
+    // becomes the width.
+    QTest::newRow("portrait") << false << 300 << 424;
+    QTest::newRow("landscape") << true << 600 << 425;
+}
+
+void TimetablePreviewTest::opensInB5Proportions()
+{
+    QFETCH(bool, landscape);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    Fixture fx;
+    fx.printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    TimetablePreview &p = fx.open();
+    p.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    QCOMPARE(p.width(), width);
+    QCOMPARE(p.height(), height);
+    QCOMPARE(p.pos(), QPoint(0, 0));
+    QCOMPARE(p.orientation(), landscape ? PaperOrientation::Landscape : PaperOrientation::Portrait);
+    // Panels at the top and bottom, the grid in between, all full width.
+    QCOMPARE(p.grid().geometry(), QRect(0, 78, width, height - 78 - 41));
+}
+
+void TimetablePreviewTest::pageSetupTurnsTheWindow()
+{
+    Fixture fx;
+    fx.fill("12", 3);
+    TimetablePreview &p = fx.open();
+    p.show();
+    QCOMPARE(p.size(), QSize(300, 424));
+    const int colPortrait = p.grid().colWidth(1);
+
+    p.pageSetupButton()->click();
+    QCOMPARE(p.orientation(), PaperOrientation::Landscape);
+    QCOMPARE(p.width(), 424);
+    QCOMPARE(p.height(), 301); // 424 * 182 / 257 + 0.5, to nearest
+    // 380 units across now: the same setting is narrower on screen.
+    QCOMPARE(p.grid().colWidth(1), qRound(30 * 424 / 380.0));
+    QVERIFY(p.grid().colWidth(1) != colPortrait);
+
+    // Cancelling the set-up (nothing changes) keeps the shape.
+    fx.nextOrientation = QPageLayout::Landscape;
+    p.pageSetupButton()->click();
+    QCOMPARE(p.size(), QSize(424, 301));
+
+    fx.nextOrientation = QPageLayout::Portrait;
+    p.pageSetupButton()->click();
+    QCOMPARE(p.size(), QSize(301, 426));
+}
+
+void TimetablePreviewTest::heightFollowsWidth()
+{
+    Fixture fx;
+    TimetablePreview &p = fx.open();
+    p.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    p.resize(400, 300); // a drag at a corner
+    QTRY_COMPARE(p.size(), QSize(400, 565));
+    p.resize(400, 900); // a drag at the bottom edge changes nothing
+    QTRY_COMPARE(p.size(), QSize(400, 565));
+    p.resize(100, 141);
+    QTRY_COMPARE(p.width(), 280);
+}
+
+void TimetablePreviewTest::trimsToUsedColumnsAndRows_data()
+{
+    QTest::addColumn<QString>("periods");
+    QTest::addColumn<int>("lastTeacherRow");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("no period numbers: teacher column only") << "" << 5 << 1 << 6;
+    QTest::newRow("last teacher in row 12") << "1231212" << 12 << 8 << 13;
+    QTest::newRow("no teachers") << "12" << 1 << 3 << 2;
+    QTest::newRow("full") << "12345612345612" << 31 << 15 << 32;
+}
+
+void TimetablePreviewTest::trimsToUsedColumnsAndRows()
+{
+    QFETCH(QString, periods);
+    QFETCH(int, lastTeacherRow);
+    QFETCH(int, cols);
+    QFETCH(int, rows);
+    Fixture fx;
+    fx.fill(periods, lastTeacherRow);
+    fx.mainGrid.setText(14, 31, QStringLiteral("3")); // beyond both: dropped
+    TimetablePreview &p = fx.open();
+    QCOMPARE(p.grid().colCount(), cols);
+    QCOMPARE(p.grid().rowCount(), rows);
+    QCOMPARE(p.grid().fixedCols(), 1);
+    QCOMPARE(p.grid().fixedRows(), 2);
+    QCOMPARE(p.grid().text(cols - 1, rows - 1), fx.mainGrid.text(cols - 1, rows - 1));
+    const TimetablePage page = p.page();
+    QCOMPARE(page.table.cols, cols);
+    QCOMPARE(page.table.rows, rows);
+}
+
+void TimetablePreviewTest::spinBoxesRescaleTheGrid()
+{
+    Fixture fx;
+    fx.fill("1234", 10);
+    TimetablePreview &p = fx.open();
+    p.show();
+    // 300 x 305 grid for 283 x 380 units.
+    QCOMPARE(p.grid().size(), QSize(300, 305));
+    QCOMPARE(p.grid().colWidth(0), 69);  // 65 * 300 / 283
+    QCOMPARE(p.grid().colWidth(1), 32);  // 30 * 300 / 283
+    QCOMPARE(p.grid().rowHeight(3), 14); // 18 * 305 / 380
+    QCOMPARE(p.grid().font().pointSize(), 7);
+
+    p.colWidthBox()->setValue(20);
+    p.rowHeightBox()->setValue(30);
+    p.fontSizeBox()->setValue(20);
+    QCOMPARE(p.grid().colWidth(0), 69);
+    QCOMPARE(p.grid().colWidth(4), 21);
+    QCOMPARE(p.grid().rowHeight(0), 24);
+    QCOMPARE(p.grid().rowHeight(10), 24);
+    QCOMPARE(p.grid().font().pointSize(), 16);
+}
+
+void TimetablePreviewTest::wideCellTextsGetSmallerFonts()
+{
+    Fixture fx;
+    fx.fill("12", 3);
+    fx.mainGrid.setText(1, 1, QStringLiteral("保健体育"));
+    fx.mainGrid.setText(2, 1, QStringLiteral("英"));
+    TimetablePreview &p = fx.open();
+    p.show();
+    p.fontSizeBox()->setValue(12);
+    const int normal = QFontInfo(p.grid().font()).pixelSize();
+    const auto cellPixels = [&p](int c, int r) { return p.grid().cellStyle(c, r)->font->pixelSize(); };
+    // Eight bytes in a 32-pixel column: each full-width character gets 8.
+    QCOMPARE(cellPixels(1, 1), 8);
+    QCOMPARE(cellPixels(2, 1), normal);
+    QCOMPARE(cellPixels(2, 2), normal);
+    QCOMPARE(p.grid().cellStyle(1, 1)->font->family(), QStringLiteral("ＭＳ ゴシック"));
+    // A wider column makes room again.
+    p.colWidthBox()->setValue(100);
+    QCOMPARE(cellPixels(1, 1), normal);
+}
+
+void TimetablePreviewTest::defaultTitleAndSpinValues()
+{
+    Fixture fx;
+    fx.model.printSettings.FontSize = 12;
+    fx.model.printSettings.CellWidth = 25;
+    fx.model.printSettings.CellHeight = 500; // hand-edited: brought into range
+    TimetablePreview &p = fx.open();
+    QCOMPARE(p.windowTitle(), QStringLiteral("印刷プレビュー"));
+    QCOMPARE(p.titleEdit()->text(), QStringLiteral("新規 時間割"));
+    QCOMPARE(p.fontSizeBox()->value(), 12);
+    QCOMPARE(p.colWidthBox()->value(), 25);
+    QCOMPARE(p.rowHeightBox()->value(), 100);
+    QCOMPARE(p.copiesBox()->value(), 1);
+    QVERIFY(p.printButton()->isDefault());
+
+    Fixture second;
+    second.model.PageNames = QStringList{QStringLiteral("一学期中間"), QStringLiteral("期末")};
+    second.model.setCurrentPage(1);
+    QCOMPARE(second.open().titleEdit()->text(), QStringLiteral("期末 時間割"));
+}
+
+void TimetablePreviewTest::closingStoresTheSettings_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("cancel button") << "cancel";
+    QTest::newRow("escape") << "escape";
+    QTest::newRow("window closed") << "close";
+    QTest::newRow("printed") << "print";
+}
+
+void TimetablePreviewTest::closingStoresTheSettings()
+{
+    QFETCH(QString, how);
+    Fixture fx;
+    fx.fill("123", 5);
+    TimetablePreview &p = fx.open();
+    p.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    p.fontSizeBox()->setValue(11);
+    p.colWidthBox()->setValue(40);
+    p.rowHeightBox()->setValue(12);
+    p.copiesBox()->setValue(4);
+    p.titleEdit()->setText(QStringLiteral("別の題"));
+    p.move(40, 50);
+    p.resize(350, 100);
+    QTRY_COMPARE(p.size(), QSize(350, 495));
+    if (how == QLatin1String("cancel"))
+        p.cancelButton()->click();
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(&p, Qt::Key_Escape);
+    else if (how == QLatin1String("close"))
+        p.close();
+    else
+        p.printButton()->click();
+    QVERIFY(!p.isVisible());
+    QCOMPARE(p.result(), how == QLatin1String("print") ? int(QDialog::Accepted) : int(QDialog::Rejected));
+
+    const PrintSettings &s = fx.model.printSettings;
+    QCOMPARE(s.FontSize, 11);
+    QCOMPARE(s.CellWidth, 40);
+    QCOMPARE(s.CellHeight, 12);
+    QCOMPARE(QPoint(s.PreviewLeft, s.PreviewTop), p.pos());
+    QCOMPARE(QSize(s.PreviewWidth, s.PreviewHeight), QSize(350, 495));
+    // The title and the copies are not kept: a new preview starts afresh.
+    TimetablePreview &again = fx.open();
+    QCOMPARE(again.titleEdit()->text(), QStringLiteral("新規 時間割"));
+    QCOMPARE(again.copiesBox()->value(), 1);
+    QCOMPARE(again.fontSizeBox()->value(), 11);
+}
+
+void TimetablePreviewTest::printsOnceWithTheCopies()
+{
+    Fixture fx;
+    fx.fill("12312", 8);
+    TimetablePreview &p = fx.open();
+    p.show();
+    p.copiesBox()->setValue(3);
+    p.printButton()->click();
+    QVERIFY(fx.msg.questions.isEmpty());
+    QVERIFY(fx.msg.errors.isEmpty());
+    QCOMPARE(p.result(), int(QDialog::Accepted));
+    QCOMPARE(fx.printer.copyCount(), 3);
+    QCOMPARE(fx.printer.docName(), QStringLiteral("教師担当時間割"));
+    QCOMPARE(pdfPages(fx.pdfPath()), 1);
+}
+
+void TimetablePreviewTest::warnsBeforeCuttingOff_data()
+{
+    QTest::addColumn<QString>("periods");
+    QTest::addColumn<int>("lastTeacherRow");
+    QTest::addColumn<bool>("rowsOff");
+    QTest::addColumn<bool>("colsOff");
+    // At the default sizes on B5: thirty teachers run past the bottom,
+    // fourteen periods past the right edge.
+    QTest::newRow("rows") << "1234" << 31 << true << false;
+    QTest::newRow("columns") << "12345612345612" << 6 << false << true;
+    QTest::newRow("both") << "12345612345612" << 31 << true << true;
+}
+
+void TimetablePreviewTest::warnsBeforeCuttingOff()
+{
+    QFETCH(QString, periods);
+    QFETCH(int, lastTeacherRow);
+    QFETCH(bool, rowsOff);
+    QFETCH(bool, colsOff);
+    Fixture fx;
+    fx.fill(periods, lastTeacherRow);
+    TimetablePreview &p = fx.open();
+    p.show();
+    const TimetableDrawing drawing = layoutTimetable(p.page().table, timetableAreaOf(fx.printer));
+    QCOMPARE(drawing.rowsCut > 0, rowsOff);
+    QCOMPARE(drawing.colsCut > 0, colsOff);
+
+    fx.msg.answers = {false};
+    p.printButton()->click();
+    QCOMPARE(fx.msg.questions.size(), 1);
+    const QString &question = fx.msg.questions[0];
+    QCOMPARE(question.contains(QStringLiteral("下の %1 行").arg(drawing.rowsCut)), rowsOff);
+    QCOMPARE(question.contains(QStringLiteral("「高さの設定」")), rowsOff);
+    QCOMPARE(question.contains(QStringLiteral("右の %1 列").arg(drawing.colsCut)), colsOff);
+    QCOMPARE(question.contains(QStringLiteral("「横幅の設定」")), colsOff);
+    QVERIFY(p.isVisible()); // back to the settings
+    QVERIFY(!QFile::exists(fx.pdfPath()));
+
+    // Smaller sizes fit: printed without a question.
+    p.rowHeightBox()->setValue(10);
+    p.colWidthBox()->setValue(10);
+    fx.msg.clear();
+    p.printButton()->click();
+    QVERIFY(fx.msg.questions.isEmpty());
+    QCOMPARE(pdfPages(fx.pdfPath()), 1);
+}
+
+void TimetablePreviewTest::printsACutTableWhenTold()
+{
+    Fixture fx;
+    fx.fill("1234", 31);
+    TimetablePreview &p = fx.open();
+    p.show();
+    fx.msg.answers = {true};
+    p.printButton()->click();
+    QCOMPARE(fx.msg.questions.size(), 1);
+    QCOMPARE(p.result(), int(QDialog::Accepted));
+    QCOMPARE(pdfPages(fx.pdfPath()), 1);
+}
+
+QTEST_MAIN(TimetablePreviewTest)
+#include "TimetablePreviewTest.moc"
