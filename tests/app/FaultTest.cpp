@@ -421,6 +421,11 @@ void FaultTest::hugeLinesReadQuicklyAndQuoteShort_data()
     QTest::newRow("page file, 4 MB of fields") << ".da1" << commas << QString();
     QTest::newRow("page file, 4 MB name") << ".da1" << mb4 << QString();
     QTest::newRow("page file, 4 MB cell") << ".da1" << "p,,,\r\n" + mb4 << QString();
+    QByteArray shortLines;
+    for (int i = 0; i < (1 << 18); ++i)
+        shortLines += "a=\r\n";
+    QTest::newRow("settings, 4 MB value") << "/vigilo.ini" << "[Window]\r\nLeft=" + mb4 << QString();
+    QTest::newRow("settings, 1 MB of lines") << "/vigilo.ini" << "[Window]\r\n" + shortLines << QString();
 }
 
 void FaultTest::hugeLinesReadQuicklyAndQuoteShort()
@@ -428,7 +433,8 @@ void FaultTest::hugeLinesReadQuicklyAndQuoteShort()
     QFETCH(QString, ext);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, error);
-    writeAll(file(kBase + ext), bytes);
+    const QString name = ext.startsWith(QLatin1Char('/')) ? ext.mid(1) : kBase + ext;
+    writeAll(file(name), bytes);
     QElapsedTimer timer;
     timer.start();
     Child child;
@@ -452,7 +458,7 @@ void FaultTest::hugeLinesReadQuicklyAndQuoteShort()
     QVERIFY(child.finish());
     // A file that was not read whole is not written back.
     if (!error.isEmpty())
-        QCOMPARE(readAll(file(kBase + ext)), bytes);
+        QCOMPARE(readAll(file(name)), bytes);
 }
 
 void FaultTest::systemErrorsInJapanese_data()
