@@ -21,6 +21,7 @@ namespace {
 constexpr int kClientWidth = 199;
 constexpr int kClientHeight = 278;
 constexpr int kPanelHeight = 38;
+constexpr int kItemHeight = 12;
 const QPoint kBesideOwner(50, 50);
 const QPoint kProgressBeside(5, 10);
 
@@ -56,8 +57,10 @@ SheetPrintDialog::SheetPrintDialog(const Model &model, Messenger &messenger, QWi
     connect(m_close, &QPushButton::clicked, this, &SheetPrintDialog::reject);
 
     m_periods = listSheetPeriods(m);
-    for (const SheetPeriod &p : m_periods)
-        m_list->addItem(p.caption());
+    for (const SheetPeriod &p : m_periods) {
+        auto *item = new QListWidgetItem(p.caption(), m_list);
+        item->setSizeHint(QSize(0, kItemHeight));
+    }
 
     if (parent)
         move(parent->pos() + kBesideOwner);

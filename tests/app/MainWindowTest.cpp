@@ -8,6 +8,7 @@
 #include "editor/NumberPalette.h"
 #include "app/MainWindow.h"
 #include "editor/PageNameDialog.h"
+#include "printing/SheetPrintDialog.h"
 #include "Typing.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -119,6 +121,7 @@ private Q_SLOTS:
     void pageNameDialogTakesTypedText_data();
     void pageNameDialogTakesTypedText();
     void helpAndVersionBox();
+    void sheetsCommandListsThePageAsShown();
     void paletteSurvivesRestart();
     void captionFromSettingsFollowsTypingRules();
     void textEditingEndsWhenThePageChanges();
@@ -298,7 +301,7 @@ void MainWindowTest::blankOnlyPage()
     g.setText(1, 3, QStringLiteral("2"));
     fx.model.extra(0, 0) = QStringLiteral("6/13(木)");
     w.dayLabels()[0]->setText(QStringLiteral("6/13(木)"));
-    w.pages().CheckDuplicates();
+    w.pages().checkDuplicates();
     QVERIFY(g.highlight(1, 2));
 
     fx.msg.answers = {true};
@@ -314,7 +317,7 @@ void MainWindowTest::blankOnlyPage()
     QCOMPARE(w.dayLabels()[0]->text(), QString());
     QCOMPARE(fx.model.extra(0, 0), QString());
     // Shown again: no dates come back for a page without periods.
-    w.pages().ShowPage();
+    w.pages().showPage();
     QCOMPARE(w.dayLabels()[0]->text(), QString());
 }
 
@@ -363,7 +366,7 @@ void MainWindowTest::duplicatesHighlighted()
     g.setText(7, 2, QStringLiteral("3"));
     g.setText(7, 3, QStringLiteral("03"));
     g.setText(7, 4, QStringLiteral("3"));
-    w.pages().CheckDuplicates();
+    w.pages().checkDuplicates();
     QVERIFY(g.highlight(3, 4) && g.highlight(3, 9));
     QVERIFY(!g.highlight(4, 4));
     QVERIFY(!g.highlight(5, 2) && !g.highlight(5, 3));
@@ -372,7 +375,7 @@ void MainWindowTest::duplicatesHighlighted()
 
     // Emptying one cell of the pair clears the other at once.
     g.setCurrentCell(3, 9);
-    w.pages().ClearSelection();
+    w.pages().clearSelection();
     QCOMPARE(fx.model.cell(0, 9, 3), QString());
     QVERIFY(!g.highlight(3, 4));
 }
@@ -503,6 +506,34 @@ void MainWindowTest::helpAndVersionBox()
     QCOMPARE(box.windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     QCOMPARE(box.versionLabel()->text(), QStringLiteral("Ver. 1.21"));
     QCOMPARE(box.size(), QSize(352, 161));
+}
+
+void MainWindowTest::sheetsCommandListsThePageAsShown()
+{
+    Fixture fx;
+    fx.writePages(1, {"一", "二"});
+    MainWindow &w = fx.start();
+    QVERIFY(w.actions().printSheets->isEnabled());
+    // Entered in the grid only: the dialog must see the page as shown.
+    fx.grid().setText(3, 0, QStringLiteral("１"));
+    fx.grid().setText(3, 1, QStringLiteral("英"));
+    QStringList listed;
+    QString title;
+    QPoint offset;
+    QTimer::singleShot(0, [&] {
+        if (auto *d = qobject_cast<SheetPrintDialog *>(QApplication::activeModalWidget())) {
+            title = d->windowTitle();
+            offset = d->pos() - w.pos();
+            for (int i = 0; i < d->periodList()->count(); ++i)
+                listed << d->periodList()->item(i)->text();
+            d->closeButton()->click();
+        }
+    });
+    w.actions().printSheets->trigger();
+    QCOMPARE(title, QStringLiteral("考査表 印刷"));
+    QCOMPARE(listed, QStringList{QStringLiteral("  英")});
+    QCOMPARE(offset, QPoint(50, 50));
+    QCOMPARE(fx.model.cell(fx.model.CurrentPage, 1, 3), QStringLiteral("英"));
 }
 
 void MainWindowTest::paletteSurvivesRestart()

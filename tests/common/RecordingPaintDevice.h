@@ -29,7 +29,7 @@ struct RecordedShape {
     QPen pen;            // the pen at the time (for a text: its colour)
 };
 
-// A 600 dpi page that draws nothing and logs rectangles, lines, paths
+// A page (600 dpi unless told) that draws nothing and logs rectangles, lines, paths
 // (rounded rectangles arrive as paths) and texts with the painter's
 // transform applied. Its engine claims every feature, so QPainter hands
 // over the shapes as they were asked for instead of breaking them down.
@@ -37,8 +37,8 @@ class RecordingPaintDevice : public QPaintDevice {
 public:
     static constexpr int kDpi = 600;
 
-    explicit RecordingPaintDevice(QSize pixels = QSize(4960, 7016)) // A4 at 600 dpi
-        : m_size(pixels), m_engine(std::make_unique<Engine>(this)) {}
+    explicit RecordingPaintDevice(QSize pixels = QSize(4960, 7016), int dpi = kDpi) // A4 at 600 dpi
+        : m_size(pixels), m_dpi(dpi), m_engine(std::make_unique<Engine>(this)) {}
     ~RecordingPaintDevice() override = default;
 
     QPaintEngine *paintEngine() const override { return m_engine.get(); }
@@ -70,14 +70,14 @@ protected:
         switch (m) {
         case PdmWidth: return m_size.width();
         case PdmHeight: return m_size.height();
-        case PdmWidthMM: return qRound(m_size.width() * 25.4 / kDpi);
-        case PdmHeightMM: return qRound(m_size.height() * 25.4 / kDpi);
+        case PdmWidthMM: return qRound(m_size.width() * 25.4 / m_dpi);
+        case PdmHeightMM: return qRound(m_size.height() * 25.4 / m_dpi);
         case PdmNumColors: return 0x7fffffff;
         case PdmDepth: return 32;
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return kDpi;
+        case PdmPhysicalDpiY: return m_dpi;
         case PdmDevicePixelRatio: return 1;
         case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
         default: return QPaintDevice::metric(m);
@@ -197,5 +197,6 @@ private:
     };
 
     QSize m_size;
+    int m_dpi;
     std::unique_ptr<Engine> m_engine;
 };

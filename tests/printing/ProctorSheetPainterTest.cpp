@@ -228,24 +228,30 @@ void ProctorSheetPainterTest::filledTexts()
 
 void ProctorSheetPainterTest::teacherNameSize_data()
 {
+    QTest::addColumn<int>("dpi");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("pixels");
     QTest::addColumn<int>("top");
 
-    QTest::newRow("one character: 32 mm") << "森" << 756 << 1843;
-    QTest::newRow("two characters: 16 mm") << "山田" << 378 << 1843;
-    QTest::newRow("three characters: 64/6 mm") << "佐々木" << 252 << 1843;
-    QTest::newRow("four characters: 8 mm") << "長谷川肇" << 189 << 1843;
-    QTest::newRow("half-width kana count one byte each") << "ｽｽﾞｷ" << 378 << 1843;
+    QTest::newRow("one character: 32 mm") << 600 << "森" << 756 << 1843;
+    QTest::newRow("two characters: 16 mm") << 600 << "山田" << 378 << 1843;
+    QTest::newRow("three characters: 64/6 mm") << 600 << "佐々木" << 252 << 1843;
+    QTest::newRow("four characters: 8 mm") << 600 << "長谷川肇" << 189 << 1843;
+    QTest::newRow("half-width kana count one byte each") << 600 << "ｽｽﾞｷ" << 378 << 1843;
+    // The rule compares device pixels: at 72 dpi one character at 10 mm is
+    // 28 pixels wide and keeps its size, two are wider than 32 pixels.
+    QTest::newRow("72 dpi, one character: 10 mm") << 72 << "森" << 28 << 221;
+    QTest::newRow("72 dpi, two characters: 16 mm") << 72 << "山田" << 45 << 221;
 }
 
 void ProctorSheetPainterTest::teacherNameSize()
 {
+    QFETCH(int, dpi);
     QFETCH(QString, name);
-    RecordingPaintDevice page;
+    RecordingPaintDevice page(QSize(595, 842), dpi);
     {
         QPainter p(&page);
-        ProctorSheetPainter::fill(p, at600(), sheet(0, 0, 30, name));
+        ProctorSheetPainter::fill(p, PrintFrame::forDevice(page), sheet(0, 0, 30, name));
     }
     const auto texts = page.texts(name);
     QCOMPARE(texts.size(), size_t(1));
