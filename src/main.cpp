@@ -1,3 +1,5 @@
+#include "app/CommandLine.h"
+#include "app/DataPlaceNotice.h"
 #include "app/Fonts.h"
 #include "widgets/Messenger.h"
 #include "store/Model.h"
@@ -7,6 +9,8 @@
 
 int main(int argc, char **argv)
 {
+    if (const auto exitCode = vigilo::handleCommandLine(argc, argv))
+        return *exitCode;
     vigilo::VigiloApplication app(argc, argv);
     vigilo::InstallFontSubstitutions();
 
@@ -16,5 +20,6 @@ int main(int argc, char **argv)
     const vigilo::AppPaths paths = vigilo::ResolveAppPaths(QApplication::applicationFilePath());
     vigilo::MainWindow window(model, paths, messenger);
     window.show();
+    vigilo::tellDataPlace(paths, QApplication::applicationFilePath(), messenger, &window);
     return app.exec();
 }

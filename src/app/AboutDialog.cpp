@@ -1,6 +1,7 @@
 #include "app/AboutDialog.h"
 
 #include "app/AppIcons.h"
+#include "app/Version.h"
 #include "widgets/UiFont.h"
 
 #include <QFrame>
@@ -32,7 +33,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     m_version->setFont(pGothic(21, true));
     m_version->setStyleSheet(QStringLiteral("color: purple;"));
     m_version->setGeometry(88, 60, 230, 28);
-    m_version->setText(QStringLiteral("Ver. 1.21"));
+    m_version->setText(QStringLiteral("Ver. %1").arg(QLatin1String(kProgramVersion)));
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setGeometry(139, 126, 75, 25);

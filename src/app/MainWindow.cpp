@@ -12,6 +12,7 @@
 #include "editor/PageEditor.h"
 #include "masterdata/SettingsTransaction.h"
 #include "app/AboutDialog.h"
+#include "app/HelpWindow.h"
 #include "masterdata/ExamDaysDialog.h"
 #include "editor/SubjectPalette.h"
 #include "editor/NumberPalette.h"
@@ -108,6 +109,8 @@ void MainWindow::createActions()
                                     QStringLiteral("教師名 入力"), [this] { pickTeacherName(); });
     m_actions.helpContents = makeAction(QIcon(), QStringLiteral("目次(&C)"), QString(),
                                         [this] { showHelpContents(); });
+    m_actions.helpContents->setShortcut(QKeySequence::HelpContents);
+    m_actions.helpContents->setShortcutContext(Qt::ApplicationShortcut);
     m_actions.about = makeAction(QIcon(), QStringLiteral("バージョン情報(&A)"), QString(),
                                  [this] { showAbout(); });
     // The printouts come with their own windows; until then the commands
@@ -348,12 +351,17 @@ void MainWindow::pickTeacherName()
 
 void MainWindow::showHelpContents()
 {
-    if (!QFileInfo::exists(m_helpPath)) {
-        msg.info(this, QStringLiteral("ヘルプファイル %1 が見つかりません。").arg(m_helpPath));
+    // A help file of the school's own beside the program still wins.
+    if (QFileInfo::exists(m_helpPath)) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_helpPath)))
+            msg.info(this, QStringLiteral("ヘルプファイル %1 を開けませんでした。").arg(m_helpPath));
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_helpPath)))
-        msg.info(this, QStringLiteral("ヘルプファイル %1 を開けませんでした。").arg(m_helpPath));
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 void MainWindow::showAbout()

@@ -21,6 +21,7 @@ class QToolBar;
 namespace vigilo {
 
 class GridInput;
+class HelpWindow;
 class GridWidget;
 class Messenger;
 class PageEditor;
@@ -62,6 +63,8 @@ public:
     QAbstractButton *gradeButton(int grade) const;
     const MainWindowActions &actions() const { return m_actions; }
     QToolBar *toolBar() const { return m_toolBar; }
+    // The manual's window once help has been asked for without a help file.
+    HelpWindow *helpWindow() const { return m_help; }
 
     int fullWidth() const { return m_fullWidth; }   // client width without scroll bar
     int fullHeight() const { return m_fullHeight; } // client height of the whole grid
@@ -108,6 +111,7 @@ private:
     PageEditor *m_pages = nullptr;
     GridInput *m_input = nullptr;
     NumberPalette *m_number = nullptr;
+    HelpWindow *m_help = nullptr;
 
     bool m_widthLocked = false;
     int m_fullWidth = 0;
