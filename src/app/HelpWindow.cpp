@@ -1,6 +1,7 @@
 #include "app/HelpWindow.h"
 
 #include "app/AppIcons.h"
+#include "widgets/UiFont.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
@@ -24,6 +25,8 @@ constexpr int kBlockRole = Qt::UserRole;
 // Headings h2 and h3 make the contents; h1 is the manual's own title.
 constexpr int kChapterLevel = 2;
 constexpr int kSectionLevel = 3;
+// Larger than the windows' 12 pixels: this is text to read.
+constexpr int kTextPixels = 15;
 
 QRectF blockRect(const QTextDocument &doc, const QTextBlock &block)
 {
@@ -60,6 +63,7 @@ HelpWindow::HelpWindow(QWidget *parent, const QUrl &manual) : QWidget(parent, Qt
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("helpText"));
     m_browser->setOpenExternalLinks(true);
+    m_browser->setFont(pGothic(kTextPixels));
     m_browser->setSource(manual);
 
     auto *split = new QSplitter(this);
@@ -215,6 +219,9 @@ void HelpWindow::find(bool backward)
         m_browser->setTextCursor(c);
         m_browser->find(text, flags);
     }
+    // The hit in the middle of the view, with its sentence around it.
+    QScrollBar *bar = m_browser->verticalScrollBar();
+    bar->setValue(bar->value() + m_browser->cursorRect().center().y() - m_browser->viewport()->height() / 2);
 }
 
 void HelpWindow::findNext() { find(false); }
