@@ -1,0 +1,50 @@
+#include "FakeMessenger.h"
+#include "app/DataPlaceNotice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vigilo;
+
+class DataPlaceNoticeTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void notice_data()
+    {
+        QTest::addColumn<bool>("dataBesideProgram");
+        QTest::addColumn<bool>("settingsExist");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("first start beside the program") << true << false << true;
+        QTest::newRow("later starts beside the program") << true << true << false;
+        QTest::newRow("installed: per-user folder") << false << false << false;
+    }
+
+    void notice()
+    {
+        QFETCH(bool, dataBesideProgram);
+        QFETCH(bool, settingsExist);
+        QFETCH(bool, told);
+        QTemporaryDir programDir;
+        QTemporaryDir userDir;
+        const QString program = programDir.filePath(QStringLiteral("vigilo"));
+        // The data folder as the program builds it: with a trailing separator.
+        const QString dataDir = (dataBesideProgram ? programDir.path() : userDir.path()) + QLatin1Char('/');
+        const AppPaths paths{dataDir, dataDir + QStringLiteral("vigilo.ini"),
+                             programDir.filePath(QStringLiteral("vigilo.hlp"))};
+        if (settingsExist) {
+            QFile f(paths.settingsPath);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+
+        FakeMessenger msg;
+        tellDataPlace(paths, program, msg, nullptr);
+        QCOMPARE(msg.infos.size(), told ? 1 : 0);
+        if (told)
+            QVERIFY(msg.infos[0].contains(QDir::toNativeSeparators(QDir(programDir.path()).canonicalPath())));
+    }
+};
+
+QTEST_MAIN(DataPlaceNoticeTest)
+#include "DataPlaceNoticeTest.moc"
