@@ -35,6 +35,17 @@ bool canCreateFilesIn(const QString &dir)
     return probe.open();
 }
 
+// An installed program (cmake --install, the Debian package) stands in
+// <prefix>/bin with its desktop entry in <prefix>/share/applications. It
+// keeps the data per user even where it could write beside itself (run by
+// root, a prefix the user owns), so that no school year lands among the
+// programs and every user has a year of their own.
+bool isInstalled(const QFileInfo &program)
+{
+    return QFileInfo::exists(program.absolutePath() + QStringLiteral("/../share/applications/")
+                             + program.completeBaseName() + QStringLiteral(".desktop"));
+}
+
 QString withSeparator(QString dir)
 {
     if (!dir.endsWith(QLatin1Char('/')))
@@ -51,7 +62,7 @@ AppPaths ResolveAppPaths(const QString &programFilePath)
     const QString base = program.completeBaseName();
 
     QString dataDir = programDir;
-    if (!canCreateFilesIn(programDir)) {
+    if (isInstalled(program) || !canCreateFilesIn(programDir)) {
         const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         if (!perUser.isEmpty() && QDir().mkpath(perUser))
             dataDir = withSeparator(perUser);

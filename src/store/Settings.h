@@ -13,7 +13,9 @@ struct AppPaths {
     QString helpPath;
 };
 // The program's directory when it is writable (a portable installation),
-// otherwise the per-user application data directory; the file names stay.
+// otherwise, and always for an installed program (one with its desktop
+// entry in ../share/applications), the per-user application data
+// directory; the file names stay.
 AppPaths ResolveAppPaths(const QString &programFilePath);
 
 // Reads the settings file into the model: DataDir and SettingsPath from paths,

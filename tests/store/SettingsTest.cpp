@@ -75,6 +75,8 @@ private slots:
     void resolveAppPathsInWritableFolder_data();
     void resolveAppPathsInWritableFolder();
     void resolveAppPathsInReadOnlyFolder();
+    void resolveAppPathsInstalled_data();
+    void resolveAppPathsInstalled();
 };
 
 void SettingsTest::noFileGivesDefaultsAndANewFileWithEveryKey()
@@ -313,6 +315,36 @@ void SettingsTest::resolveAppPathsInReadOnlyFolder()
     QVERIFY(QFileInfo(perUser).isDir());
     QCOMPARE(paths.settingsPath, perUser + "/vigilo.ini");
     QCOMPARE(paths.helpPath, programDir + "/vigilo.hlp");
+}
+
+void SettingsTest::resolveAppPathsInstalled_data()
+{
+    QTest::addColumn<QString>("desktopEntry");
+    QTest::addColumn<bool>("perUser");
+    QTest::newRow("installed") << "share/applications/vigilo.desktop" << true;
+    QTest::newRow("a build folder") << QString() << false;
+    QTest::newRow("another program's entry") << "share/applications/other.desktop" << false;
+}
+
+// Even where the program could write beside itself (root, a prefix the user
+// owns) an installed program keeps the data per user.
+void SettingsTest::resolveAppPathsInstalled()
+{
+    QFETCH(QString, desktopEntry);
+    QFETCH(bool, perUser);
+    const QString prefix = m_dir->path();
+    QVERIFY(QDir().mkpath(prefix + "/bin"));
+    if (!desktopEntry.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(prefix + "/" + desktopEntry).path()));
+        QFile entry(prefix + "/" + desktopEntry);
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+    }
+    const AppPaths paths = ResolveAppPaths(prefix + "/bin/vigilo");
+    const QString dataDir =
+        perUser ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/" : prefix + "/bin/";
+    QCOMPARE(paths.dataDir, dataDir);
+    QCOMPARE(paths.settingsPath, dataDir + "vigilo.ini");
+    QCOMPARE(paths.helpPath, prefix + "/bin/vigilo.hlp");
 }
 
 QTEST_GUILESS_MAIN(SettingsTest)
