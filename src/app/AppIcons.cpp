@@ -45,6 +45,7 @@ QIcon program() { return make(QStringLiteral("監"), kProgramColour); }
 QPixmap programPixmap(int size) { return tile(QStringLiteral("監"), kProgramColour, size, false); }
 QIcon exit() { return make(QStringLiteral("終"), QColor(0xb0, 0x30, 0x30)); }
 QIcon settings() { return make(QStringLiteral("設"), QColor(0x50, 0x60, 0x70)); }
+QIcon save() { return make(QStringLiteral("保"), QColor(0x1f, 0x6f, 0x4f)); }
 QIcon addPage() { return make(QStringLiteral("追"), QColor(0x2e, 0x7d, 0x32)); }
 QIcon deletePage() { return make(QStringLiteral("削"), QColor(0xc6, 0x5a, 0x11)); }
 QIcon pageName() { return make(QStringLiteral("名"), QColor(0x2e, 0x6d, 0xa4)); }

@@ -12,6 +12,7 @@ QIcon program();
 QPixmap programPixmap(int size);
 QIcon exit();
 QIcon settings();
+QIcon save();
 QIcon addPage();
 QIcon deletePage();
 QIcon pageName();

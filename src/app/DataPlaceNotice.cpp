@@ -1,5 +1,7 @@
 #include "app/DataPlaceNotice.h"
 
+#include "app/MainWindow.h"
+#include "editor/PageEditor.h"
 #include "widgets/Messenger.h"
 
 #include <QDir>
@@ -28,6 +30,14 @@ void tellDataPlace(const AppPaths &paths, const QString &programFilePath, Messen
     const QString text = dataPlaceNotice(paths, programFilePath);
     if (!text.isEmpty())
         messenger.info(parent, text);
+}
+
+std::function<void(MainWindow &)> dataPlaceTeller(Messenger &messenger, const QString &programFilePath)
+{
+    return [&messenger, programFilePath](MainWindow &window) {
+        const Model &m = window.pages().model();
+        tellDataPlace(AppPaths{m.DataDir, m.SettingsPath, {}}, programFilePath, messenger, &window);
+    };
 }
 
 } // namespace vigilo

@@ -4,10 +4,13 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace vigilo {
 
+class MainWindow;
 class Messenger;
 
 // On the first start of a program that keeps its data beside itself (a build
@@ -19,5 +22,9 @@ QString dataPlaceNotice(const AppPaths &paths, const QString &programFilePath);
 
 void tellDataPlace(const AppPaths &paths, const QString &programFilePath, Messenger &messenger,
                    QWidget *parent);
+
+// For the start of the program: tells it over the shown main window, with
+// the folder the window has loaded from.
+std::function<void(MainWindow &)> dataPlaceTeller(Messenger &messenger, const QString &programFilePath);
 
 } // namespace vigilo

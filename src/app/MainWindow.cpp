@@ -2,6 +2,7 @@
 
 #include "app/AppIcons.h"
 #include "store/DataFiles.h"
+#include "store/FileAccess.h"
 #include "masterdata/DayLabels.h"
 #include "editor/GridInput.h"
 #include "widgets/GridWidget.h"
@@ -18,6 +19,7 @@
 #include "editor/NumberPalette.h"
 #include "editor/PageNameDialog.h"
 #include "masterdata/RosterDialog.h"
+#include "printing/SheetPrintDialog.h"
 #include "widgets/UiFont.h"
 
 #include <QAction>
@@ -25,7 +27,10 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -42,7 +47,7 @@ namespace vigilo {
 
 MainWindow::MainWindow(Model &model, const AppPaths &paths, Messenger &messenger, const QDate &today,
                QWidget *parent)
-    : QMainWindow(parent), m(model), msg(messenger), m_helpPath(paths.helpPath)
+    : QMainWindow(parent), m(model), msg(messenger), m_helpPath(paths.helpPath), m_paths(paths)
 {
     setWindowTitle(QStringLiteral("Vigilo"));
     setWindowIcon(AppIcons::program());
@@ -87,6 +92,9 @@ void MainWindow::createActions()
 {
     m_actions.settings = makeAction(AppIcons::settings(), QStringLiteral("設定(&O)"),
                                     QStringLiteral("初期設定"), [this] { editSettings(); });
+    m_actions.save = makeAction(AppIcons::save(), QStringLiteral("上書き保存(&S)"),
+                                QStringLiteral("上書き保存"), [this] { saveAll(); });
+    m_actions.save->setShortcut(QKeySequence::Save);
     m_actions.exit = makeAction(AppIcons::exit(), QStringLiteral("終了(&E)"), QStringLiteral("終了"),
                                 [this] { close(); });
     m_actions.addPage = makeAction(AppIcons::addPage(), QStringLiteral("追加(&A)"),
@@ -102,7 +110,7 @@ void MainWindow::createActions()
     m_actions.printTimetable = makeAction(AppIcons::timetable(), QStringLiteral("考査時間割(&P)"),
                                           QStringLiteral("考査時間割 印刷"), [] {});
     m_actions.printSheets = makeAction(AppIcons::sheets(), QStringLiteral("監督表(&K)"),
-                                       QStringLiteral("監督表 印刷"), [] {});
+                                       QStringLiteral("監督表 印刷"), [this] { printSheets(); });
     m_actions.deleteName = makeAction(AppIcons::deleteName(), QStringLiteral("削除"),
                                       QStringLiteral("教師名削除"), [this] { m_input->deleteTeacherName(); });
     m_actions.pickName = makeAction(AppIcons::pickName(), QStringLiteral("教師名"),
@@ -113,16 +121,17 @@ void MainWindow::createActions()
     m_actions.helpContents->setShortcutContext(Qt::ApplicationShortcut);
     m_actions.about = makeAction(QIcon(), QStringLiteral("バージョン情報(&A)"), QString(),
                                  [this] { showAbout(); });
-    // The printouts come with their own windows; until then the commands
-    // are shown but cannot be used.
+    // The timetable print comes with its own window; until then the command
+    // is shown but cannot be used.
     m_actions.printTimetable->setEnabled(false);
-    m_actions.printSheets->setEnabled(false);
 }
 
 void MainWindow::createMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     file->addAction(m_actions.settings);
+    file->addSeparator();
+    file->addAction(m_actions.save);
     file->addSeparator();
     file->addAction(m_actions.exit);
     QMenu *page = menuBar()->addMenu(QStringLiteral("ページ(&T)"));
@@ -155,6 +164,7 @@ void MainWindow::createToolBar()
     m_toolBar->toggleViewAction()->setVisible(false);
     m_toolBar->addAction(m_actions.exit);
     m_toolBar->addAction(m_actions.settings);
+    m_toolBar->addAction(m_actions.save);
     m_toolBar->addSeparator();
 
     m_gradeGroup = new QButtonGroup(this);
@@ -244,6 +254,8 @@ void MainWindow::startUp(const AppPaths &paths, const QDate &today)
     m_pages->InitCellHighlights();
     LoadSettings(m, paths, 539);
     move(m.WindowLeft, m.WindowTop);
+    if (paths.readOnlyError != 0)
+        msg.info(this, ReadOnlyFolderNotice(paths));
     ClearRosterAndClasses(m);
     for (QLabel *l : m_labels)
         l->clear();
@@ -349,6 +361,13 @@ void MainWindow::pickTeacherName()
     connect(picker, &RosterDialog::namePicked, m_input, &GridInput::setTeacherName);
 }
 
+void MainWindow::printSheets()
+{
+    m_pages->StoreGrid();
+    SheetPrintDialog dialog(m, msg, this);
+    dialog.exec();
+}
+
 void MainWindow::showHelpContents()
 {
     // A help file of the school's own beside the program still wins.
@@ -370,52 +389,173 @@ void MainWindow::showAbout()
     box.exec();
 }
 
+SaveSequence::Hooks MainWindow::saveHooks(bool closing)
+{
+    return SaveSequence::Hooks{
+        [this] { m_pages->StoreGrid(); },
+        [this, closing] {
+            if (closing)
+                m_number->closePalette();
+            else
+                m_number->recordIntoModel();
+            m.WindowLeft = pos().x();
+            m.WindowTop = pos().y();
+            m.WindowHeight = height();
+        }};
+}
+
+namespace {
+
+QString cannotSaveHereQuestion(const AppPaths &paths, const QString &whatIfNot)
+{
+    return QStringLiteral("フォルダー '%1' には書き込めないため（%2）、変更をここに保存できません。\n\n"
+                          "変更を別のフォルダーに保存しますか？%3")
+        .arg(QDir::toNativeSeparators(paths.dataDir), systemErrorReason(paths.readOnlyError, true), whatIfNot);
+}
+
+} // namespace
+
+bool MainWindow::saveIntoChosenFolder(const QString &question, const QString &declineCaption)
+{
+    for (;;) {
+        if (!msg.choose(this, question, QStringLiteral("別のフォルダーに保存"), declineCaption))
+            return false;
+        const QString chosen = msg.chooseFolder(this, QStringLiteral("保存先のフォルダーを選んでください"));
+        if (chosen.isEmpty())
+            continue;
+        const QString dir = QDir(chosen).absolutePath() + QLatin1Char('/');
+        if (QDir(dir) == QDir(m_paths.dataDir))
+            continue;
+        if (const int err = probeWritable(dir)) {
+            msg.error(this, QStringLiteral("フォルダー '%1' にも保存できません: %2")
+                                .arg(QDir::toNativeSeparators(dir), systemErrorReason(err, true)));
+            continue;
+        }
+        const QStringList names = DataFileNames(m.YearBaseName, m_paths);
+        QStringList present;
+        for (const QString &name : names) {
+            if (QFileInfo::exists(dir + name) && name.startsWith(m.YearBaseName))
+                present << name;
+        }
+        if (!present.isEmpty()
+            && !msg.choose(this,
+                           QStringLiteral("フォルダー '%1' にはすでに %2 があります。上書きしますか？")
+                               .arg(QDir::toNativeSeparators(dir), present.join(QStringLiteral("、"))),
+                           QStringLiteral("上書きする"), QStringLiteral("別のフォルダーを選ぶ"))) {
+            continue;
+        }
+        // The copy must be complete: the files this save does not write
+        // (other grades, an unchanged roster, the settings' own lines) go too.
+        QStringList failed;
+        for (const QString &name : names) {
+            const QString from = m_paths.dataDir + name;
+            if (!QFileInfo(from).isFile())
+                continue;
+            try {
+                replaceFile(dir + name, readWholeFile(from));
+            } catch (const VigiloError &e) {
+                failed << e.message();
+            }
+        }
+        if (!failed.isEmpty()) {
+            msg.error(this, failed.join(QLatin1Char('\n')));
+            continue;
+        }
+        const QString settingsName = QFileInfo(m_paths.settingsPath).fileName();
+        m_paths.dataDir = dir;
+        m_paths.settingsPath = dir + settingsName;
+        m_paths.readOnlyError = 0;
+        m.DataDir = dir;
+        m.SettingsPath = m_paths.settingsPath;
+        return true;
+    }
+}
+
+bool MainWindow::saveAll()
+{
+    if (m_paths.readOnlyError != 0
+        && !saveIntoChosenFolder(cannotSaveHereQuestion(m_paths, QString()), QStringLiteral("キャンセル"))) {
+        return false;
+    }
+    SaveSequence sequence(m, saveHooks(false));
+    const auto failures = sequence.run();
+    if (failures.empty())
+        return true;
+    msg.error(this, QStringLiteral("次のファイルを保存できませんでした。\n\n%1")
+                        .arg(SaveSequence::messages(failures).join(QLatin1Char('\n'))));
+    return false;
+}
+
+void MainWindow::saveForSession(bool mayAsk)
+{
+    if (m_closing || m_inCloseSequence)
+        return;
+    if (m_paths.readOnlyError != 0) {
+        if (mayAsk)
+            saveAll();
+        return;
+    }
+    SaveSequence sequence(m, saveHooks(false));
+    const auto failures = sequence.run();
+    if (!failures.empty() && mayAsk) {
+        msg.error(this, QStringLiteral("次のファイルを保存できませんでした。\n\n%1")
+                            .arg(SaveSequence::messages(failures).join(QLatin1Char('\n'))));
+    }
+}
+
+void MainWindow::closeForSystem()
+{
+    if (m_closing || m_inCloseSequence)
+        return;
+    // Whatever the teacher has open is given up (as its Cancel would), so
+    // that the close can save the model and end.
+    for (int guard = 0; guard < 16; ++guard) {
+        QWidget *open = QApplication::activePopupWidget();
+        if (!open)
+            open = QApplication::activeModalWidget();
+        if (!open || open == this || !open->close())
+            break;
+    }
+    if (close())
+        QCoreApplication::quit();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_closing) {
         event->accept();
         return;
     }
-    m_pages->StoreGrid();
-    struct Step {
-        QString what;
-        std::function<void()> run;
-        bool done = false;
-    };
-    std::vector<Step> steps;
-    steps.push_back({QStringLiteral("クラス"), [this] { SaveClasses(m); }});
-    if (m.RosterChanged)
-        steps.push_back({QStringLiteral("教師名簿"), [this] { SaveRoster(m); }});
-    m_number->closePalette();
-    m.WindowLeft = pos().x();
-    m.WindowTop = pos().y();
-    m.WindowHeight = height();
-    steps.push_back({QStringLiteral("設定"), [this] { SaveSettings(m); }});
-    const int grade = m.CurrentGrade;
-    steps.push_back({QStringLiteral("ページ"), [this, grade] { SavePages(m, grade); }});
-
-    for (;;) {
-        QStringList failures;
-        for (Step &s : steps) {
-            if (s.done)
-                continue;
-            try {
-                s.run();
-                s.done = true;
-            } catch (const VigiloError &e) {
-                failures << e.message();
-            } catch (const std::exception &e) {
-                failures << QString::fromLocal8Bit(e.what());
-            }
-        }
-        if (failures.isEmpty())
-            break;
-        const QString text = QStringLiteral("次のファイルを保存できませんでした。\n\n%1\n\n"
-                                            "もう一度保存しますか？ 終了すると、これらの変更は失われます。")
-                                 .arg(failures.join(QLatin1Char('\n')));
-        if (!msg.choose(this, text, QStringLiteral("もう一度保存"), QStringLiteral("保存せずに終了")))
-            break;
+    if (m_inCloseSequence) { // a system request while the close is asking
+        event->ignore();
+        return;
     }
+    m_inCloseSequence = true;
+    const bool save = m_paths.readOnlyError == 0
+        || saveIntoChosenFolder(
+            cannotSaveHereQuestion(m_paths, QStringLiteral("保存せずに終了すると、変更は失われます。")),
+            QStringLiteral("保存せずに終了"));
+    if (save) {
+        SaveSequence sequence(m, saveHooks(true));
+        for (;;) {
+            const auto failures = sequence.run();
+            if (failures.empty())
+                break;
+            const QString list = SaveSequence::messages(failures).join(QLatin1Char('\n'));
+            if (!SaveSequence::anyRetryable(failures)) {
+                msg.error(this, QStringLiteral("次のファイルを保存できませんでした。\n\n%1").arg(list));
+                break;
+            }
+            const QString text = QStringLiteral("次のファイルを保存できませんでした。\n\n%1\n\n"
+                                                "もう一度保存しますか？ 終了すると、これらの変更は失われます。")
+                                     .arg(list);
+            if (!msg.choose(this, text, QStringLiteral("もう一度保存"), QStringLiteral("保存せずに終了")))
+                break;
+        }
+    } else {
+        m_number->closePalette();
+    }
+    m_inCloseSequence = false;
     m_closing = true;
     event->accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Model.h"
+#include "store/SaveSequence.h"
 #include "store/Settings.h"
 
 #include <QDate>
@@ -30,6 +31,7 @@ class NumberPalette;
 // The commands of the menus, the tool bar and the teacher column's pop-up.
 struct MainWindowActions {
     QAction *settings = nullptr;
+    QAction *save = nullptr;
     QAction *exit = nullptr;
     QAction *addPage = nullptr;
     QAction *deletePage = nullptr;
@@ -71,6 +73,16 @@ public:
 
     void PlaceDayLabels();
 
+    // "上書き保存": writes everything the close writes, now. False when a
+    // file could not be written (the teacher has been told).
+    bool saveAll();
+    // A close asked for by the system (a signal): open dialogs are cancelled
+    // and the closing sequence runs as for the close box.
+    void closeForSystem();
+    // Log-out or shut-down: everything is saved; failures are shown when
+    // the session allows it.
+    void saveForSession(bool mayAsk);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -84,6 +96,8 @@ private:
     void fitToGrid();
     void applyWidthRule();
     void guarded(const std::function<void()> &handler);
+    SaveSequence::Hooks saveHooks(bool closing);
+    bool saveIntoChosenFolder(const QString &question, const QString &declineCaption);
 
     // action handlers
     QAction *makeAction(const QIcon &icon, const QString &caption, const QString &hint,
@@ -93,12 +107,14 @@ private:
     void editExamDays();
     void enterSubjects();
     void pickTeacherName();
+    void printSheets();
     void showHelpContents();
     void showAbout();
 
     Model &m;
     Messenger &msg;
     QString m_helpPath;
+    AppPaths m_paths;
 
     GridWidget *m_grid = nullptr;
     QTabBar *m_tabs = nullptr;
@@ -116,7 +132,8 @@ private:
     bool m_widthLocked = false;
     int m_fullWidth = 0;
     int m_fullHeight = 0;
-    bool m_closing = false;
+    bool m_closing = false;       // the close has run; the window may go
+    bool m_inCloseSequence = false;
 };
 
 } // namespace vigilo

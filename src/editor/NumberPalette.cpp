@@ -318,6 +318,12 @@ void NumberPalette::storeIntoModel()
         m.UserMarkTexts[i - kFirstUserMark] = captionOf(marks[i]);
 }
 
+void NumberPalette::recordIntoModel()
+{
+    commitCaptionEdit();
+    storeIntoModel();
+}
+
 void NumberPalette::closePalette()
 {
     commitCaptionEdit();

@@ -49,6 +49,9 @@ public:
     // The main window's closing sequence: manual mode, position and captions
     // into the model, hidden.
     void closePalette();
+    // The explicit save: a caption being typed, position and captions into
+    // the model; the palette stays as it is.
+    void recordIntoModel();
     // The grade changed: an automatic counter above the new class count
     // starts again at 1, and the number buttons follow the new count.
     void gradeChanged();

@@ -138,9 +138,9 @@ void PageEditor::syncTabs()
         tabs.removeTab(tabs.count() - 1);
     for (int i = 0; i < m.pageCount(); ++i) {
         if (i < tabs.count())
-            tabs.setTabText(i, m.PageNames[i]);
+            tabs.setTabText(i, quotedField(m.PageNames[i])); // a name from a broken file can be huge
         else
-            tabs.addTab(m.PageNames[i]);
+            tabs.addTab(quotedField(m.PageNames[i]));
     }
     updatingTabs = false;
 }

@@ -2,15 +2,16 @@
 
 #include "store/Cp932.h"
 #include "store/DataFiles.h"
+#include "store/FileAccess.h"
 #include "store/ProfileFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace vigilo {
@@ -25,14 +26,6 @@ int besides(int edge, int width)
 {
     return static_cast<int>(std::clamp<qint64>(qint64(edge) + width, std::numeric_limits<int>::min(),
                                                std::numeric_limits<int>::max()));
-}
-
-bool canCreateFilesIn(const QString &dir)
-{
-    // A probe file, because permission bits say nothing about read-only
-    // mounts or the rights of an administrator.
-    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".vigilo-probe-XXXXXX")));
-    return probe.open();
 }
 
 // An installed program (cmake --install, the Debian package) stands in
@@ -55,20 +48,58 @@ QString withSeparator(QString dir)
 
 } // namespace
 
-AppPaths ResolveAppPaths(const QString &programFilePath)
+AppPaths ResolveAppPaths(const QString &programFilePath, const QString &yearBaseName)
 {
     const QFileInfo program(programFilePath);
     const QString programDir = withSeparator(program.absolutePath());
     const QString base = program.completeBaseName();
+    const auto pathsIn = [&](const QString &dir, int readOnlyError) {
+        return AppPaths{dir, dir + base + QStringLiteral(".ini"), programDir + base + QStringLiteral(".hlp"),
+                        readOnlyError};
+    };
 
-    QString dataDir = programDir;
-    if (isInstalled(program) || !canCreateFilesIn(programDir)) {
+    // A probe file, because permission bits say nothing about read-only
+    // mounts or the rights of an administrator.
+    const int programDirError = probeWritable(programDir);
+    const bool installed = isInstalled(program);
+    if (programDirError == 0 && !installed)
+        return pathsIn(programDir, 0);
+
+    // Data beside the program are the teacher's, even where they cannot be
+    // saved: showing another folder's (empty) files would hide them.
+    bool holdsData = false;
+    if (!installed && !yearBaseName.isEmpty()) {
+        for (const QString &name : DataFileNames(yearBaseName, pathsIn(programDir, 0)))
+            holdsData = holdsData || (name.startsWith(yearBaseName) && QFileInfo::exists(programDir + name));
+    }
+    if (!holdsData) {
         const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         if (!perUser.isEmpty() && QDir().mkpath(perUser))
-            dataDir = withSeparator(perUser);
+            return pathsIn(withSeparator(perUser), 0);
     }
-    return AppPaths{dataDir, dataDir + base + QStringLiteral(".ini"),
-                    programDir + base + QStringLiteral(".hlp")};
+    return pathsIn(programDir, programDirError);
+}
+
+QStringList DataFileNames(const QString &yearBaseName, const AppPaths &paths)
+{
+    QStringList names;
+    for (const char *ext : {".dat", ".cls", ".da1", ".da2", ".da3"})
+        names << yearBaseName + QLatin1String(ext);
+    names << QFileInfo(paths.settingsPath).fileName();
+    return names;
+}
+
+QString LockFilePath(const AppPaths &paths)
+{
+    return paths.dataDir + QFileInfo(paths.settingsPath).completeBaseName() + QStringLiteral(".lock");
+}
+
+QString ReadOnlyFolderNotice(const AppPaths &paths)
+{
+    return QStringLiteral("フォルダー '%1' には書き込めません（%2）。\n\n"
+                          "ファイルは読み込みましたが、このフォルダーには変更を保存できません。"
+                          "終了するときに、別のフォルダーへ保存できます。")
+        .arg(QDir::toNativeSeparators(paths.dataDir), systemErrorReason(paths.readOnlyError, true));
 }
 
 void LoadSettings(Model &m, const AppPaths &paths, int designedWidth)
@@ -112,12 +143,9 @@ void SaveSettings(const Model &m)
     ProfileFile ini;
     if (QFileInfo::exists(path)) {
         // Rewriting a file we could not read would drop the user's own lines.
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            throw VigiloError(QStringLiteral("'%1' を保存できませんでした: %2")
-                                  .arg(QDir::toNativeSeparators(path), f.errorString()));
-        }
-        ini = ProfileFile(cp932().decode(f.readAll()));
+        if (QFileInfo(path).isDir())
+            throw VigiloError(saveFailureMessage(path, EISDIR));
+        ini = ProfileFile(cp932().decode(readWholeFile(path)));
     }
 
     ini.writeInteger(kWindow, u"Left", m.WindowLeft);

@@ -1,6 +1,7 @@
 #include "store/TextFields.h"
 
 #include <limits>
+#include <utility>
 
 namespace vigilo {
 
@@ -27,6 +28,31 @@ QString TakeField(QString &line)
     QString field = line.left(comma);
     line.remove(0, comma + 1);
     return field;
+}
+
+QStringView FieldReader::next()
+{
+    if (m_done)
+        return {};
+    const qsizetype comma = m_rest.indexOf(QLatin1Char(','));
+    if (comma < 0) {
+        m_done = true;
+        return std::exchange(m_rest, QStringView());
+    }
+    const QStringView field = m_rest.left(comma);
+    m_rest = m_rest.mid(comma + 1);
+    return field;
+}
+
+QString quotedField(QStringView field)
+{
+    if (field.size() <= kQuotedFieldLength)
+        return field.toString();
+    // Never cut a surrogate pair in half.
+    qsizetype n = kQuotedFieldLength;
+    if (field[n - 1].isHighSurrogate())
+        --n;
+    return field.left(n).toString() + QStringLiteral("…");
 }
 
 std::optional<int> ParseInteger(QStringView text)

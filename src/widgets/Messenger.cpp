@@ -1,6 +1,7 @@
 #include "widgets/Messenger.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -51,6 +52,11 @@ bool BoxMessenger::choose(QWidget *parent, const QString &text, const QString &f
                           const QString &second)
 {
     return askWithButtons(parent, kTitle, text, first, second);
+}
+
+QString BoxMessenger::chooseFolder(QWidget *parent, const QString &caption)
+{
+    return QFileDialog::getExistingDirectory(parent, caption);
 }
 
 void BoxMessenger::beep()

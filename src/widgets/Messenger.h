@@ -22,6 +22,8 @@ public:
                         const QString &second) = 0;
     // A refused entry.
     virtual void beep() = 0;
+    // A folder to save into; empty when the teacher cancels.
+    virtual QString chooseFolder(QWidget *parent, const QString &caption) = 0;
 };
 
 // The real one: QMessageBox and QApplication::beep().
@@ -33,6 +35,7 @@ public:
     bool choose(QWidget *parent, const QString &text, const QString &first,
                 const QString &second) override;
     void beep() override;
+    QString chooseFolder(QWidget *parent, const QString &caption) override;
 };
 
 } // namespace vigilo

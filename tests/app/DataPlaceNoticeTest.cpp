@@ -1,5 +1,7 @@
 #include "FakeMessenger.h"
 #include "app/DataPlaceNotice.h"
+#include "app/MainWindow.h"
+#include "store/Model.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +45,22 @@ private Q_SLOTS:
         QCOMPARE(msg.infos.size(), told ? 1 : 0);
         if (told)
             QVERIFY(msg.infos[0].contains(QDir::toNativeSeparators(QDir(programDir.path()).canonicalPath())));
+    }
+
+    // At start the notice names the folder the main window has loaded from.
+    void tellerUsesTheWindowsFolder()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        Model model;
+        FakeMessenger msg;
+        MainWindow window(model, AppPaths{folder, folder + QStringLiteral("vigilo.ini"), {}}, msg,
+                          QDate(2026, 6, 1));
+        window.show();
+        msg.clear();
+        dataPlaceTeller(msg, folder + QStringLiteral("vigilo"))(window);
+        QCOMPARE(msg.infos.size(), 1);
+        QVERIFY(msg.infos[0].contains(QDir::toNativeSeparators(QDir(dir.path()).canonicalPath())));
     }
 };
 

@@ -9,27 +9,33 @@
 #include "editor/NumberPalette.h"
 #include "app/MainWindow.h"
 #include "editor/PageNameDialog.h"
+#include "printing/SheetPrintDialog.h"
 #include "Typing.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAction>
+#include <QKeySequence>
+#include <QMenuBar>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <functional>
 
 #include <memory>
@@ -116,6 +122,7 @@ private Q_SLOTS:
     void pageNameDialogTakesTypedText_data();
     void pageNameDialogTakesTypedText();
     void helpAndVersionBox();
+    void sheetsCommandListsThePageAsShown();
     void paletteSurvivesRestart();
     void captionFromSettingsFollowsTypingRules();
     void textEditingEndsWhenThePageChanges();
@@ -123,6 +130,12 @@ private Q_SLOTS:
     void teacherPopUpDeletesName();
     void closeSavesAndRetriesFailedFiles_data();
     void closeSavesAndRetriesFailedFiles();
+    void explicitSaveWritesWhatCloseWrites();
+    void explicitSaveReportsFailureOnce();
+    void sessionEndSaves_data();
+    void sessionEndSaves();
+    void readOnlyFolderOffersCopyAtClose_data();
+    void readOnlyFolderOffersCopyAtClose();
 };
 
 void MainWindowTest::startWithoutFiles()
@@ -506,6 +519,34 @@ void MainWindowTest::helpAndVersionBox()
     QCOMPARE(box.size(), QSize(352, 161));
 }
 
+void MainWindowTest::sheetsCommandListsThePageAsShown()
+{
+    Fixture fx;
+    fx.writePages(1, {"一", "二"});
+    MainWindow &w = fx.start();
+    QVERIFY(w.actions().printSheets->isEnabled());
+    // Entered in the grid only: the dialog must see the page as shown.
+    fx.grid().setText(3, 0, QStringLiteral("１"));
+    fx.grid().setText(3, 1, QStringLiteral("英"));
+    QStringList listed;
+    QString title;
+    QPoint offset;
+    QTimer::singleShot(0, [&] {
+        if (auto *d = qobject_cast<SheetPrintDialog *>(QApplication::activeModalWidget())) {
+            title = d->windowTitle();
+            offset = d->pos() - w.pos();
+            for (int i = 0; i < d->periodList()->count(); ++i)
+                listed << d->periodList()->item(i)->text();
+            d->closeButton()->click();
+        }
+    });
+    w.actions().printSheets->trigger();
+    QCOMPARE(title, QStringLiteral("考査表 印刷"));
+    QCOMPARE(listed, QStringList{QStringLiteral("  英")});
+    QCOMPARE(offset, QPoint(50, 50));
+    QCOMPARE(fx.model.cell(fx.model.CurrentPage, 1, 3), QStringLiteral("英"));
+}
+
 void MainWindowTest::paletteSurvivesRestart()
 {
     Fixture fx;
@@ -670,6 +711,123 @@ void MainWindowTest::closeSavesAndRetriesFailedFiles()
     back.YearBaseName = kBase;
     QCOMPARE(LoadPages(back, 1), PagesLoad::Loaded);
     QCOMPARE(back.cell(0, 3, 1), QStringLiteral("8"));
+}
+
+void MainWindowTest::explicitSaveWritesWhatCloseWrites()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    QAction *save = w.actions().save;
+    QCOMPARE(save->text(), QStringLiteral("上書き保存(&S)"));
+    QCOMPARE(save->shortcut(), QKeySequence(QKeySequence::Save));
+    QVERIFY(w.menuBar()->actions().value(0)->menu()->actions().contains(save));
+    QVERIFY(w.toolBar()->actions().contains(save));
+    QVERIFY(!save->icon().isNull());
+
+    fx.grid().setText(1, 3, QStringLiteral("8")); // in the grid only, as typed text is
+    fx.model.RosterChanged = true;
+    fx.msg.clear();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fx.msg.errors, QStringList());
+    QVERIFY(w.isVisible());
+    QVERIFY(readAll(fx.pageFile(1)).contains(",8,"));
+    QVERIFY(QFileInfo::exists(fx.file(kBase + QStringLiteral(".cls"))));
+    QVERIFY(QFileInfo::exists(fx.file(kBase + QStringLiteral(".dat"))));
+    QVERIFY(readAll(fx.paths().settingsPath).contains("Init=1"));
+
+    // The program goes on as before: more work, and the close saves it too.
+    fx.grid().setText(2, 3, QStringLiteral("9"));
+    w.close();
+    QVERIFY(readAll(fx.pageFile(1)).contains(",8,9,"));
+}
+
+void MainWindowTest::explicitSaveReportsFailureOnce()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    const QString classFile = fx.file(kBase + QStringLiteral(".cls"));
+    QVERIFY(QDir().mkdir(classFile));
+    fx.msg.clear();
+    w.actions().save->trigger();
+    QCOMPARE(fx.msg.errors.size(), 1);
+    QVERIFY(fx.msg.errors[0].contains(QDir::toNativeSeparators(classFile)));
+    QVERIFY(fx.msg.questions.isEmpty());
+    QVERIFY(QFileInfo::exists(fx.pageFile(1))); // the rest was written
+    QVERIFY(QDir(classFile).removeRecursively());
+}
+
+void MainWindowTest::sessionEndSaves_data()
+{
+    QTest::addColumn<bool>("mayAsk");
+    QTest::newRow("session allows a message") << true;
+    QTest::newRow("no interaction allowed") << false;
+}
+
+// Log-out saves everything and leaves the window open (the session manager
+// ends the program, or the log-out is cancelled and the work goes on).
+void MainWindowTest::sessionEndSaves()
+{
+    QFETCH(bool, mayAsk);
+    Fixture fx;
+    MainWindow &w = fx.start();
+    fx.grid().setText(1, 3, QStringLiteral("7"));
+    const QString classFile = fx.file(kBase + QStringLiteral(".cls"));
+    QVERIFY(QDir().mkdir(classFile));
+    fx.msg.clear();
+    w.saveForSession(mayAsk);
+    QVERIFY(w.isVisible());
+    QVERIFY(readAll(fx.pageFile(1)).contains(",7,"));
+    QVERIFY(QFileInfo::exists(fx.paths().settingsPath));
+    QVERIFY(fx.msg.questions.isEmpty());
+    QCOMPARE(fx.msg.errors.size(), mayAsk ? 1 : 0);
+    QVERIFY(QDir(classFile).removeRecursively());
+}
+
+void MainWindowTest::readOnlyFolderOffersCopyAtClose_data()
+{
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("save elsewhere") << true;
+    QTest::newRow("quit without saving") << false;
+}
+
+// The folder is writable here; the window is told otherwise, as the start
+// tells it when the probe fails.
+void MainWindowTest::readOnlyFolderOffersCopyAtClose()
+{
+    QFETCH(bool, copy);
+    Fixture fx;
+    fx.writePages(1, {QStringLiteral("一")});
+    fx.writePages(3, {QStringLiteral("三")});
+    const QByteArray grade1 = readAll(fx.pageFile(1));
+    AppPaths paths = fx.paths();
+    paths.readOnlyError = EROFS;
+    fx.window = std::make_unique<MainWindow>(fx.model, paths, fx.msg, kToday);
+    MainWindow &w = *fx.window;
+    w.show();
+    QCOMPARE(fx.msg.infos.size(), 1);
+    QVERIFY2(fx.msg.infos[0].contains(QStringLiteral("保存できません")), qPrintable(fx.msg.infos[0]));
+    QCOMPARE(fx.grid().text(1, 2), QStringLiteral("p0")); // the data were read
+
+    QTemporaryDir elsewhere;
+    fx.grid().setText(2, 2, QStringLiteral("new"));
+    fx.msg.clear();
+    fx.msg.answers = {copy};
+    fx.msg.folder = elsewhere.path();
+    w.close();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(fx.msg.questions.size(), 1);
+    QCOMPARE(fx.msg.folderRequests, copy ? 1 : 0);
+    QCOMPARE(readAll(fx.pageFile(1)), grade1);
+    if (copy) {
+        QVERIFY(readAll(elsewhere.filePath(kBase + QStringLiteral(".da1"))).contains(",p0,new,"));
+        QCOMPARE(readAll(elsewhere.filePath(kBase + QStringLiteral(".da3"))), readAll(fx.pageFile(3)));
+        QVERIFY(QFileInfo::exists(elsewhere.filePath(QStringLiteral("vigilo.ini"))));
+    } else {
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList());
+        QVERIFY(!QFileInfo::exists(fx.paths().settingsPath));
+    }
 }
 
 QTEST_MAIN(MainWindowTest)

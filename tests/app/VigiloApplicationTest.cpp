@@ -1,7 +1,9 @@
 #include "FakeMessenger.h"
+#include "app/Program.h"
 #include "app/VigiloApplication.h"
 #include "store/VigiloError.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -29,6 +31,17 @@ private Q_SLOTS:
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(presses, 2);
         QCOMPARE(msg.errors.size(), 2);
+    }
+
+    // Qt's own buttons and dialogs speak Japanese like the rest.
+    void qtTextsInJapanese()
+    {
+        QVERIFY2(LoadQtJapanese(*qobject_cast<VigiloApplication *>(qApp)),
+                 "qtbase_ja.qm not found (Debian: qt6-translations-l10n)");
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Vigilo"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("はい(&Y)"));
     }
 
 private:

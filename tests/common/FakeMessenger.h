@@ -16,6 +16,8 @@ public:
     QStringList questions;
     int beeps = 0;
     std::deque<bool> answers;
+    QString folder;          // what chooseFolder answers
+    int folderRequests = 0;
 
     void info(QWidget *, const QString &text) override { infos << text; }
     void error(QWidget *, const QString &text) override { errors << text; }
@@ -26,6 +28,11 @@ public:
         return next();
     }
     void beep() override { ++beeps; }
+    QString chooseFolder(QWidget *, const QString &) override
+    {
+        ++folderRequests;
+        return folder;
+    }
     void clear() { infos.clear(); errors.clear(); questions.clear(); beeps = 0; answers.clear(); }
 
 private:

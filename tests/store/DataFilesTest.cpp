@@ -518,9 +518,9 @@ void DataFilesTest::failedReadBlocksLaterSave_data()
     QTest::newRow("pages: empty file") << "pages" << QByteArray() << false
                                        << QStringLiteral("範囲チェックエラー");
     QTest::newRow("roster: cannot be opened")
-        << "roster" << QByteArray() << true << QStringLiteral("ファイルへのアクセスが拒否されました");
+        << "roster" << QByteArray() << true << QStringLiteral("ファイルのあるべき所がフォルダーになっています");
     QTest::newRow("pages: cannot be opened")
-        << "pages" << QByteArray() << true << QStringLiteral("ファイルへのアクセスが拒否されました");
+        << "pages" << QByteArray() << true << QStringLiteral("ファイルのあるべき所がフォルダーになっています");
 }
 
 void DataFilesTest::failedReadBlocksLaterSave()
@@ -544,7 +544,14 @@ void DataFilesTest::failedReadBlocksLaterSave()
             LoadPages(m, 2);
         QFAIL("the reader did not fail");
     } catch (const VigiloError &e) {
-        QCOMPARE(e.message(), error);
+        // A system error names the file; a content error is the bare text.
+        if (folder) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("'%1' を読み込めませんでした: %2。")
+                                                .arg(QDir::toNativeSeparators(path), error)),
+                     qPrintable(e.message()));
+        } else {
+            QCOMPARE(e.message(), error);
+        }
     }
 
     // The later save skips that file, and only that file.

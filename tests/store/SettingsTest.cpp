@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <sys/mount.h>
+#include <cerrno>
 #include <unistd.h>
 
 using namespace vigilo;
@@ -77,6 +78,7 @@ private slots:
     void resolveAppPathsInReadOnlyFolder();
     void resolveAppPathsInstalled_data();
     void resolveAppPathsInstalled();
+    void resolveAppPathsKeepsDataInReadOnlyFolder();
 };
 
 void SettingsTest::noFileGivesDefaultsAndANewFileWithEveryKey()
@@ -320,10 +322,12 @@ void SettingsTest::resolveAppPathsInReadOnlyFolder()
 void SettingsTest::resolveAppPathsInstalled_data()
 {
     QTest::addColumn<QString>("desktopEntry");
+    QTest::addColumn<bool>("dataBeside");
     QTest::addColumn<bool>("perUser");
-    QTest::newRow("installed") << "share/applications/vigilo.desktop" << true;
-    QTest::newRow("a build folder") << QString() << false;
-    QTest::newRow("another program's entry") << "share/applications/other.desktop" << false;
+    QTest::newRow("installed") << "share/applications/vigilo.desktop" << false << true;
+    QTest::newRow("installed, files among the programs") << "share/applications/vigilo.desktop" << true << true;
+    QTest::newRow("a build folder") << QString() << false << false;
+    QTest::newRow("another program's entry") << "share/applications/other.desktop" << false << false;
 }
 
 // Even where the program could write beside itself (root, a prefix the user
@@ -331,20 +335,49 @@ void SettingsTest::resolveAppPathsInstalled_data()
 void SettingsTest::resolveAppPathsInstalled()
 {
     QFETCH(QString, desktopEntry);
+    QFETCH(bool, dataBeside);
     QFETCH(bool, perUser);
     const QString prefix = m_dir->path();
     QVERIFY(QDir().mkpath(prefix + "/bin"));
+    const auto touch = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write("x\r\n") == 3;
+    };
     if (!desktopEntry.isEmpty()) {
         QVERIFY(QDir().mkpath(QFileInfo(prefix + "/" + desktopEntry).path()));
-        QFile entry(prefix + "/" + desktopEntry);
-        QVERIFY(entry.open(QIODevice::WriteOnly));
+        QVERIFY(touch(prefix + "/" + desktopEntry));
     }
-    const AppPaths paths = ResolveAppPaths(prefix + "/bin/vigilo");
+    if (dataBeside)
+        QVERIFY(touch(prefix + QStringLiteral("/bin/監督2026.da1")));
+    const AppPaths paths = ResolveAppPaths(prefix + "/bin/vigilo", QStringLiteral("監督2026"));
     const QString dataDir =
         perUser ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/" : prefix + "/bin/";
     QCOMPARE(paths.dataDir, dataDir);
     QCOMPARE(paths.settingsPath, dataDir + "vigilo.ini");
     QCOMPARE(paths.helpPath, prefix + "/bin/vigilo.hlp");
+// Data beside a program in a read-only folder are opened there (and said to
+// be read-only), not hidden behind an empty per-user folder.
+void SettingsTest::resolveAppPathsKeepsDataInReadOnlyFolder()
+{
+    const QString programDir = m_dir->filePath("bin");
+    QVERIFY(QDir().mkdir(programDir));
+    writeFile(programDir + QStringLiteral("/監督2026.da1"), "x\r\n");
+    const QByteArray where = QFile::encodeName(programDir);
+    if (::mount(where.constData(), where.constData(), nullptr, MS_BIND, nullptr) != 0)
+        QSKIP("cannot mount a read-only folder here (needs root and mount rights)");
+    const bool readOnly = ::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    const AppPaths withData = ResolveAppPaths(programDir + "/vigilo", QStringLiteral("監督2026"));
+    const AppPaths otherYear = ResolveAppPaths(programDir + "/vigilo", QStringLiteral("監督2027"));
+    ::umount2(where.constData(), MNT_DETACH);
+    if (!readOnly)
+        QSKIP("cannot remount a folder read-only here");
+
+    QCOMPARE(withData.dataDir, programDir + "/");
+    QCOMPARE(withData.settingsPath, programDir + "/vigilo.ini");
+    QCOMPARE(withData.readOnlyError, EROFS);
+    QVERIFY(ReadOnlyFolderNotice(withData).contains(QStringLiteral("読み取り専用")));
+    QCOMPARE(otherYear.dataDir, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/");
+    QCOMPARE(otherYear.readOnlyError, 0);
 }
 
 QTEST_GUILESS_MAIN(SettingsTest)

@@ -17,6 +17,8 @@ private slots:
     void fullWidthDigits();
     void takeField_data();
     void takeField();
+    void quotedField_data();
+    void quotedField();
     void parseInteger_data();
     void parseInteger();
     void schoolYear_data();
@@ -65,8 +67,33 @@ void TextFieldsTest::takeField()
 {
     QFETCH(QString, line);
     QFETCH(QStringList, fields);
-    for (const QString &expected : fields)
+    // The readers' view-based reader takes the same fields.
+    FieldReader reader(line);
+    for (const QString &expected : fields) {
+        QCOMPARE(reader.next().toString(), expected);
         QCOMPARE(TakeField(line), expected);
+    }
+}
+
+void TextFieldsTest::quotedField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("quoted");
+    const QString forty(40, QLatin1Char('x'));
+    QTest::newRow("short") << "abc" << "abc";
+    QTest::newRow("exactly 40") << forty << forty;
+    QTest::newRow("41") << forty + "y" << forty + "…";
+    QTest::newRow("a megabyte") << QString(1 << 20, QLatin1Char('x')) << forty + "…";
+    // 𠮷 is two UTF-16 units: the cut must not split it.
+    QTest::newRow("pair across the cut") << QString(39, QLatin1Char('x')) + "𠮷zz"
+                                         << QString(39, QLatin1Char('x')) + "…";
+}
+
+void TextFieldsTest::quotedField()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, quoted);
+    QCOMPARE(vigilo::quotedField(field), quoted);
 }
 
 void TextFieldsTest::parseInteger_data()

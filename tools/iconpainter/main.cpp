@@ -3,7 +3,7 @@
 // It uses the same drawing as the windows, so the desktop shows the icon the
 // title bar shows. Run at build time on the offscreen platform.
 #include "app/AppIcons.h"
-#include "app/Fonts.h"
+#include "widgets/Fonts.h"
 
 #include <QDir>
 #include <QFont>

@@ -4,7 +4,7 @@
 // Run it under Xvfb (xvfb-run -a -s "-screen 0 1280x1024x24") so that the
 // windows are laid out by a real window system, then look at the pictures.
 #include "app/AboutDialog.h"
-#include "app/Fonts.h"
+#include "widgets/Fonts.h"
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "app/VigiloApplication.h"

@@ -1,0 +1,96 @@
+#include "app/Program.h"
+
+#include "widgets/Fonts.h"
+#include "app/InstanceBeacon.h"
+#include "app/MainWindow.h"
+#include "app/ShutdownSignals.h"
+#include "app/VigiloApplication.h"
+#include "store/DataFolderLock.h"
+#include "store/FileAccess.h"
+#include "store/Model.h"
+#include "store/SchoolYear.h"
+#include "store/Settings.h"
+#include "widgets/Messenger.h"
+
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSessionManager>
+#include <QTranslator>
+
+namespace vigilo {
+
+bool LoadQtJapanese(VigiloApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    // Beside the program first (a copied Windows folder), then Qt's own.
+    const QString dirs[] = {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+    for (const QString &dir : dirs) {
+        if (translator->load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"), dir))
+            return QCoreApplication::installTranslator(translator);
+    }
+    delete translator;
+    return false;
+}
+
+int RunProgram(VigiloApplication &app, Messenger &messenger, const QString &programFilePath,
+               const std::function<void(MainWindow &)> &started, const QDate &today)
+{
+    IgnoreFileSizeSignal();
+    if (!LoadQtJapanese(app))
+        qInfo("Qt's Japanese translations (qtbase_ja.qm) are not installed");
+    InstallFontSubstitutions();
+
+    const QString yearBase = YearBaseNameFor(SchoolYearFor(today));
+    const AppPaths paths = ResolveAppPaths(programFilePath, yearBase);
+
+    // Nothing is read or written before the lock: a second copy must leave
+    // the files exactly as the first one has them.
+    DataFolderLock lock(LockFilePath(paths));
+    const DataFolderLock::State state = lock.acquire();
+    InstanceBeacon beacon(paths.dataDir);
+    if (state == DataFolderLock::State::HeldByOther) {
+        beacon.wakeRunning();
+        messenger.info(nullptr, AlreadyOpenMessage(paths.dataDir));
+        return 1;
+    }
+    if (state == DataFolderLock::State::Locked) {
+        for (const QString &name : removeStrayTemporaries(paths.dataDir, DataFileNames(yearBase, paths)))
+            qInfo("removed %s, left behind by a save that was interrupted",
+                  qUtf8Printable(QDir::toNativeSeparators(paths.dataDir + name)));
+    }
+
+    Model model;
+    MainWindow window(model, paths, messenger, today);
+    if (state == DataFolderLock::State::Locked && beacon.listen()) {
+        QObject::connect(&beacon, &InstanceBeacon::woken, &window, [&window] {
+            qInfo("another copy was started on these files: this window comes to the front");
+            window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+            window.show();
+            window.raise();
+            window.activateWindow();
+        });
+    }
+    ShutdownSignals shutdownSignals;
+    QObject::connect(&shutdownSignals, &ShutdownSignals::closeRequested, &window, [&window](int number) {
+        qInfo("signal %d: closing", number);
+        window.closeForSystem();
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager &manager) {
+                         const bool mayAsk = manager.allowsInteraction();
+                         window.saveForSession(mayAsk);
+                         if (mayAsk)
+                             manager.release();
+                     },
+                     Qt::DirectConnection);
+
+    window.show();
+    if (started)
+        started(window);
+    return app.exec();
+}
+
+} // namespace vigilo

@@ -1,0 +1,116 @@
+#include "printing/SheetPrintDialog.h"
+
+#include "printing/ProctorSheetPainter.h"
+#include "printing/SheetPrintProgress.h"
+#include "printing/SheetPrintRun.h"
+#include "store/Model.h"
+#include "widgets/Messenger.h"
+#include "widgets/UiFont.h"
+
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStyle>
+
+#include <map>
+
+namespace vigilo {
+
+namespace {
+constexpr int kClientWidth = 199;
+constexpr int kClientHeight = 278;
+constexpr int kPanelHeight = 38;
+constexpr int kItemHeight = 12;
+const QPoint kBesideOwner(50, 50);
+const QPoint kProgressBeside(5, 10);
+
+bool showPrintDialog(QPrinter &printer, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+} // namespace
+
+SheetPrintDialog::SheetPrintDialog(const Model &model, Messenger &messenger, QWidget *parent)
+    : QDialog(parent), m(model), msg(messenger), m_choosePrinter(showPrintDialog)
+{
+    setWindowTitle(QStringLiteral("考査表 印刷"));
+    setFixedSize(kClientWidth, kClientHeight);
+    setFont(pGothic(12));
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("periodList"));
+    m_list->setGeometry(0, 0, kClientWidth, kClientHeight - kPanelHeight);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    auto *panel = new QWidget(this);
+    panel->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
+    m_print = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("印刷"), panel);
+    m_print->setObjectName(QStringLiteral("printButton"));
+    m_print->setGeometry(18, 8, 75, 25);
+    m_print->setDefault(true);
+    m_close = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("閉じる"), panel);
+    m_close->setObjectName(QStringLiteral("closeButton"));
+    m_close->setGeometry(106, 8, 75, 25);
+    connect(m_print, &QPushButton::clicked, this, &SheetPrintDialog::printChosen);
+    connect(m_close, &QPushButton::clicked, this, &SheetPrintDialog::reject);
+
+    m_periods = listSheetPeriods(m);
+    for (const SheetPeriod &p : m_periods) {
+        auto *item = new QListWidgetItem(p.caption(), m_list);
+        item->setSizeHint(QSize(0, kItemHeight));
+    }
+
+    if (parent)
+        move(parent->pos() + kBesideOwner);
+}
+
+SheetPrintDialog::~SheetPrintDialog() = default;
+
+void SheetPrintDialog::printChosen()
+{
+    std::vector<SheetPeriod> chosen;
+    for (int i = 0; i < m_list->count(); ++i)
+        if (m_list->item(i)->isSelected())
+            chosen.push_back(m_periods[i]);
+    if (chosen.empty()) {
+        accept();
+        return;
+    }
+    const std::vector<ProctorSheet> sheets = listProctorSheets(m, chosen);
+    if (sheets.empty()) {
+        msg.info(this, QStringLiteral("印刷する監督表がありません。"));
+        accept();
+        return;
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setCopyCount(1);
+    if (!m_choosePrinter(printer, this)) {
+        accept();
+        return;
+    }
+    if (!ProctorSheetPainter::fitsOn(printer)) {
+        msg.info(this, QStringLiteral("用紙が監督表（130 × 230 mm）より小さいため印刷できません。"
+                                      "縦置きのA4など、大きな用紙を選んでください。"));
+        accept();
+        return;
+    }
+
+    std::map<int, QString> captions;
+    for (const SheetPeriod &p : chosen)
+        captions[p.column] = p.caption();
+    SheetPrintProgress progress(this);
+    progress.move(pos() + kProgressBeside);
+    const auto result = SheetPrintRun::print(printer, sheets, [&](int index, int total, const ProctorSheet &s) {
+        return progress.showSheet(captions[s.column], index, total);
+    });
+    progress.hide();
+    if (result == SheetPrintRun::Result::Failed)
+        msg.info(this, QStringLiteral("印刷できませんでした。プリンターまたは出力先を確かめてください。"));
+    accept();
+}
+
+} // namespace vigilo

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "store/ProctorSheetList.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QListWidget;
+class QPrinter;
+class QPushButton;
+
+namespace vigilo {
+
+class Messenger;
+class Model;
+
+// "考査表 印刷": lists the periods of the current page that have a subject
+// and prints the proctor sheets of the chosen ones. The page is read from
+// the model, so the caller stores the grid first.
+class SheetPrintDialog : public QDialog {
+    Q_OBJECT
+public:
+    SheetPrintDialog(const Model &model, Messenger &messenger, QWidget *parent = nullptr);
+    ~SheetPrintDialog() override;
+
+    // Lets the user choose and set up the printer; false when cancelled.
+    // The default shows the print dialog; tests put their own.
+    using PrinterChooser = std::function<bool(QPrinter &printer, QWidget *parent)>;
+    void setPrinterChooser(PrinterChooser chooser) { m_choosePrinter = std::move(chooser); }
+
+    QListWidget *periodList() const { return m_list; }
+    QPushButton *printButton() const { return m_print; }
+    QPushButton *closeButton() const { return m_close; }
+    const std::vector<SheetPeriod> &periods() const { return m_periods; }
+
+    // The print run of the "印刷" button; the dialog closes afterwards.
+    void printChosen();
+
+private:
+    const Model &m;
+    Messenger &msg;
+    std::vector<SheetPeriod> m_periods;
+    QListWidget *m_list = nullptr;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_close = nullptr;
+    PrinterChooser m_choosePrinter;
+};
+
+} // namespace vigilo

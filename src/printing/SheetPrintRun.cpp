@@ -1,0 +1,55 @@
+#include "printing/SheetPrintRun.h"
+
+#include "printing/ProctorSheetPainter.h"
+#include "store/ProctorSheetList.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+
+namespace vigilo {
+
+const QString SheetPrintRun::kJobTitle = QStringLiteral("テスト監督表");
+
+namespace {
+
+// Ends a job that must not reach paper or file.
+void abandon(QPrinter &printer, QPainter &painter)
+{
+    // Windows cancels the spooled document here; Qt's PDF and CUPS engines
+    // cannot abort and return false.
+    const bool aborted = printer.abort();
+    if (painter.isActive())
+        painter.end();
+    if (!aborted && !printer.outputFileName().isEmpty())
+        QFile::remove(printer.outputFileName());
+}
+
+} // namespace
+
+SheetPrintRun::Result SheetPrintRun::print(QPrinter &printer, const std::vector<ProctorSheet> &sheets,
+                                           const Progress &progress)
+{
+    if (sheets.empty())
+        return Result::Printed;
+    printer.setDocName(kJobTitle);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return Result::Failed;
+    const PrintFrame frame = ProctorSheetPainter::centredFrame(printer);
+    const int total = static_cast<int>(sheets.size());
+    for (int i = 0; i < total; ++i) {
+        if (progress && !progress(i, total, sheets[i])) {
+            abandon(printer, painter);
+            return Result::Cancelled;
+        }
+        if (i > 0 && !printer.newPage()) {
+            abandon(printer, painter);
+            return Result::Failed;
+        }
+        ProctorSheetPainter::draw(painter, frame, sheets[i]);
+    }
+    return painter.end() ? Result::Printed : Result::Failed;
+}
+
+} // namespace vigilo

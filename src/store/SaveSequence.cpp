@@ -1,0 +1,80 @@
+#include "store/SaveSequence.h"
+
+#include "store/DataFiles.h"
+#include "store/Settings.h"
+
+#include <QFileInfo>
+
+namespace vigilo {
+
+SaveSequence::SaveSequence(Model &model, Hooks hooks) : m(model), m_hooks(std::move(hooks)) {}
+
+std::vector<SaveSequence::Failure> SaveSequence::run()
+{
+    if (!m_started) {
+        m_started = true;
+        // The steps are fixed here, with the state of this moment: a retry
+        // writes the same grade and the roster decision stands.
+        if (m_hooks.storeGrid)
+            m_hooks.storeGrid();
+        m_steps.push_back({[this] { SaveClasses(m); }});
+        if (m.RosterChanged)
+            m_steps.push_back({[this] { SaveRoster(m); }});
+        if (m_hooks.storeWindows)
+            m_hooks.storeWindows();
+        m_steps.push_back({[this] { SaveSettings(m); }, false, true});
+        const int grade = m.CurrentGrade;
+        m_steps.push_back({[this, grade] { SavePages(m, grade); }});
+    }
+
+    std::vector<Failure> failures;
+    for (Step &s : m_steps) {
+        if (s.done)
+            continue;
+        try {
+            s.write();
+            s.done = true;
+        } catch (const VigiloError &e) {
+            failures.push_back({e.message(), true});
+        } catch (const std::exception &e) {
+            failures.push_back({QString::fromLocal8Bit(e.what()), true});
+        }
+        // A folder where the settings file belongs stays there however often
+        // the teacher tries: say it once and let it go.
+        if (!s.done && s.settings && QFileInfo(m.SettingsPath).isDir()) {
+            failures.back().retryable = false;
+            s.done = true;
+        }
+    }
+    return failures;
+}
+
+bool SaveSequence::finished() const
+{
+    if (!m_started)
+        return false;
+    for (const Step &s : m_steps) {
+        if (!s.done)
+            return false;
+    }
+    return true;
+}
+
+bool SaveSequence::anyRetryable(const std::vector<Failure> &failures)
+{
+    for (const Failure &f : failures) {
+        if (f.retryable)
+            return true;
+    }
+    return false;
+}
+
+QStringList SaveSequence::messages(const std::vector<Failure> &failures)
+{
+    QStringList lines;
+    for (const Failure &f : failures)
+        lines << f.message;
+    return lines;
+}
+
+} // namespace vigilo

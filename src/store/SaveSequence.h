@@ -1,0 +1,52 @@
+#pragma once
+
+#include "store/Model.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace vigilo {
+
+// Everything the program writes, in the order of the close: the grid into
+// the page store, the class file, the roster file when it changed, the
+// palette's place and captions, the settings file, the current grade's page
+// file. The window's close, the explicit save and a close requested by the
+// system all run it. A round writes what is still unwritten; a failed file
+// can be tried again with the next round.
+class SaveSequence {
+public:
+    struct Hooks {
+        std::function<void()> storeGrid;      // grid -> PageCells[CurrentPage]
+        std::function<void()> storeWindows;   // palette and window places -> model
+    };
+    struct Failure {
+        QString message;
+        bool retryable = true; // false when trying again cannot help
+    };
+
+    SaveSequence(Model &model, Hooks hooks);
+
+    // Runs the unwritten steps; the hooks run in the first round only.
+    std::vector<Failure> run();
+    bool finished() const;
+    // Whether any failure of the last round could succeed on another round.
+    static bool anyRetryable(const std::vector<Failure> &failures);
+    // The lines of the failures, for a message.
+    static QStringList messages(const std::vector<Failure> &failures);
+
+private:
+    struct Step {
+        std::function<void()> write;
+        bool done = false;
+        bool settings = false;
+    };
+    Model &m;
+    Hooks m_hooks;
+    bool m_started = false;
+    std::vector<Step> m_steps;
+};
+
+} // namespace vigilo
