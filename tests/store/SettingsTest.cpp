@@ -355,6 +355,8 @@ void SettingsTest::resolveAppPathsInstalled()
     QCOMPARE(paths.dataDir, dataDir);
     QCOMPARE(paths.settingsPath, dataDir + "vigilo.ini");
     QCOMPARE(paths.helpPath, prefix + "/bin/vigilo.hlp");
+}
+
 // Data beside a program in a read-only folder are opened there (and said to
 // be read-only), not hidden behind an empty per-user folder.
 void SettingsTest::resolveAppPathsKeepsDataInReadOnlyFolder()
