@@ -3,7 +3,7 @@
 #include "app/AppIcons.h"
 #include "store/DataFiles.h"
 #include "store/FileAccess.h"
-#include "masterdata/DayLabels.h"
+#include "store/ExamDays.h"
 #include "editor/GridInput.h"
 #include "widgets/GridWidget.h"
 #include "store/ModelReset.h"
@@ -45,9 +45,17 @@
 
 namespace vigilo {
 
+namespace {
+
+constexpr int kMainGridRowHeight = 18;
+constexpr int kDayLabelTop = 1;
+constexpr int kDayLabelStripHeight = 16;
+
+} // namespace
+
 MainWindow::MainWindow(Model &model, const AppPaths &paths, Messenger &messenger, const QDate &today,
-               QWidget *parent)
-    : QMainWindow(parent), m(model), msg(messenger), m_helpPath(paths.helpPath), m_paths(paths)
+                       QWidget *parent)
+    : QMainWindow(parent), m_model(model), m_messenger(messenger), m_helpPath(paths.helpPath), m_paths(paths)
 {
     setWindowTitle(QStringLiteral("Vigilo"));
     setWindowIcon(AppIcons::program());
@@ -60,14 +68,14 @@ MainWindow::MainWindow(Model &model, const AppPaths &paths, Messenger &messenger
 
     // The number palette reads the palette place and captions that start-up
     // has just loaded, so it comes after it.
-    m_number = new NumberPalette(*m_pages, this);
-    m_input = new GridInput(*m_pages, *m_number, this);
+    m_numberPalette = new NumberPalette(*m_pages, this);
+    m_input = new GridInput(*m_pages, *m_numberPalette, this);
     connect(m_input, &GridInput::teacherMenuRequested, this,
             [this](const QPoint &globalPos) { m_gridMenu->popup(globalPos); });
     connect(m_pages, &PageEditor::gradeChanged, this, [this](int grade) {
         if (QAbstractButton *b = gradeButton(grade))
             b->setChecked(true);
-        m_number->gradeChanged();
+        m_numberPalette->gradeChanged();
     });
 }
 
@@ -81,11 +89,12 @@ QAbstractButton *MainWindow::gradeButton(int grade) const
 QAction *MainWindow::makeAction(const QIcon &icon, const QString &caption, const QString &hint,
                                std::function<void()> run)
 {
-    auto *a = new QAction(icon, caption, this);
-    a->setStatusTip(hint);
-    a->setToolTip(hint);
-    connect(a, &QAction::triggered, this, [this, run = std::move(run)] { guarded(run); });
-    return a;
+    auto *action = new QAction(icon, caption, this);
+    action->setStatusTip(hint);
+    action->setToolTip(hint);
+    connect(action, &QAction::triggered, this,
+            [this, run = std::move(run)] { runShowingErrors(&m_messenger, this, run); });
+    return action;
 }
 
 void MainWindow::createActions()
@@ -170,7 +179,7 @@ void MainWindow::createToolBar()
     m_gradeGroup = new QButtonGroup(this);
     m_gradeGroup->setExclusive(true);
     const QString captions[] = {QStringLiteral("１年"), QStringLiteral("２年"), QStringLiteral("３年")};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kGrades; ++i) {
         auto *b = new QToolButton(m_toolBar);
         b->setText(captions[i]);
         b->setCheckable(true);
@@ -183,9 +192,9 @@ void MainWindow::createToolBar()
     }
     m_gradeGroup->button(0)->setChecked(true);
     connect(m_gradeGroup, &QButtonGroup::idClicked, this, [this](int id) {
-        guarded([this, id] {
+        runShowingErrors(&m_messenger, this, [this, id] {
             if (!m_pages->selectGrade(id + 1))
-                gradeButton(m.CurrentGrade)->setChecked(true);
+                gradeButton(m_model.CurrentGrade)->setChecked(true);
         });
     });
     m_toolBar->addSeparator();
@@ -211,71 +220,63 @@ void MainWindow::createCentral()
     m_tabs->setObjectName(QStringLiteral("pageTabs"));
     m_tabs->setExpanding(false);
     m_tabs->setDrawBase(true);
-    m_tabs->addTab(QStringLiteral("新規"));
+    m_tabs->addTab(kNewPageName);
     layout->addWidget(m_tabs);
 
     m_labelStrip = new QWidget(central);
-    m_labelStrip->setFixedHeight(16);
-    for (int i = 0; i < 3; ++i) {
-        auto *l = new QLabel(m_labelStrip);
-        l->setObjectName(QStringLiteral("dayLabel%1").arg(i + 1));
-        l->setAlignment(Qt::AlignCenter);
-        l->move(65 + 90 * i, 1);
-        m_labels[i] = l;
+    m_labelStrip->setFixedHeight(kDayLabelStripHeight);
+    for (int i = 0; i < kDays; ++i) {
+        auto *label = new QLabel(m_labelStrip);
+        label->setObjectName(QStringLiteral("dayLabel%1").arg(i + 1));
+        label->setAlignment(Qt::AlignCenter);
+        label->move(kFirstPeriodLeft + kDefaultPeriodsPerDay * kPeriodPitch * i, kDayLabelTop);
+        m_dayLabels[i] = label;
     }
     layout->addWidget(m_labelStrip);
 
     m_grid = new GridWidget(kCols, kRows, central);
     m_grid->setObjectName(QStringLiteral("proctorGrid"));
-    m_grid->setDefaultColWidth(30);
-    m_grid->setDefaultRowHeight(18);
-    m_grid->setFixedCols(1);
-    m_grid->setFixedRows(2);
+    m_grid->setDefaultColWidth(kPeriodColWidth);
+    m_grid->setDefaultRowHeight(kMainGridRowHeight);
+    m_grid->setFixedCols(kFirstPeriodCol);
+    m_grid->setFixedRows(kHeaderRows);
     m_grid->setRangeSelect(true);
     m_grid->setPlainCellVAlign(Qt::AlignTop);
-    m_grid->setMessenger(&msg);
+    m_grid->setMessenger(&m_messenger);
     layout->addWidget(m_grid, 1);
     setCentralWidget(central);
 
-    m_pages = new PageEditor(m, *m_grid, *m_tabs, m_labels, msg, this);
-    m_pages->setPlaceDayLabels([this] { PlaceDayLabels(); });
-}
-
-void MainWindow::PlaceDayLabels()
-{
-    for (QLabel *l : m_labels)
-        l->adjustSize();
-    vigilo::PlaceDayLabels(m, *m_grid, m_labels);
+    m_pages = new PageEditor(m_model, *m_grid, *m_tabs, m_dayLabels, m_messenger, this);
 }
 
 void MainWindow::startUp(const AppPaths &paths, const QDate &today)
 {
-    m_grid->setColWidth(0, 65);
-    m_pages->InitCellHighlights();
-    LoadSettings(m, paths, 539);
-    move(m.WindowLeft, m.WindowTop);
+    m_grid->setColWidth(kNameCol, kNameColWidth);
+    m_pages->initCellHighlights();
+    LoadSettings(m_model, paths, kMainWindowDesignedWidth);
+    move(m_model.WindowLeft, m_model.WindowTop);
     if (paths.readOnlyError != 0)
-        msg.info(this, ReadOnlyFolderNotice(paths));
-    ClearRosterAndClasses(m);
-    for (QLabel *l : m_labels)
-        l->clear();
-    SetSchoolYear(m, today);
+        m_messenger.info(this, ReadOnlyFolderNotice(paths));
+    ClearRosterAndClasses(m_model);
+    for (QLabel *label : m_dayLabels)
+        label->clear();
+    SetSchoolYear(m_model, today);
 
     const auto readReporting = [this](const std::function<void()> &read, const QString &file) {
         try {
             read();
         } catch (const VigiloError &e) {
-            msg.error(this, e.message());
-            msg.info(this, PageEditor::notSavedNotice(file));
+            m_messenger.error(this, e.message());
+            m_messenger.info(this, PageEditor::notSavedNotice(file));
         }
     };
-    readReporting([this] { LoadRoster(m); }, QFileInfo(m.rosterPath()).fileName());
-    readReporting([this] { LoadClasses(m); }, QFileInfo(m.classPath()).fileName());
-    m.RosterChanged = false;
-    if (m.CurrentGrade < 1 || m.CurrentGrade > kGrades)
-        m.CurrentGrade = 1;
-    gradeButton(m.CurrentGrade)->setChecked(true);
-    m_pages->loadPages(m.CurrentGrade);
+    readReporting([this] { LoadRoster(m_model); }, QFileInfo(m_model.rosterPath()).fileName());
+    readReporting([this] { LoadClasses(m_model); }, QFileInfo(m_model.classPath()).fileName());
+    m_model.RosterChanged = false;
+    if (m_model.CurrentGrade < 1 || m_model.CurrentGrade > kGrades)
+        m_model.CurrentGrade = 1;
+    gradeButton(m_model.CurrentGrade)->setChecked(true);
+    m_pages->loadPages(m_model.CurrentGrade);
     m_pages->showLastPage();
     fitToGrid();
 }
@@ -293,7 +294,7 @@ void MainWindow::fitToGrid()
     m_fullHeight = chromeHeight + m_grid->fullGridHeight();
     setMaximumHeight(m_fullHeight);
     m_widthLocked = true;
-    resize(m_fullWidth, std::min(m.WindowHeight, m_fullHeight));
+    resize(m_fullWidth, std::min(m_model.WindowHeight, m_fullHeight));
     applyWidthRule();
 }
 
@@ -315,39 +316,38 @@ void MainWindow::resizeEvent(QResizeEvent *event)
         applyWidthRule();
 }
 
-void MainWindow::guarded(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (const VigiloError &e) {
-        msg.error(this, e.message());
-    } catch (const std::exception &e) {
-        msg.error(this, QString::fromLocal8Bit(e.what()));
-    }
-}
-
 void MainWindow::editSettings()
 {
-    runSettingsTransaction(m, this, msg);
+    runSettingsTransaction(m_model, this, m_messenger);
     // The class count of the grade may have changed under the palette.
-    m_number->gradeChanged();
+    m_numberPalette->gradeChanged();
 }
 
 void MainWindow::renamePage()
 {
-    PageNameDialog dialog(m.PageNames.value(m.CurrentPage), msg, this);
+    PageNameDialog dialog(m_model.PageNames.value(m_model.CurrentPage), m_messenger, this);
     if (dialog.exec() == QDialog::Accepted)
         m_pages->renamePage(dialog.name());
 }
 
 void MainWindow::editExamDays()
 {
+    m_pages->storeHeaderRow(); // the dialog reads the page from the model
     {
-        ExamDaysDialog dialog(m, *m_grid, m_labels, this, this);
+        ExamDaysDialog dialog(m_model, this);
+        placeOverGrid(dialog);
+        connect(&dialog, &ExamDaysDialog::examDaysChanged, m_pages, &PageEditor::applyExamDays);
         dialog.exec();
     }
-    PlaceDayLabels();
+    m_pages->placeDayLabels();
     m_grid->viewport()->update();
+}
+
+void MainWindow::placeOverGrid(QWidget &dialog) const
+{
+    const QRect frame = frameGeometry();
+    const int gridTop = m_grid->mapTo(this, QPoint(0, 0)).y();
+    dialog.move((frame.width() - dialog.width()) / 2, (frame.height() - height()) + gridTop);
 }
 
 void MainWindow::enterSubjects()
@@ -357,14 +357,14 @@ void MainWindow::enterSubjects()
 
 void MainWindow::pickTeacherName()
 {
-    RosterDialog *picker = RosterDialog::openPicker(m, this, msg);
+    RosterDialog *picker = RosterDialog::openPicker(m_model, this, m_messenger);
     connect(picker, &RosterDialog::namePicked, m_input, &GridInput::setTeacherName);
 }
 
 void MainWindow::printSheets()
 {
-    m_pages->StoreGrid();
-    SheetPrintDialog dialog(m, msg, this);
+    m_pages->storeGrid();
+    SheetPrintDialog dialog(m_model, m_messenger, this);
     dialog.exec();
 }
 
@@ -373,7 +373,7 @@ void MainWindow::showHelpContents()
     // A help file of the school's own beside the program still wins.
     if (QFileInfo::exists(m_helpPath)) {
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_helpPath)))
-            msg.info(this, QStringLiteral("ヘルプファイル %1 を開けませんでした。").arg(m_helpPath));
+            m_messenger.info(this, QStringLiteral("ヘルプファイル %1 を開けませんでした。").arg(m_helpPath));
         return;
     }
     if (!m_help)
@@ -392,15 +392,15 @@ void MainWindow::showAbout()
 SaveSequence::Hooks MainWindow::saveHooks(bool closing)
 {
     return SaveSequence::Hooks{
-        [this] { m_pages->StoreGrid(); },
+        [this] { m_pages->storeGrid(); },
         [this, closing] {
             if (closing)
-                m_number->closePalette();
+                m_numberPalette->closePalette();
             else
-                m_number->recordIntoModel();
-            m.WindowLeft = pos().x();
-            m.WindowTop = pos().y();
-            m.WindowHeight = height();
+                m_numberPalette->recordIntoModel();
+            m_model.WindowLeft = pos().x();
+            m_model.WindowTop = pos().y();
+            m_model.WindowHeight = height();
         }};
 }
 
@@ -418,27 +418,27 @@ QString cannotSaveHereQuestion(const AppPaths &paths, const QString &whatIfNot)
 bool MainWindow::saveIntoChosenFolder(const QString &question, const QString &declineCaption)
 {
     for (;;) {
-        if (!msg.choose(this, question, QStringLiteral("別のフォルダーに保存"), declineCaption))
+        if (!m_messenger.choose(this, question, QStringLiteral("別のフォルダーに保存"), declineCaption))
             return false;
-        const QString chosen = msg.chooseFolder(this, QStringLiteral("保存先のフォルダーを選んでください"));
+        const QString chosen = m_messenger.chooseFolder(this, QStringLiteral("保存先のフォルダーを選んでください"));
         if (chosen.isEmpty())
             continue;
         const QString dir = QDir(chosen).absolutePath() + QLatin1Char('/');
         if (QDir(dir) == QDir(m_paths.dataDir))
             continue;
         if (const int err = probeWritable(dir)) {
-            msg.error(this, QStringLiteral("フォルダー '%1' にも保存できません: %2")
+            m_messenger.error(this, QStringLiteral("フォルダー '%1' にも保存できません: %2")
                                 .arg(QDir::toNativeSeparators(dir), systemErrorReason(err, true)));
             continue;
         }
-        const QStringList names = DataFileNames(m.YearBaseName, m_paths);
+        const QStringList names = DataFileNames(m_model.YearBaseName, m_paths);
         QStringList present;
         for (const QString &name : names) {
-            if (QFileInfo::exists(dir + name) && name.startsWith(m.YearBaseName))
+            if (QFileInfo::exists(dir + name) && name.startsWith(m_model.YearBaseName))
                 present << name;
         }
         if (!present.isEmpty()
-            && !msg.choose(this,
+            && !m_messenger.choose(this,
                            QStringLiteral("フォルダー '%1' にはすでに %2 があります。上書きしますか？")
                                .arg(QDir::toNativeSeparators(dir), present.join(QStringLiteral("、"))),
                            QStringLiteral("上書きする"), QStringLiteral("別のフォルダーを選ぶ"))) {
@@ -458,15 +458,15 @@ bool MainWindow::saveIntoChosenFolder(const QString &question, const QString &de
             }
         }
         if (!failed.isEmpty()) {
-            msg.error(this, failed.join(QLatin1Char('\n')));
+            m_messenger.error(this, failed.join(QLatin1Char('\n')));
             continue;
         }
         const QString settingsName = QFileInfo(m_paths.settingsPath).fileName();
         m_paths.dataDir = dir;
         m_paths.settingsPath = dir + settingsName;
         m_paths.readOnlyError = 0;
-        m.DataDir = dir;
-        m.SettingsPath = m_paths.settingsPath;
+        m_model.DataDir = dir;
+        m_model.SettingsPath = m_paths.settingsPath;
         return true;
     }
 }
@@ -477,11 +477,11 @@ bool MainWindow::saveAll()
         && !saveIntoChosenFolder(cannotSaveHereQuestion(m_paths, QString()), QStringLiteral("キャンセル"))) {
         return false;
     }
-    SaveSequence sequence(m, saveHooks(false));
+    SaveSequence sequence(m_model, saveHooks(false));
     const auto failures = sequence.run();
     if (failures.empty())
         return true;
-    msg.error(this, QStringLiteral("次のファイルを保存できませんでした。\n\n%1")
+    m_messenger.error(this, QStringLiteral("次のファイルを保存できませんでした。\n\n%1")
                         .arg(SaveSequence::messages(failures).join(QLatin1Char('\n'))));
     return false;
 }
@@ -495,10 +495,10 @@ void MainWindow::saveForSession(bool mayAsk)
             saveAll();
         return;
     }
-    SaveSequence sequence(m, saveHooks(false));
+    SaveSequence sequence(m_model, saveHooks(false));
     const auto failures = sequence.run();
     if (!failures.empty() && mayAsk) {
-        msg.error(this, QStringLiteral("次のファイルを保存できませんでした。\n\n%1")
+        m_messenger.error(this, QStringLiteral("次のファイルを保存できませんでした。\n\n%1")
                             .arg(SaveSequence::messages(failures).join(QLatin1Char('\n'))));
     }
 }
@@ -536,24 +536,24 @@ void MainWindow::closeEvent(QCloseEvent *event)
             cannotSaveHereQuestion(m_paths, QStringLiteral("保存せずに終了すると、変更は失われます。")),
             QStringLiteral("保存せずに終了"));
     if (save) {
-        SaveSequence sequence(m, saveHooks(true));
+        SaveSequence sequence(m_model, saveHooks(true));
         for (;;) {
             const auto failures = sequence.run();
             if (failures.empty())
                 break;
             const QString list = SaveSequence::messages(failures).join(QLatin1Char('\n'));
             if (!SaveSequence::anyRetryable(failures)) {
-                msg.error(this, QStringLiteral("次のファイルを保存できませんでした。\n\n%1").arg(list));
+                m_messenger.error(this, QStringLiteral("次のファイルを保存できませんでした。\n\n%1").arg(list));
                 break;
             }
             const QString text = QStringLiteral("次のファイルを保存できませんでした。\n\n%1\n\n"
                                                 "もう一度保存しますか？ 終了すると、これらの変更は失われます。")
                                      .arg(list);
-            if (!msg.choose(this, text, QStringLiteral("もう一度保存"), QStringLiteral("保存せずに終了")))
+            if (!m_messenger.choose(this, text, QStringLiteral("もう一度保存"), QStringLiteral("保存せずに終了")))
                 break;
         }
     } else {
-        m_number->closePalette();
+        m_numberPalette->closePalette();
     }
     m_inCloseSequence = false;
     m_closing = true;

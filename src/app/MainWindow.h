@@ -52,7 +52,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow(Model &model, const AppPaths &paths, Messenger &messenger,
-           const QDate &today = QDate::currentDate(), QWidget *parent = nullptr);
+               const QDate &today = QDate::currentDate(), QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Parts the tests and the dialogs reach.
@@ -60,8 +60,8 @@ public:
     QTabBar &tabs() const { return *m_tabs; }
     PageEditor &pages() const { return *m_pages; }
     GridInput &input() const { return *m_input; }
-    NumberPalette &numberPalette() const { return *m_number; }
-    const std::array<QLabel *, 3> &dayLabels() const { return m_labels; }
+    NumberPalette &numberPalette() const { return *m_numberPalette; }
+    const std::array<QLabel *, kDays> &dayLabels() const { return m_dayLabels; }
     QAbstractButton *gradeButton(int grade) const;
     const MainWindowActions &actions() const { return m_actions; }
     QToolBar *toolBar() const { return m_toolBar; }
@@ -70,8 +70,6 @@ public:
 
     int fullWidth() const { return m_fullWidth; }   // client width without scroll bar
     int fullHeight() const { return m_fullHeight; } // client height of the whole grid
-
-    void PlaceDayLabels();
 
     // "上書き保存": writes everything the close writes, now. False when a
     // file could not be written (the teacher has been told).
@@ -95,7 +93,7 @@ private:
     void startUp(const AppPaths &paths, const QDate &today);
     void fitToGrid();
     void applyWidthRule();
-    void guarded(const std::function<void()> &handler);
+    void placeOverGrid(QWidget &dialog) const;
     SaveSequence::Hooks saveHooks(bool closing);
     bool saveIntoChosenFolder(const QString &question, const QString &declineCaption);
 
@@ -111,14 +109,14 @@ private:
     void showHelpContents();
     void showAbout();
 
-    Model &m;
-    Messenger &msg;
+    Model &m_model;
+    Messenger &m_messenger;
     QString m_helpPath;
     AppPaths m_paths;
 
     GridWidget *m_grid = nullptr;
     QTabBar *m_tabs = nullptr;
-    std::array<QLabel *, 3> m_labels{};
+    std::array<QLabel *, kDays> m_dayLabels{};
     QWidget *m_labelStrip = nullptr;
     QToolBar *m_toolBar = nullptr;
     QButtonGroup *m_gradeGroup = nullptr;
@@ -126,7 +124,7 @@ private:
     MainWindowActions m_actions;
     PageEditor *m_pages = nullptr;
     GridInput *m_input = nullptr;
-    NumberPalette *m_number = nullptr;
+    NumberPalette *m_numberPalette = nullptr;
     HelpWindow *m_help = nullptr;
 
     bool m_widthLocked = false;

@@ -1,7 +1,6 @@
 #include "app/VigiloApplication.h"
 
 #include "widgets/Messenger.h"
-#include "store/VigiloError.h"
 
 namespace vigilo {
 
@@ -12,17 +11,9 @@ VigiloApplication::VigiloApplication(int &argc, char **argv) : QApplication(argc
 
 bool VigiloApplication::notify(QObject *receiver, QEvent *event)
 {
-    QString message;
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const VigiloError &e) {
-        message = e.message();
-    } catch (const std::exception &e) {
-        message = QString::fromLocal8Bit(e.what());
-    }
-    if (m_messenger)
-        m_messenger->error(activeWindow(), message);
-    return false;
+    bool handled = false;
+    runShowingErrors(m_messenger, activeWindow(), [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 } // namespace vigilo

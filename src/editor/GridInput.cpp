@@ -5,110 +5,111 @@
 #include "editor/PageEditor.h"
 #include "editor/SubjectPalette.h"
 #include "editor/NumberPalette.h"
+#include "store/Model.h"
 
 #include <QLineEdit>
 
 namespace vigilo {
 
 GridInput::GridInput(PageEditor &editor, NumberPalette &palette, QObject *parent)
-    : QObject(parent), ed(editor), number(palette)
+    : QObject(parent), m_editor(editor), m_numberPalette(palette)
 {
-    GridWidget &grid = ed.grid();
+    GridWidget &grid = m_editor.grid();
     // Typed cell text follows the same rule as every other typed text.
-    grid.setMessenger(&ed.messenger());
-    connect(&grid, &GridWidget::clicked, this, &GridInput::gridClick);
-    connect(&grid, &GridWidget::doubleClicked, this, &GridInput::gridDoubleClick);
-    connect(&grid, &GridWidget::mousePressed, this, &GridInput::gridMousePress);
-    connect(&grid, &GridWidget::keyPressed, this, &GridInput::gridKey);
-    connect(&grid, &GridWidget::editCommitted, this, [this](int, int) { ed.CheckDuplicates(); });
+    grid.setMessenger(&m_editor.messenger());
+    connect(&grid, &GridWidget::clicked, this, &GridInput::enterByClick);
+    connect(&grid, &GridWidget::doubleClicked, this, &GridInput::startTextEditing);
+    connect(&grid, &GridWidget::mousePressed, this, &GridInput::notePress);
+    connect(&grid, &GridWidget::keyPressed, this, &GridInput::handleKey);
+    connect(&grid, &GridWidget::editCommitted, this, [this](int, int) { m_editor.checkDuplicates(); });
 }
 
 bool GridInput::isSubjectPaletteOpen() const
 {
-    return !kyoka.isNull();
+    return !m_subjectPalette.isNull();
 }
 
 SubjectPalette *GridInput::subjectPalette() const
 {
-    return kyoka.data();
+    return m_subjectPalette.data();
 }
 
 void GridInput::openSubjectPalette()
 {
-    GridWidget &grid = ed.grid();
-    grid.setFixedRows(1);
-    grid.setCurrentCell(kyoka ? grid.col() : 1, 1);
-    number.hide();
-    if (kyoka)
+    GridWidget &grid = m_editor.grid();
+    grid.setFixedRows(kSubjectRow); // only row 0 frozen: the subject row can be chosen
+    grid.setCurrentCell(m_subjectPalette ? grid.col() : kFirstPeriodCol, kSubjectRow);
+    m_numberPalette.hide();
+    if (m_subjectPalette)
         return;
-    kyoka = new SubjectPalette(ed, ed.window());
+    m_subjectPalette = new SubjectPalette(m_editor, m_editor.window());
     // Forgotten at the close already: the window itself is deleted later.
-    connect(kyoka, &SubjectPalette::closing, this, [this] { kyoka = nullptr; });
-    kyoka->show();
+    connect(m_subjectPalette, &SubjectPalette::closing, this, [this] { m_subjectPalette = nullptr; });
+    m_subjectPalette->show();
 }
 
 void GridInput::closeSubjectPaletteKeepingCell()
 {
     // Closing puts the cursor on column 1, row 2; the click is meant for the
     // cell the user chose, so that cell and its selection are put back.
-    GridWidget &grid = ed.grid();
+    GridWidget &grid = m_editor.grid();
     QRect sel = grid.selection();
     const int c = grid.col();
     const int r = grid.row();
-    kyoka->close();
-    sel.setTop(qMax(sel.top(), 2));
+    m_subjectPalette->close();
+    sel.setTop(qMax(sel.top(), kFirstTeacherRow));
     grid.setSelection(sel, c, r);
 }
 
-void GridInput::showPalette()
+void GridInput::showNumberPalette()
 {
-    number.show();
-    number.raise();
-    number.activateWindow();
+    m_numberPalette.show();
+    m_numberPalette.raise();
+    m_numberPalette.activateWindow();
 }
 
-void GridInput::gridClick()
+void GridInput::enterByClick()
 {
-    GridWidget &grid = ed.grid();
-    if (grid.row() <= 1)
+    GridWidget &grid = m_editor.grid();
+    if (grid.row() < kFirstTeacherRow)
         return;
-    if (kyoka)
+    if (m_subjectPalette)
         closeSubjectPaletteKeepingCell();
     if (grid.alwaysShowEditor()) {
         grid.setAlwaysShowEditor(false);
-        ed.CheckDuplicates();
+        m_editor.checkDuplicates();
         return;
     }
-    showPalette();
-    if (number.isAutomatic()) {
-        automaticEntry();
-        ed.CheckDuplicates();
+    showNumberPalette();
+    if (m_numberPalette.isAutomatic()) {
+        enterAutomatically();
+        m_editor.checkDuplicates();
         return;
     }
-    const QString mark = number.downMarkCaption();
+    const QString mark = m_numberPalette.downMarkCaption();
     if (mark.isEmpty())
         return;
-    ed.writeIntoOpenSelection(mark);
-    ed.CheckDuplicates();
+    m_editor.writeIntoOpenSelection(mark);
+    m_editor.checkDuplicates();
 }
 
-void GridInput::automaticEntry()
+void GridInput::enterAutomatically()
 {
-    GridWidget &grid = ed.grid();
+    GridWidget &grid = m_editor.grid();
     const int c = grid.col();
     const int r = grid.row();
     // The class count may have changed since the counter was set.
-    if (!number.fitAutoNumberToClassCount() || !ed.isOpen(c, r)) {
-        ed.messenger().beep();
+    if (!m_numberPalette.fitAutoNumberToClassCount() || !m_editor.isOpen(c, r)) {
+        m_editor.messenger().beep();
         return;
     }
-    ed.writeCell(c, r, QString::number(number.autoNumber()));
-    number.advanceAutoNumber();
+    m_editor.writeCell(c, r, QString::number(m_numberPalette.autoNumber()));
+    m_numberPalette.advanceAutoNumber();
 }
 
-void GridInput::gridDoubleClick()
+void GridInput::startTextEditing()
 {
-    GridWidget &grid = ed.grid();
+    GridWidget &grid = m_editor.grid();
     grid.setAlwaysShowEditor(true);
     // The first click of the pair handed the keyboard to the palette.
     grid.activateWindow();
@@ -116,32 +117,32 @@ void GridInput::gridDoubleClick()
         editor->setFocus(Qt::MouseFocusReason);
 }
 
-void GridInput::gridMousePress(Qt::MouseButton button, int col, int row, const QPoint &globalPos)
+void GridInput::notePress(Qt::MouseButton button, int col, int row, const QPoint &globalPos)
 {
-    if (ed.grid().fixedRows() != 2)
+    if (m_editor.grid().fixedRows() != kHeaderRows) // subject-entry mode
         return;
-    MouseCol = col;
-    MouseRow = row;
-    if (button == Qt::RightButton && MouseCol == 0 && MouseRow >= 2)
+    m_mouseCol = col;
+    m_mouseRow = row;
+    if (button == Qt::RightButton && m_mouseCol == kNameCol && m_mouseRow >= kFirstTeacherRow)
         Q_EMIT teacherMenuRequested(globalPos);
 }
 
-void GridInput::gridKey(int key, Qt::KeyboardModifiers)
+void GridInput::handleKey(int key, Qt::KeyboardModifiers)
 {
     if (key == Qt::Key_Delete)
-        ed.ClearSelection();
+        m_editor.clearSelection();
 }
 
 void GridInput::deleteTeacherName()
 {
-    if (MouseRow >= 2)
-        ed.grid().setText(0, MouseRow, QString());
+    if (m_mouseRow >= kFirstTeacherRow)
+        m_editor.grid().setText(kNameCol, m_mouseRow, QString());
 }
 
 void GridInput::setTeacherName(const QString &name)
 {
-    if (MouseRow >= 2)
-        ed.grid().setText(0, MouseRow, name);
+    if (m_mouseRow >= kFirstTeacherRow)
+        m_editor.grid().setText(kNameCol, m_mouseRow, name);
 }
 
 } // namespace vigilo

@@ -20,7 +20,7 @@ class GridInput : public QObject {
 public:
     GridInput(PageEditor &editor, NumberPalette &palette, QObject *parent = nullptr);
 
-    // Action TestSub: subject-entry mode, the subject palette shown (one at most).
+    // Subject-entry mode: the subject palette shown (one at most).
     void openSubjectPalette();
     bool isSubjectPaletteOpen() const;
     SubjectPalette *subjectPalette() const;
@@ -29,8 +29,8 @@ public:
     void deleteTeacherName();
     void setTeacherName(const QString &name);
 
-    int mouseCol() const { return MouseCol; }
-    int mouseRow() const { return MouseRow; }
+    int mouseCol() const { return m_mouseCol; }
+    int mouseRow() const { return m_mouseRow; }
 
 Q_SIGNALS:
     // Right button on a teacher name (column 0, row 2..31): the main window
@@ -38,19 +38,19 @@ Q_SIGNALS:
     void teacherMenuRequested(QPoint globalPos);
 
 private:
-    void gridClick();
-    void gridDoubleClick();
-    void gridMousePress(Qt::MouseButton button, int col, int row, const QPoint &globalPos);
-    void gridKey(int key, Qt::KeyboardModifiers modifiers);
+    void enterByClick();
+    void startTextEditing();
+    void notePress(Qt::MouseButton button, int col, int row, const QPoint &globalPos);
+    void handleKey(int key, Qt::KeyboardModifiers modifiers);
     void closeSubjectPaletteKeepingCell();
-    void automaticEntry();
-    void showPalette();
+    void enterAutomatically();
+    void showNumberPalette();
 
-    PageEditor &ed;
-    NumberPalette &number;
-    QPointer<SubjectPalette> kyoka;
-    int MouseCol = -1;
-    int MouseRow = -1;
+    PageEditor &m_editor;
+    NumberPalette &m_numberPalette;
+    QPointer<SubjectPalette> m_subjectPalette;
+    int m_mouseCol = -1;
+    int m_mouseRow = -1;
 };
 
 } // namespace vigilo

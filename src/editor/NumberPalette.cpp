@@ -2,6 +2,7 @@
 
 #include "store/Cp932.h"
 #include "store/PageRules.h"
+#include "store/TextFields.h"
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
 #include "editor/PageEditor.h"
@@ -21,8 +22,18 @@ namespace vigilo {
 
 namespace {
 
-const QString kManual = QStringLiteral("手動");
-const QString kAutomatic = QStringLiteral("自動");
+// Buttons of 30 x 25 in rows of three, from the palette's top-left margin.
+constexpr int kMargin = 8;
+constexpr int kButtonWidth = 30;
+constexpr int kButtonHeight = 25;
+constexpr int kCommandRowTop = 83;  // "自動", "削除", "手動" under the numbers
+constexpr int kMarkTop = 112;       // the two rows of marks
+
+QRect buttonRect(int left, int top, int index)
+{
+    return QRect(left + kButtonWidth * (index % 3), top + kButtonHeight * (index / 3), kButtonWidth,
+                 kButtonHeight);
+}
 
 // A mark button's caption as written into the cells (its text doubles "&").
 const char *const kCaptionProperty = "caption";
@@ -36,77 +47,69 @@ QString captionOf(const QToolButton *b)
 NumberPalette::NumberPalette(PageEditor &editor, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      ed(editor)
+      m_editor(editor)
 {
     setFont(pGothic(12));
     setFixedSize(104, 165);
-    setWindowTitle(kManual);
+    setWindowTitle(m_mode.caption());
 
-    commandGroup = new QButtonGroup(this);
-    const QStringList numberCaptions{QStringLiteral("１"), QStringLiteral("２"), QStringLiteral("３"),
-                                     QStringLiteral("４"), QStringLiteral("５"), QStringLiteral("６"),
-                                     QStringLiteral("７"), QStringLiteral("８"), QStringLiteral("９")};
+    auto *commandGroup = new QButtonGroup(this);
+    const char16_t *const commandCaptions[] = {u"自動", u"削除", u"手動"};
     for (int i = 0; i < kCommandButtons; ++i) {
         auto *b = new QPushButton(this);
         if (i < kNumberButtons) {
-            b->setText(numberCaptions[i]);
+            b->setText(ToFullWidthDigits(i + 1));
             b->setFont(pGothic(12, true));
-            b->setGeometry(8 + 30 * (i % 3), 8 + 25 * (i / 3), 30, 25);
+            b->setGeometry(buttonRect(kMargin, kMargin, i));
         } else {
-            static const char16_t *const captions[] = {u"自動", u"削除", u"手動"};
-            b->setText(QString::fromUtf16(captions[i - kNumberButtons]));
-            b->setGeometry(8 + 30 * (i - kNumberButtons), 83, 30, 25);
+            b->setText(QString::fromUtf16(commandCaptions[i - AutomaticButton]));
+            b->setGeometry(buttonRect(kMargin, kCommandRowTop, i - AutomaticButton));
         }
-        commands[i] = b;
+        m_commands[i] = b;
         commandGroup->addButton(b, i);
     }
-    connect(commandGroup, &QButtonGroup::idClicked, this, &NumberPalette::commandClicked);
+    connect(commandGroup, &QButtonGroup::idClicked, this, &NumberPalette::runCommand);
 
     // Toggles that may all be up: a plain, non-exclusive group, kept at most
-    // one down by markClicked.
-    markGroup = new QButtonGroup(this);
+    // one down by pressMark.
+    auto *markGroup = new QButtonGroup(this);
     markGroup->setExclusive(false);
     const QStringList markCaptions{QStringLiteral("☆"), QStringLiteral("×"), QStringLiteral("仲")};
     for (int i = 0; i < kMarkButtons; ++i) {
         auto *b = new QToolButton(this);
         b->setFont(pGothic(12, true));
-        b->setGeometry(8 + 30 * (i % 3), 112 + 25 * (i / 3), 30, 25);
+        b->setGeometry(buttonRect(kMargin, kMarkTop, i));
         b->setFocusPolicy(Qt::NoFocus);
         b->setCheckable(true);
         b->installEventFilter(this);
-        marks[i] = b;
+        m_marks[i] = b;
         if (i < kFirstUserMark)
             setMarkCaption(i, markCaptions[i]);
         markGroup->addButton(b, i);
     }
-    const auto &saved = ed.model().UserMarkTexts;
+    const auto &saved = m_editor.model().UserMarkTexts;
     // Captions from the settings file follow the typing rules too: a comma
     // in one would split a page file's row.
     for (int i = kFirstUserMark; i < kMarkButtons; ++i)
         setMarkCaption(i, AcceptTypedText(saved[i - kFirstUserMark]).value_or(QString()));
-    connect(markGroup, &QButtonGroup::idClicked, this, &NumberPalette::markClicked);
+    connect(markGroup, &QButtonGroup::idClicked, this, &NumberPalette::pressMark);
 
-    edit = new QLineEdit(this);
-    edit->setGeometry(10, 138, 25, 20);
-    edit->hide();
-    edit->installEventFilter(this);
-    installTypedTextFilter(edit, &ed.messenger());
+    m_captionEditor = new QLineEdit(this);
+    m_captionEditor->setGeometry(10, 138, 25, 20);
+    m_captionEditor->hide();
+    m_captionEditor->installEventFilter(this);
+    installTypedTextFilter(m_captionEditor, &m_editor.messenger());
 
-    userMenu = new QMenu(this);
-    userMenu->addAction(QStringLiteral("文字列"), this, &NumberPalette::startCaptionEdit);
-    userMenu->addAction(QStringLiteral("削除"), this, &NumberPalette::deleteCaption);
+    m_userMarkMenu = new QMenu(this);
+    m_userMarkMenu->addAction(QStringLiteral("文字列"), this, &NumberPalette::startCaptionEdit);
+    m_userMarkMenu->addAction(QStringLiteral("削除"), this, &NumberPalette::deleteCaption);
 
-    move(ed.model().NumberLeft, ed.model().NumberTop);
-}
-
-bool NumberPalette::isAutomatic() const
-{
-    return windowTitle() == kAutomatic;
+    move(m_editor.model().NumberLeft, m_editor.model().NumberTop);
 }
 
 QString NumberPalette::downMarkCaption() const
 {
-    for (QToolButton *b : marks)
+    for (QToolButton *b : m_marks)
         if (b->isChecked() && !captionOf(b).isEmpty())
             return captionOf(b);
     return {};
@@ -114,17 +117,17 @@ QString NumberPalette::downMarkCaption() const
 
 QPushButton *NumberPalette::commandButton(int i) const
 {
-    return commands.at(checkRange(i, 0, kCommandButtons - 1));
+    return m_commands.at(checkRange(i, 0, kCommandButtons - 1));
 }
 
 QToolButton *NumberPalette::markButton(int i) const
 {
-    return marks.at(checkRange(i, 0, kMarkButtons - 1));
+    return m_marks.at(checkRange(i, 0, kMarkButtons - 1));
 }
 
 int NumberPalette::classCount() const
 {
-    return ed.model().classCount(ed.model().CurrentGrade);
+    return m_editor.model().classCount(m_editor.model().CurrentGrade);
 }
 
 void NumberPalette::setUnderlined(int number, bool on)
@@ -134,127 +137,125 @@ void NumberPalette::setUnderlined(int number, bool on)
         return;
     QFont f = pGothic(12, true);
     f.setUnderline(on);
-    commands[number - 1]->setFont(f);
+    m_commands[FirstNumberButton + number - 1]->setFont(f);
 }
 
-void NumberPalette::setAutoNumber(int n)
+void NumberPalette::showAutoNumber(int oldNumber)
 {
-    setUnderlined(AutoNumber, false);
-    AutoNumber = n;
-    setUnderlined(AutoNumber, true);
+    setUnderlined(oldNumber, false);
+    setUnderlined(m_mode.autoNumber(), true);
 }
 
 void NumberPalette::advanceAutoNumber()
 {
-    setAutoNumber(NextAutoNumber(AutoNumber, classCount()));
+    const int old = autoNumber();
+    m_mode.advance(classCount());
+    showAutoNumber(old);
 }
 
 bool NumberPalette::fitAutoNumberToClassCount()
 {
     if (!isAutomatic())
         return false;
-    const int n = classCount();
-    if (n <= 0) {
-        SetManualMode();
+    const int old = autoNumber();
+    if (!m_mode.fitToClassCount(classCount())) {
+        setManualMode();
         return false;
     }
-    if (AutoNumber < 1 || AutoNumber > n)
-        setAutoNumber(1);
+    showAutoNumber(old);
     return true;
 }
 
-void NumberPalette::SetManualMode()
+void NumberPalette::setManualMode()
 {
     for (int i = 1; i <= kNumberButtons; ++i)
         setUnderlined(i, false);
-    AutoNumber = 0;
-    setWindowTitle(kManual);
-    for (QPushButton *b : commands)
+    m_mode.setManual();
+    setWindowTitle(m_mode.caption());
+    for (QPushButton *b : m_commands)
         b->setEnabled(true);
 }
 
-void NumberPalette::applyAutomaticButtons(int n)
+void NumberPalette::enableAutomaticButtons(int classCount)
 {
     for (int i = 0; i < kNumberButtons; ++i)
-        commands[i]->setEnabled(i < n);
+        m_commands[FirstNumberButton + i]->setEnabled(i < classCount);
     // "自動" and "削除" rest in automatic mode whatever the class count.
-    commands[9]->setEnabled(false);
-    commands[10]->setEnabled(false);
-    commands[11]->setEnabled(true);
+    m_commands[AutomaticButton]->setEnabled(false);
+    m_commands[DeleteButton]->setEnabled(false);
+    m_commands[ManualButton]->setEnabled(true);
 }
 
-void NumberPalette::SetAutomaticMode()
+void NumberPalette::setAutomaticMode()
 {
     const int n = classCount();
-    if (n <= 0) {
+    if (!m_mode.setAutomatic(n)) {
         // A grade without classes has no number to enter.
-        ed.messenger().beep();
+        m_editor.messenger().beep();
         return;
     }
-    setWindowTitle(kAutomatic);
-    applyAutomaticButtons(n);
+    setWindowTitle(m_mode.caption());
+    enableAutomaticButtons(n);
     for (int i = 1; i <= kNumberButtons; ++i)
         setUnderlined(i, false);
-    AutoNumber = 0;
-    setAutoNumber(1);
+    showAutoNumber(0);
 }
 
 void NumberPalette::gradeChanged()
 {
-    if (!isAutomatic())
-        return;
     if (!fitAutoNumberToClassCount())
         return;
-    applyAutomaticButtons(classCount());
+    enableAutomaticButtons(classCount());
 }
 
 void NumberPalette::releaseMarks()
 {
-    for (QToolButton *b : marks)
+    for (QToolButton *b : m_marks)
         b->setChecked(false);
 }
 
-void NumberPalette::commandClicked(int i)
+void NumberPalette::runCommand(int id)
 {
     releaseMarks();
-    const int n = classCount();
-    GridWidget &grid = ed.grid();
-    if (!isAutomatic() && i < kNumberButtons) {
-        const int c = grid.col();
-        const int r = grid.row();
-        if (ed.isOpen(c, r))
-            ed.writeCell(c, r, QString::number(i + 1));
+    const bool numberButton = id >= FirstNumberButton && id < FirstNumberButton + kNumberButtons;
+    const int number = id - FirstNumberButton + 1;
+    if (numberButton && !isAutomatic()) {
+        GridWidget &grid = m_editor.grid();
+        if (m_editor.isOpen(grid.col(), grid.row()))
+            m_editor.writeCell(grid.col(), grid.row(), QString::number(number));
         else
-            ed.messenger().beep();
-    } else if (isAutomatic() && i < kNumberButtons && i < n) {
-        setAutoNumber(i + 1);
-    } else if (i == 9) {
-        SetAutomaticMode();
-    } else if (i == 10) {
-        ed.ClearSelection();
-    } else if (i == 11) {
-        SetManualMode();
+            m_editor.messenger().beep();
+    } else if (numberButton) {
+        const int old = autoNumber();
+        if (m_mode.pickAutoNumber(number, classCount()))
+            showAutoNumber(old);
+    } else if (id == AutomaticButton) {
+        setAutomaticMode();
+    } else if (id == DeleteButton) {
+        m_editor.clearSelection();
+    } else if (id == ManualButton) {
+        setManualMode();
     }
-    ed.CheckDuplicates();
+    m_editor.checkDuplicates();
 }
 
-void NumberPalette::markClicked(int i)
+void NumberPalette::pressMark(int id)
 {
-    QToolButton *b = marks[i];
+    QToolButton *b = m_marks[id];
     if (b->isChecked())
-        for (QToolButton *other : marks)
+        for (QToolButton *other : m_marks)
             if (other != b)
                 other->setChecked(false);
     if (!b->isChecked() || captionOf(b).isEmpty())
         return;
-    SetManualMode();
-    ed.writeIntoOpenSelection(captionOf(b));
-    ed.CheckDuplicates();
+    setManualMode();
+    m_editor.writeIntoOpenSelection(captionOf(b));
+    m_editor.checkDuplicates();
 }
 
-void NumberPalette::setMarkCaption(int i, const QString &caption)
+void NumberPalette::setMarkCaption(int id, const QString &caption)
 {
-    QToolButton *b = marks[i];
+    QToolButton *b = m_marks[id];
     // The caption is what goes into the cells; the button shows it with any
     // "&" doubled, so that it is not taken for a shortcut mark.
     b->setProperty(kCaptionProperty, caption);
@@ -265,12 +266,12 @@ void NumberPalette::setMarkCaption(int i, const QString &caption)
     b->setCheckable(!caption.isEmpty());
 }
 
-void NumberPalette::markPressed(int i, Qt::MouseButton button, const QPoint &globalPos)
+void NumberPalette::notePressOnMark(int id, Qt::MouseButton button, const QPoint &globalPos)
 {
     if (button == Qt::RightButton) {
-        EditedButton = i;
-        if (i >= kFirstUserMark)
-            userMenu->popup(globalPos);
+        m_rightClickedMark = id;
+        if (id >= kFirstUserMark)
+            m_userMarkMenu->popup(globalPos);
     } else if (button == Qt::LeftButton || button == Qt::MiddleButton) {
         commitCaptionEdit();
     }
@@ -279,43 +280,43 @@ void NumberPalette::markPressed(int i, Qt::MouseButton button, const QPoint &glo
 void NumberPalette::startCaptionEdit()
 {
     commitCaptionEdit();
-    if (EditedButton < kFirstUserMark)
+    if (m_rightClickedMark < kFirstUserMark)
         return;
-    editingButton = EditedButton;
-    const QToolButton *b = marks[editingButton];
-    edit->setText(captionOf(b));
-    edit->move(b->x() + 2, b->y() + 1);
-    edit->show();
-    edit->raise();
-    edit->setFocus(Qt::OtherFocusReason);
+    m_editedMark = m_rightClickedMark;
+    const QToolButton *b = m_marks[m_editedMark];
+    m_captionEditor->setText(captionOf(b));
+    m_captionEditor->move(b->x() + 2, b->y() + 1);
+    m_captionEditor->show();
+    m_captionEditor->raise();
+    m_captionEditor->setFocus(Qt::OtherFocusReason);
 }
 
 void NumberPalette::commitCaptionEdit()
 {
-    if (editingButton < 0)
+    if (m_editedMark < 0)
         return;
     // Cleared first: hiding the box takes its focus and would commit again.
-    const int target = editingButton;
-    editingButton = -1;
-    if (!edit->text().isEmpty())
-        setMarkCaption(target, edit->text());
-    edit->hide();
+    const int target = m_editedMark;
+    m_editedMark = -1;
+    if (!m_captionEditor->text().isEmpty())
+        setMarkCaption(target, m_captionEditor->text());
+    m_captionEditor->hide();
 }
 
 void NumberPalette::deleteCaption()
 {
     commitCaptionEdit();
-    if (EditedButton >= kFirstUserMark)
-        setMarkCaption(EditedButton, QString());
+    if (m_rightClickedMark >= kFirstUserMark)
+        setMarkCaption(m_rightClickedMark, QString());
 }
 
 void NumberPalette::storeIntoModel()
 {
-    Model &m = ed.model();
-    m.NumberLeft = pos().x();
-    m.NumberTop = pos().y();
+    Model &model = m_editor.model();
+    model.NumberLeft = pos().x();
+    model.NumberTop = pos().y();
     for (int i = kFirstUserMark; i < kMarkButtons; ++i)
-        m.UserMarkTexts[i - kFirstUserMark] = captionOf(marks[i]);
+        model.UserMarkTexts[i - kFirstUserMark] = captionOf(m_marks[i]);
 }
 
 void NumberPalette::recordIntoModel()
@@ -327,7 +328,7 @@ void NumberPalette::recordIntoModel()
 void NumberPalette::closePalette()
 {
     commitCaptionEdit();
-    SetManualMode();
+    setManualMode();
     storeIntoModel();
     hide();
 }
@@ -335,7 +336,7 @@ void NumberPalette::closePalette()
 void NumberPalette::closeEvent(QCloseEvent *event)
 {
     commitCaptionEdit();
-    SetManualMode();
+    setManualMode();
     storeIntoModel();
     event->accept(); // not deleted on close: the palette only hides
 }
@@ -343,8 +344,8 @@ void NumberPalette::closeEvent(QCloseEvent *event)
 void NumberPalette::keyPressEvent(QKeyEvent *event)
 {
     // The caption editor keeps Delete for its own text.
-    if (event->key() == Qt::Key_Delete && !edit->hasFocus()) {
-        ed.ClearSelection();
+    if (event->key() == Qt::Key_Delete && !m_captionEditor->hasFocus()) {
+        m_editor.clearSelection();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -352,7 +353,7 @@ void NumberPalette::keyPressEvent(QKeyEvent *event)
 
 bool NumberPalette::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == edit) {
+    if (watched == m_captionEditor) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -366,9 +367,9 @@ bool NumberPalette::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseButtonPress) {
         for (int i = 0; i < kMarkButtons; ++i)
-            if (watched == marks[i]) {
+            if (watched == m_marks[i]) {
                 const auto *me = static_cast<QMouseEvent *>(event);
-                markPressed(i, me->button(), me->globalPosition().toPoint());
+                notePressOnMark(i, me->button(), me->globalPosition().toPoint());
                 break;
             }
     }

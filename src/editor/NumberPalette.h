@@ -1,11 +1,12 @@
 #pragma once
 
+#include "store/EntryMode.h"
+
 #include <QString>
 #include <QWidget>
 
 #include <array>
 
-class QButtonGroup;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -16,12 +17,14 @@ namespace vigilo {
 class PageEditor;
 
 // The floating number and mark palette. It lives for the whole run (closing
-// it only hides it) and holds the entry mode that the grid's click obeys:
-// manual (caption "手動") or automatic ("自動", with the counter AutoNumber).
+// it only hides it) and holds the entry mode that the grid's click obeys,
+// shown as its caption ("手動" or "自動").
 class NumberPalette : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kCommandButtons = 12; // "１".."９", "自動", "削除", "手動"
+    // Command buttons: "１".."９" (ids 0..8), then the three mode commands.
+    enum CommandButton { FirstNumberButton = 0, AutomaticButton = 9, DeleteButton = 10, ManualButton = 11 };
+    static constexpr int kCommandButtons = 12;
     static constexpr int kNumberButtons = 9;
     static constexpr int kMarkButtons = 6;     // "☆", "×", "仲" and three of the user's own
     static constexpr int kFirstUserMark = 3;
@@ -31,8 +34,8 @@ public:
     NumberPalette(PageEditor &editor, QWidget *parent);
 
     // --- read by the grid click
-    bool isAutomatic() const;           // caption is "自動"
-    int autoNumber() const { return AutoNumber; } // 0 in manual mode
+    bool isAutomatic() const { return m_mode.isAutomatic(); }
+    int autoNumber() const { return m_mode.autoNumber(); } // 0 in manual mode
     QString downMarkCaption() const;    // empty when no mark button is down
 
     // After an automatic entry: the counter moves on (wrapping after the
@@ -43,8 +46,8 @@ public:
     // Returns whether automatic entry can go on.
     bool fitAutoNumberToClassCount();
 
-    void SetManualMode();
-    void SetAutomaticMode();            // refused with the beep without classes
+    void setManualMode();
+    void setAutomaticMode();            // refused with the beep without classes
 
     // The main window's closing sequence: manual mode, position and captions
     // into the model, hidden.
@@ -59,8 +62,8 @@ public:
     // --- the buttons, for whoever drives the palette from outside
     QPushButton *commandButton(int i) const;
     QToolButton *markButton(int i) const;
-    QLineEdit *captionEditor() const { return edit; }
-    QMenu *userMarkMenu() const { return userMenu; }
+    QLineEdit *captionEditor() const { return m_captionEditor; }
+    QMenu *userMarkMenu() const { return m_userMarkMenu; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -68,30 +71,29 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void commandClicked(int i);
-    void markClicked(int i);
-    void markPressed(int i, Qt::MouseButton button, const QPoint &globalPos);
-    void setMarkCaption(int i, const QString &caption);
+    void runCommand(int id);
+    void pressMark(int id);
+    void notePressOnMark(int id, Qt::MouseButton button, const QPoint &globalPos);
+    void setMarkCaption(int id, const QString &caption);
     void releaseMarks();
     void setUnderlined(int number, bool on); // number 1..9; others are ignored
-    void setAutoNumber(int n);
-    void applyAutomaticButtons(int classCount);
+    // Underlines the counter of m_mode after it moved away from oldNumber.
+    void showAutoNumber(int oldNumber);
+    void enableAutomaticButtons(int classCount);
     void startCaptionEdit();
     void commitCaptionEdit();
     void deleteCaption();
     void storeIntoModel();
     int classCount() const;
 
-    PageEditor &ed;
-    int AutoNumber = 0;
-    int EditedButton = -1;      // mark button last pressed with the right button
-    int editingButton = -1;     // button whose caption the edit box is editing
-    std::array<QPushButton *, kCommandButtons> commands{};
-    std::array<QToolButton *, kMarkButtons> marks{};
-    QButtonGroup *commandGroup = nullptr;
-    QButtonGroup *markGroup = nullptr;
-    QLineEdit *edit = nullptr;
-    QMenu *userMenu = nullptr;
+    PageEditor &m_editor;
+    EntryMode m_mode;
+    int m_rightClickedMark = -1;  // mark button last pressed with the right button
+    int m_editedMark = -1;        // mark whose caption the caption editor is editing
+    std::array<QPushButton *, kCommandButtons> m_commands{};
+    std::array<QToolButton *, kMarkButtons> m_marks{};
+    QLineEdit *m_captionEditor = nullptr;
+    QMenu *m_userMarkMenu = nullptr;
 };
 
 } // namespace vigilo

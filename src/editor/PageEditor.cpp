@@ -1,29 +1,32 @@
 #include "editor/PageEditor.h"
 
+#include "editor/DayLabels.h"
 #include "store/DataFiles.h"
-#include "store/PageRules.h"
-#include "widgets/GridWidget.h"
 #include "store/ModelReset.h"
-#include "store/SchoolYear.h"
+#include "store/PageList.h"
+#include "store/PageRules.h"
 #include "store/TextFields.h"
+#include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
 
 #include <QLabel>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QTabBar>
 
 namespace vigilo {
 
-PageEditor::PageEditor(Model &model, GridWidget &grid, QTabBar &tabBar,
-                       const std::array<QLabel *, 3> &dayLabels, Messenger &messenger, QWidget *window)
-    : QObject(window), m(model), g(grid), tabs(tabBar), labels(dayLabels), msg(messenger), win(window)
+PageEditor::PageEditor(Model &model, GridWidget &grid, QTabBar &tabs,
+                       const std::array<QLabel *, kDays> &dayLabels, Messenger &messenger, QWidget *window)
+    : QObject(window), m_model(model), m_grid(grid), m_tabs(tabs), m_dayLabels(dayLabels),
+      m_messenger(messenger), m_window(window)
 {
-    g.setDrawHook([this](QPainter &p, int col, int row, const QRect &rect) {
-        drawDaySeparator(p, col, row, rect);
+    m_grid.setDrawHook([this](QPainter &painter, int col, int row, const QRect &rect) {
+        drawDaySeparator(painter, col, row, rect);
     });
-    connect(&tabs, &QTabBar::currentChanged, this, [this](int) {
-        if (!updatingTabs)
-            tabChanged();
+    connect(&m_tabs, &QTabBar::currentChanged, this, [this](int) {
+        if (!m_updatingTabs)
+            changePage();
     });
 }
 
@@ -31,127 +34,151 @@ void PageEditor::endTextEditing()
 {
     // The typed text stays in its cell; the editor must not outlive the page
     // it was opened on.
-    if (g.alwaysShowEditor()) {
-        g.setAlwaysShowEditor(false);
-        CheckDuplicates();
+    if (m_grid.alwaysShowEditor()) {
+        m_grid.setAlwaysShowEditor(false);
+        checkDuplicates();
     }
 }
 
-void PageEditor::StoreGrid()
+void PageEditor::storeGrid()
 {
     endTextEditing();
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
-            m.cell(m.CurrentPage, r, c) = g.text(c, r);
+            m_model.cell(m_model.CurrentPage, r, c) = m_grid.text(c, r);
 }
 
-void PageEditor::ShowPage()
+void PageEditor::storeHeaderRow()
+{
+    for (int c = 0; c < kCols; ++c)
+        m_model.cell(m_model.CurrentPage, kPeriodRow, c) = m_grid.text(c, kPeriodRow);
+}
+
+void PageEditor::showPage()
 {
     endTextEditing();
-    m.setCurrentPage(tabs.currentIndex());
+    m_model.setCurrentPage(m_tabs.currentIndex());
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
-            g.setText(c, r, m.cell(m.CurrentPage, r, c));
-    CheckDuplicates();
-    if (placeLabels)
-        placeLabels();
-    else
-        for (int d = 0; d < kDays; ++d)
-            labels[d]->setText(m.extra(m.CurrentPage, d));
+            m_grid.setText(c, r, m_model.cell(m_model.CurrentPage, r, c));
+    checkDuplicates();
+    placeDayLabels();
 }
 
-void PageEditor::BlankGrid()
+void PageEditor::placeDayLabels()
+{
+    PlaceDayLabels(m_model, m_grid, m_dayLabels);
+}
+
+void PageEditor::blankGrid()
 {
     endTextEditing();
     for (int r = 0; r < kRows; ++r)
-        for (int c = 1; c < kCols; ++c)
-            g.setText(c, r, QString());
-    for (QLabel *l : labels)
-        l->clear();
+        for (int c = kFirstPeriodCol; c < kCols; ++c)
+            m_grid.setText(c, r, QString());
+    for (QLabel *label : m_dayLabels)
+        label->clear();
 }
 
-void PageEditor::FillHeaderColumn()
+void PageEditor::fillHeaderColumn()
 {
-    vigilo::FillHeaderColumn(m, m.CurrentPage);
+    FillHeaderColumn(m_model, m_model.CurrentPage);
     for (int r = 0; r < kRows; ++r)
-        g.setText(0, r, m.cell(m.CurrentPage, r, 0));
+        m_grid.setText(kNameCol, r, m_model.cell(m_model.CurrentPage, r, kNameCol));
 }
 
-void PageEditor::InitCellHighlights()
+void PageEditor::initCellHighlights()
 {
-    for (int c = 1; c < kCols; ++c)
-        for (int r = 2; r < kRows; ++r) {
+    for (int c = kFirstPeriodCol; c < kCols; ++c)
+        for (int r = kFirstTeacherRow; r < kRows; ++r) {
             CellStyle style;
             style.alignment = Qt::AlignCenter;
-            g.setCellStyle(c, r, style);
+            m_grid.setCellStyle(c, r, style);
         }
 }
 
-void PageEditor::CheckDuplicates()
+void PageEditor::checkDuplicates()
 {
-    for (int c = 1; c < kCols; ++c) {
+    for (int c = kFirstPeriodCol; c < kCols; ++c) {
         std::array<QString, kRows> column;
-        for (int r = 2; r < kRows; ++r)
-            column[r] = g.text(c, r);
+        for (int r = kFirstTeacherRow; r < kRows; ++r)
+            column[r] = m_grid.text(c, r);
         const auto flags = DuplicateFlags(column);
-        for (int r = 2; r < kRows; ++r)
-            g.setHighlight(c, r, flags[r]);
+        for (int r = kFirstTeacherRow; r < kRows; ++r)
+            m_grid.setHighlight(c, r, flags[r]);
     }
-    g.viewport()->update();
+    m_grid.viewport()->update();
 }
 
 void PageEditor::writeCell(int col, int row, const QString &text)
 {
-    g.setText(col, row, text);
-    m.cell(m.CurrentPage, row, col) = text;
+    m_grid.setText(col, row, text);
+    m_model.cell(m_model.CurrentPage, row, col) = text;
 }
 
 bool PageEditor::isOpen(int col, int row) const
 {
-    if (col < 1 || col >= kCols || row < 2 || row >= kRows)
+    if (col < kFirstPeriodCol || col >= kCols || row < kFirstTeacherRow || row >= kRows)
         return false;
-    return IsOpenCell(g.text(col, 1), g.text(0, row));
+    return IsOpenCell(m_grid.text(col, kSubjectRow), m_grid.text(kNameCol, row));
 }
 
-void PageEditor::ClearSelection()
+void PageEditor::clearSelection()
 {
-    const QRect sel = g.selection();
-    for (int c = sel.left(); c <= sel.right(); ++c)
-        for (int r = sel.top(); r <= sel.bottom(); ++r)
+    const QRect selection = m_grid.selection();
+    for (int c = selection.left(); c <= selection.right(); ++c)
+        for (int r = selection.top(); r <= selection.bottom(); ++r)
             writeCell(c, r, QString());
-    CheckDuplicates();
+    checkDuplicates();
 }
 
 void PageEditor::writeIntoOpenSelection(const QString &text)
 {
-    const QRect sel = g.selection();
-    for (int c = sel.left(); c <= sel.right(); ++c)
-        for (int r = sel.top(); r <= sel.bottom(); ++r)
+    const QRect selection = m_grid.selection();
+    for (int c = selection.left(); c <= selection.right(); ++c)
+        for (int r = selection.top(); r <= selection.bottom(); ++r)
             if (isOpen(c, r))
                 writeCell(c, r, text);
 }
 
+void PageEditor::applyExamDays(const ExamDaysEdit &edit)
+{
+    for (int c = kFirstPeriodCol; c < kCols; ++c)
+        m_grid.setText(c, kPeriodRow, edit.headerRow[c]);
+    for (int d = 0; d < kDays; ++d) {
+        m_model.extra(m_model.CurrentPage, d) = edit.captions[d];
+        if (m_dayLabels[d]->text() != edit.captions[d]) {
+            m_dayLabels[d]->setText(edit.captions[d]);
+            m_dayLabels[d]->adjustSize();
+        }
+    }
+    PlaceDayLabelsWhileDating(m_grid, m_dayLabels, edit.periods);
+}
+
 void PageEditor::syncTabs()
 {
-    updatingTabs = true;
-    while (tabs.count() > m.pageCount())
-        tabs.removeTab(tabs.count() - 1);
-    for (int i = 0; i < m.pageCount(); ++i) {
-        if (i < tabs.count())
-            tabs.setTabText(i, quotedField(m.PageNames[i])); // a name from a broken file can be huge
+    const QScopedValueRollback<bool> quiet(m_updatingTabs, true);
+    while (m_tabs.count() > m_model.pageCount())
+        m_tabs.removeTab(m_tabs.count() - 1);
+    for (int i = 0; i < m_model.pageCount(); ++i) {
+        if (i < m_tabs.count())
+            m_tabs.setTabText(i, quotedField(m_model.PageNames[i])); // a name from a broken file can be huge
         else
-            tabs.addTab(quotedField(m.PageNames[i]));
+            m_tabs.addTab(quotedField(m_model.PageNames[i]));
     }
-    updatingTabs = false;
+}
+
+void PageEditor::selectTabQuietly(int index)
+{
+    const QScopedValueRollback<bool> quiet(m_updatingTabs, true);
+    m_tabs.setCurrentIndex(index);
 }
 
 void PageEditor::showLastPage()
 {
     syncTabs();
-    updatingTabs = true;
-    tabs.setCurrentIndex(tabs.count() - 1);
-    updatingTabs = false;
-    ShowPage();
+    selectTabQuietly(m_tabs.count() - 1);
+    showPage();
 }
 
 QString PageEditor::notSavedNotice(const QString &fileName)
@@ -164,40 +191,33 @@ QString PageEditor::notSavedNotice(const QString &fileName)
 void PageEditor::loadPages(int grade)
 {
     try {
-        if (LoadPages(m, grade) == PagesLoad::NotFound)
-            msg.info(win, PageFileNotFoundMessage(m, grade));
+        if (LoadPages(m_model, grade) == PagesLoad::NotFound)
+            m_messenger.info(m_window, PageFileNotFoundMessage(m_model, grade));
     } catch (const VigiloError &e) {
-        msg.error(win, e.message());
-        msg.info(win, notSavedNotice(m.pageFileName(grade)));
-        // Keep the window usable with what could be read: a 13th name has no
-        // page behind it, and a file without pages leaves nothing to show.
-        while (m.PageNames.size() > kMaxPages)
-            m.PageNames.removeLast();
-        if (m.PageNames.isEmpty()) {
-            m.PageNames = QStringList{QStringLiteral("新規")};
-            m.CurrentPage = 0;
-            vigilo::FillHeaderColumn(m, 0);
-        }
+        m_messenger.error(m_window, e.message());
+        m_messenger.info(m_window, notSavedNotice(m_model.pageFileName(grade)));
+        KeepPagesUsable(m_model);
     }
 }
 
 bool PageEditor::selectGrade(int grade)
 {
     checkRange(grade, 1, kGrades);
-    const int old = m.CurrentGrade;
+    const int old = m_model.CurrentGrade;
     if (grade == old)
         return true;
-    StoreGrid();
+    storeGrid();
     try {
-        SavePages(m, old);
+        SavePages(m_model, old);
     } catch (const VigiloError &e) {
-        msg.error(win, e.message() + QStringLiteral("\n\n%1年のページはそのまま残しています。").arg(old));
+        m_messenger.error(m_window,
+                          e.message() + QStringLiteral("\n\n%1年のページはそのまま残しています。").arg(old));
         Q_EMIT gradeChanged(old);
         return false;
     }
-    m.CurrentGrade = grade;
+    m_model.CurrentGrade = grade;
     loadPages(grade);
-    InitCellHighlights();
+    initCellHighlights();
     showLastPage();
     Q_EMIT gradeChanged(grade);
     return true;
@@ -205,89 +225,78 @@ bool PageEditor::selectGrade(int grade)
 
 void PageEditor::addPage()
 {
-    if (m.pageCount() >= kMaxPages) {
-        msg.info(win, QStringLiteral("ページ数は、最大12ページです。\nこれ以上、ページをふやすことはできません。"));
+    if (m_model.pageCount() >= kMaxPages) {
+        m_messenger.info(m_window, QStringLiteral("ページ数は、最大%1ページです。\n"
+                                                  "これ以上、ページをふやすことはできません。")
+                                       .arg(kMaxPages));
         return;
     }
-    StoreGrid();
-    m.PageNames.append(QStringLiteral("新規"));
+    storeGrid();
+    const int page = AppendNewPage(m_model);
     syncTabs();
-    updatingTabs = true;
-    tabs.setCurrentIndex(tabs.count() - 1);
-    updatingTabs = false;
-    m.setCurrentPage(tabs.currentIndex());
-    BlankGrid();
-    FillHeaderColumn();
-    CheckDuplicates();
+    selectTabQuietly(page);
+    m_model.setCurrentPage(page);
+    blankGrid();
+    fillHeaderColumn();
+    checkDuplicates();
 }
 
 void PageEditor::deletePage()
 {
-    const int n = m.pageCount();
-    if (n == 1) {
-        if (msg.ask(win, QStringLiteral("このページは、削除できません。\n\nこのページを白紙にしますか？"))) {
-            m.PageNames[0] = QStringLiteral("新規");
+    if (m_model.pageCount() == 1) {
+        if (m_messenger.ask(m_window, QStringLiteral("このページは、削除できません。\n\nこのページを白紙にしますか？"))) {
+            BlankOnlyPage(m_model);
             syncTabs();
-            BlankGrid();
-            // The dates go with the periods, so the labels never show dates
-            // for a page without them.
-            for (int d = 0; d < kDays; ++d)
-                m.extra(0, d).clear();
-            FillHeaderColumn();
-            CheckDuplicates();
+            blankGrid();
+            fillHeaderColumn();
+            checkDuplicates();
         }
-        m.setCurrentPage(tabs.currentIndex());
+        m_model.setCurrentPage(m_tabs.currentIndex());
         return;
     }
-    if (!msg.ask(win, QStringLiteral("このページを削除してもいいですか？"))) {
-        m.setCurrentPage(tabs.currentIndex());
+    if (!m_messenger.ask(m_window, QStringLiteral("このページを削除してもいいですか？"))) {
+        m_model.setCurrentPage(m_tabs.currentIndex());
         return;
     }
-    const int c = tabs.currentIndex();
-    const int t = c > 0 ? c - 1 : 0;
-    for (int k = c; k <= n - 2; ++k) {
-        m.PageCells[k] = m.PageCells[k + 1];
-        m.PageExtras[k] = m.PageExtras[k + 1];
+    const int page = m_tabs.currentIndex();
+    const int next = RemovePage(m_model, page);
+    {
+        const QScopedValueRollback<bool> quiet(m_updatingTabs, true);
+        m_tabs.removeTab(page);
+        m_tabs.setCurrentIndex(next);
     }
-    m.PageCells[n - 1] = PageGrid{};
-    m.PageExtras[n - 1] = DayCaptions{};
-    m.PageNames.removeAt(c);
-    updatingTabs = true;
-    tabs.removeTab(c);
-    tabs.setCurrentIndex(t);
-    updatingTabs = false;
-    ShowPage();
+    showPage();
 }
 
 void PageEditor::renamePage(const QString &typedName)
 {
     const QString name = CutPageName(typedName);
-    m.PageNames[m.CurrentPage] = name;
-    tabs.setTabText(m.CurrentPage, name);
+    m_model.PageNames[m_model.CurrentPage] = name;
+    m_tabs.setTabText(m_model.CurrentPage, name);
 }
 
-void PageEditor::tabChanged()
+void PageEditor::changePage()
 {
     // QTabBar reports the change afterwards; CurrentPage still names the page
     // being left, so it is stored first.
-    StoreGrid();
-    ShowPage();
+    storeGrid();
+    showPage();
 }
 
-void PageEditor::drawDaySeparator(QPainter &p, int col, int row, const QRect &rect)
+void PageEditor::drawDaySeparator(QPainter &painter, int col, int row, const QRect &rect)
 {
-    if (col < g.fixedCols() || row < g.fixedRows())
+    if (col < m_grid.fixedCols() || row < m_grid.fixedRows())
         return;
     GridRow row0;
     for (int c = 0; c < kCols; ++c)
-        row0[c] = g.text(c, 0);
+        row0[c] = m_grid.text(c, kPeriodRow);
     if (!EndsExamDay(row0, col))
         return;
-    p.save();
-    p.setPen(QPen(Qt::black, 0));
+    painter.save();
+    painter.setPen(QPen(Qt::black, 0));
     const int x = rect.right() + 1;
-    p.drawLine(x, rect.top(), x, rect.bottom());
-    p.restore();
+    painter.drawLine(x, rect.top(), x, rect.bottom());
+    painter.restore();
 }
 
 } // namespace vigilo

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "store/ExamDays.h"
 #include "store/Model.h"
 
 #include <QObject>
 #include <QString>
 
 #include <array>
-#include <functional>
 
 class QLabel;
 class QPainter;
@@ -21,36 +21,35 @@ class Messenger;
 // Keeps the main grid, the page tab strip and the pages of the current grade
 // in step: the grid is the working copy of page CurrentPage. Owns the page
 // commands (add, delete or blank, rename), the grade switch, the duplicate
-// check and the day separators.
+// check, the day labels and the day separators.
 class PageEditor : public QObject {
     Q_OBJECT
 public:
-    PageEditor(Model &model, GridWidget &grid, QTabBar &tabs, const std::array<QLabel *, 3> &dayLabels,
+    PageEditor(Model &model, GridWidget &grid, QTabBar &tabs, const std::array<QLabel *, kDays> &dayLabels,
                Messenger &messenger, QWidget *window);
 
-    Model &model() { return m; }
-    GridWidget &grid() { return g; }
-    Messenger &messenger() { return msg; }
-    QWidget *window() const { return win; }
-    const std::array<QLabel *, 3> &dayLabels() const { return labels; }
-
-    // Run by ShowPage after the grid is loaded (centres the day labels).
-    void setPlaceDayLabels(std::function<void()> place) { placeLabels = std::move(place); }
+    Model &model() { return m_model; }
+    GridWidget &grid() { return m_grid; }
+    Messenger &messenger() { return m_messenger; }
+    QWidget *window() const { return m_window; }
+    const std::array<QLabel *, kDays> &dayLabels() const { return m_dayLabels; }
 
     // --- grid and page store
-    void StoreGrid();                   // grid -> PageCells[CurrentPage]
+    void storeGrid();                   // grid -> PageCells[CurrentPage]
+    void storeHeaderRow();              // row 0 of the grid -> the page
     void endTextEditing();              // commits and closes the cell editor
-    void ShowPage();                    // CurrentPage := tab; PageCells -> grid; check; labels
-    void BlankGrid();                   // columns 1..14 of the grid, day labels
-    void FillHeaderColumn();            // column 0 of grid and PageCells
-    void InitCellHighlights();          // every highlight off
-    void CheckDuplicates();             // highlight flags from the grid's texts
+    void showPage();                    // CurrentPage := tab; PageCells -> grid; check; labels
+    void blankGrid();                   // columns 1..14 of the grid, day labels
+    void fillHeaderColumn();            // column 0 of grid and PageCells
+    void initCellHighlights();          // every highlight off
+    void checkDuplicates();             // highlight flags from the grid's texts
+    void placeDayLabels();              // captions of the page, centred over their days
     // Writes text into grid cell (col,row) and the same PageCells entry.
     void writeCell(int col, int row, const QString &text);
     // Column has a subject and row a teacher (grid texts).
     bool isOpen(int col, int row) const;
-    // Empties the selection in grid and PageCells, then CheckDuplicates.
-    void ClearSelection();
+    // Empties the selection in grid and PageCells, then checkDuplicates.
+    void clearSelection();
     // Writes text into every open cell of the selection, column by column.
     void writeIntoOpenSelection(const QString &text);
     // LoadPages for a grade, telling the user of a missing or unreadable file;
@@ -60,6 +59,10 @@ public:
     static QString notSavedNotice(const QString &fileName);
     // Rebuilds the tab strip from PageNames and selects the last page.
     void showLastPage();
+    // The exam days as the date dialog set them: row 0 into the grid, the
+    // captions into the page and the labels, which stand where the dialog's
+    // period counts put them until placeDayLabels.
+    void applyExamDays(const ExamDaysEdit &edit);
 
     // --- commands
     // Switches to grade g (1..3). False when the old grade's pages could not
@@ -70,24 +73,24 @@ public:
     void renamePage(const QString &typedName); // cut to 10 bytes
 
     // Tab strip: the user chose another tab (store the old page, show the new).
-    void tabChanged();
+    void changePage();
 
 Q_SIGNALS:
     // Grade actually changed (the grade buttons follow it).
     void gradeChanged(int grade);
 
 private:
-    void drawDaySeparator(QPainter &p, int col, int row, const QRect &rect);
+    void drawDaySeparator(QPainter &painter, int col, int row, const QRect &rect);
     void syncTabs();
+    void selectTabQuietly(int index);
 
-    Model &m;
-    GridWidget &g;
-    QTabBar &tabs;
-    std::array<QLabel *, 3> labels;
-    Messenger &msg;
-    QWidget *win;
-    std::function<void()> placeLabels;
-    bool updatingTabs = false;
+    Model &m_model;
+    GridWidget &m_grid;
+    QTabBar &m_tabs;
+    std::array<QLabel *, kDays> m_dayLabels;
+    Messenger &m_messenger;
+    QWidget *m_window;
+    bool m_updatingTabs = false;
 };
 
 } // namespace vigilo

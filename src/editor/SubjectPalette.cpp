@@ -3,6 +3,7 @@
 #include "widgets/GridWidget.h"
 #include "editor/PageEditor.h"
 #include "widgets/UiFont.h"
+#include "store/Model.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -12,6 +13,9 @@
 namespace vigilo {
 
 namespace {
+
+constexpr int kButtonWidth = 30;
+constexpr int kButtonHeight = 25;
 
 struct SubjectButton {
     const char16_t *caption;
@@ -33,7 +37,7 @@ constexpr SubjectButton kSubjects[SubjectPalette::kButtons] = {
 SubjectPalette::SubjectPalette(PageEditor &editor, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      ed(editor)
+      m_editor(editor)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("教科"));
@@ -44,25 +48,25 @@ SubjectPalette::SubjectPalette(PageEditor &editor, QWidget *parent)
         const SubjectButton &s = kSubjects[i];
         auto *b = new QPushButton(QString::fromUtf16(s.caption), this);
         b->setFont(pGothic(s.pixelSize));
-        b->setGeometry(s.left, s.top, 30, 25);
-        buttons[i] = b;
+        b->setGeometry(s.left, s.top, kButtonWidth, kButtonHeight);
+        m_buttons[i] = b;
         group->addButton(b, i);
     }
-    connect(group, &QButtonGroup::idClicked, this, &SubjectPalette::subjectClicked);
-    move(ed.model().SubjectLeft, ed.model().SubjectTop);
+    connect(group, &QButtonGroup::idClicked, this, &SubjectPalette::enterSubject);
+    move(m_editor.model().SubjectLeft, m_editor.model().SubjectTop);
 }
 
 QPushButton *SubjectPalette::button(int i) const
 {
-    return buttons.at(checkRange(i, 0, kButtons - 1));
+    return m_buttons.at(checkRange(i, 0, kButtons - 1));
 }
 
-void SubjectPalette::subjectClicked(int i)
+void SubjectPalette::enterSubject(int id)
 {
-    GridWidget &grid = ed.grid();
+    GridWidget &grid = m_editor.grid();
     const int c = grid.col();
     const int r = grid.row();
-    ed.writeCell(c, r, i == kDeleteButton ? QString() : buttons[i]->text());
+    m_editor.writeCell(c, r, id == kDeleteButton ? QString() : m_buttons[id]->text());
     if (c <= kLastColumnMovedFrom)
         grid.setCurrentCell(c + 1, r);
 }
@@ -70,8 +74,8 @@ void SubjectPalette::subjectClicked(int i)
 void SubjectPalette::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Delete) {
-        GridWidget &grid = ed.grid();
-        ed.writeCell(grid.col(), grid.row(), QString());
+        GridWidget &grid = m_editor.grid();
+        m_editor.writeCell(grid.col(), grid.row(), QString());
         return;
     }
     QWidget::keyPressEvent(event);
@@ -79,13 +83,13 @@ void SubjectPalette::keyPressEvent(QKeyEvent *event)
 
 void SubjectPalette::closeEvent(QCloseEvent *event)
 {
-    if (!closed) {
-        closed = true;
-        GridWidget &grid = ed.grid();
-        grid.setFixedRows(2);
-        grid.setCurrentCell(1, 2);
-        ed.model().SubjectLeft = pos().x();
-        ed.model().SubjectTop = pos().y();
+    if (!m_closed) {
+        m_closed = true;
+        GridWidget &grid = m_editor.grid();
+        grid.setFixedRows(kHeaderRows);
+        grid.setCurrentCell(kFirstPeriodCol, kFirstTeacherRow);
+        m_editor.model().SubjectLeft = pos().x();
+        m_editor.model().SubjectTop = pos().y();
         Q_EMIT closing();
     }
     event->accept();

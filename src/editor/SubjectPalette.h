@@ -18,6 +18,7 @@ class SubjectPalette : public QWidget {
 public:
     static constexpr int kButtons = 11;
     static constexpr int kDeleteButton = 10;
+    // After an entry the cursor moves right, but not past the last period column.
     static constexpr int kLastColumnMovedFrom = 11;
 
     // Placed at (SubjectLeft, SubjectTop). The caller switches the grid into
@@ -36,11 +37,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void subjectClicked(int i);
+    void enterSubject(int id);
 
-    PageEditor &ed;
-    std::array<QPushButton *, kButtons> buttons{};
-    bool closed = false;
+    PageEditor &m_editor;
+    std::array<QPushButton *, kButtons> m_buttons{};
+    bool m_closed = false;
 };
 
 } // namespace vigilo

@@ -1,6 +1,7 @@
 #include "masterdata/ClassSizesDialog.h"
 
 #include "widgets/UiFont.h"
+#include "widgets/GradeTabBar.h"
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
 
@@ -22,6 +23,7 @@ constexpr int kSizeCols = kMaxClasses + 1;
 constexpr int kGridRows = 4;
 constexpr int kPanelHeight = 33;
 constexpr int kInitialWidth = 466;
+constexpr int kButtonWidth = 75;
 
 // Named fonts of the list: フォント1 bold black, フォント2 blue, フォント3 fuchsia.
 CellStyle rowStyle(int row, Qt::Alignment horizontal)
@@ -52,12 +54,7 @@ ClassSizesDialog::ClassSizesDialog(const std::array<int, kGrades> &workClassCoun
     setWindowTitle(QStringLiteral("クラス人数 一覧"));
     setFont(pGothic(12));
 
-    m_tabs = new QTabBar(this);
-    m_tabs->addTab(QStringLiteral("第１学年"));
-    m_tabs->addTab(QStringLiteral("第２学年"));
-    m_tabs->addTab(QStringLiteral("第３学年"));
-    m_tabs->setExpanding(false);
-    m_tabs->setDrawBase(true);
+    m_tabs = new GradeTabBar(this);
 
     m_grid = new GridWidget(kSizeCols, kGridRows, this);
     m_grid->setFixedRows(1);
@@ -91,14 +88,14 @@ ClassSizesDialog::ClassSizesDialog(const std::array<int, kGrades> &workClassCoun
     m_cancel = new QPushButton(QStringLiteral("キャンセル"), m_panel);
     m_cancel->setGeometry(207, 4, 75, 25);
 
-    connect(m_tabs, &QTabBar::currentChanged, this, &ClassSizesDialog::onTabChanged);
+    connect(m_tabs, &QTabBar::currentChanged, this, &ClassSizesDialog::changeGrade);
     connect(m_grid, &GridWidget::cellTextEdited, this,
-            [this](int col, int row, const QString &) { onCellTextEdited(col, row); });
+            [this](int col, int row, const QString &) { recomputeClass(col, row); });
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // Only the sides resize: from two buttons' room to every column.
-    setMinimumWidth(2 * 75 + 50);
+    setMinimumWidth(2 * kButtonWidth + 50);
     setMaximumWidth(m_grid->fullGridWidth());
     m_heightLocked = true;
     setFixedHeight(fullHeight());
@@ -114,24 +111,24 @@ int ClassSizesDialog::fullHeight() const
 void ClassSizesDialog::prepare()
 {
     m_grid->setText(0, 0, QStringLiteral("クラス"));
-    ShownGrade = 1;
+    m_shownGrade = 1;
     const QSignalBlocker block(m_tabs);
     m_tabs->setCurrentIndex(0);
 }
 
-void ClassSizesDialog::ClearClassGrid()
+void ClassSizesDialog::clearClassGrid()
 {
     for (int c = 1; c < kSizeCols; ++c)
         for (int row = 0; row < kGridRows; ++row)
             m_grid->setText(c, row, QString());
 }
 
-void ClassSizesDialog::ShowGradeSizes(int grade)
+void ClassSizesDialog::showGradeSizes(int grade)
 {
     checkRange(grade, 1, kGrades);
     const int n = std::clamp(m_workCounts[grade - 1], 0, kMaxClasses);
     for (int c = 1; c <= n; ++c) {
-        const ClassSize &s = WorkSizes[grade - 1][c - 1];
+        const ClassSize &s = m_workSizes[grade - 1][c - 1];
         m_grid->setText(c, 0, ClassHeading(c));
         m_grid->setText(c, BoysRow, QString::number(s.boys));
         m_grid->setText(c, GirlsRow, QString::number(s.girls));
@@ -146,13 +143,13 @@ void ClassSizesDialog::showEvent(QShowEvent *event)
             const QRect f = init->frameGeometry();
             move(f.left(), f.top() + f.height());
         }
-        ClearClassGrid();
-        ShowGradeSizes(ShownGrade);
+        clearClassGrid();
+        showGradeSizes(m_shownGrade);
     }
     QDialog::showEvent(event);
 }
 
-void ClassSizesDialog::onTabChanged(int index)
+void ClassSizesDialog::changeGrade(int index)
 {
     if (m_grid->isEditing())
         m_grid->commitEditor();
@@ -160,17 +157,17 @@ void ClassSizesDialog::onTabChanged(int index)
     for (int c = 1; c < kSizeCols; ++c) {
         if (m_grid->text(c, 0).isEmpty())
             continue;
-        ClassSize &s = WorkSizes[ShownGrade - 1][c - 1];
+        ClassSize &s = m_workSizes[m_shownGrade - 1][c - 1];
         s.boys = ReadCount(m_grid->text(c, BoysRow));
         s.girls = ReadCount(m_grid->text(c, GirlsRow));
         s.notANumber = false; // shown again as numbers
     }
-    ClearClassGrid();
-    ShownGrade = index + 1;
-    ShowGradeSizes(ShownGrade);
+    clearClassGrid();
+    m_shownGrade = index + 1;
+    showGradeSizes(m_shownGrade);
 }
 
-void ClassSizesDialog::onCellTextEdited(int col, int row)
+void ClassSizesDialog::recomputeClass(int col, int row)
 {
     if (col < 1 || col >= kSizeCols || row < BoysRow || row > TotalRow)
         return;
@@ -182,7 +179,7 @@ void ClassSizesDialog::onCellTextEdited(int col, int row)
     } else {
         m_grid->setText(col, TotalRow, QString::number(s.total));
     }
-    WorkSizes[ShownGrade - 1][col - 1] = s;
+    m_workSizes[m_shownGrade - 1][col - 1] = s;
 }
 
 void ClassSizesDialog::resizeEvent(QResizeEvent *event)

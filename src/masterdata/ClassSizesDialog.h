@@ -1,13 +1,13 @@
 #pragma once
 
 #include "store/ClassSizeRules.h"
+#include "widgets/GradeTabBar.h"
 
 #include <QDialog>
 
 #include <array>
 
 class QPushButton;
-class QTabBar;
 
 namespace vigilo {
 
@@ -23,16 +23,17 @@ public:
     // being edited in the initial settings).
     ClassSizesDialog(const std::array<int, kGrades> &workClassCounts, Messenger &msg, QWidget *parent = nullptr);
 
-    WorkSizeTable WorkSizes{};
-    int ShownGrade = 1;
+    // The working sizes of the settings transaction.
+    WorkSizeTable &workSizes() { return m_workSizes; }
+    int shownGrade() const { return m_shownGrade; }
 
     // As the transaction prepares it: corner caption, grade 1, first tab.
     void prepare();
-    void ClearClassGrid();
-    void ShowGradeSizes(int grade);
+    void clearClassGrid();
+    void showGradeSizes(int grade);
 
     GridWidget *grid() const { return m_grid; }
-    QTabBar *tabBar() const { return m_tabs; }
+    GradeTabBar *tabBar() const { return m_tabs; }
     QPushButton *okButton() const { return m_ok; }
     QPushButton *cancelButton() const { return m_cancel; }
     int fullHeight() const; // client height with the four rows and no scroll bar
@@ -42,12 +43,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void onTabChanged(int index);
-    void onCellTextEdited(int col, int row);
+    void changeGrade(int index);
+    void recomputeClass(int col, int row);
     void layoutChildren();
 
     const std::array<int, kGrades> &m_workCounts;
-    QTabBar *m_tabs = nullptr;
+    WorkSizeTable m_workSizes{};
+    int m_shownGrade = 1;
+    GradeTabBar *m_tabs = nullptr;
     GridWidget *m_grid = nullptr;
     QWidget *m_panel = nullptr;
     QPushButton *m_ok = nullptr;

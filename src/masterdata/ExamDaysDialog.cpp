@@ -2,7 +2,6 @@
 
 #include "widgets/UiFont.h"
 #include "store/ExamDays.h"
-#include "widgets/GridWidget.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -22,10 +21,14 @@ constexpr int kMinYear = 2000;
 constexpr int kMaxYear = 9999;
 } // namespace
 
-ExamDaysDialog::ExamDaysDialog(Model &m, GridWidget &mainGrid, const std::array<QLabel *, 3> &dayLabels,
-                       QWidget *mainWindow, QWidget *parent, const QDate &today)
-    : QDialog(parent ? parent : mainWindow), m_model(m), m_grid(mainGrid), m_labels(dayLabels)
+ExamDaysDialog::ExamDaysDialog(const Model &m, QWidget *parent, const QDate &today)
+    : QDialog(parent)
 {
+    for (int c = 0; c < kCols; ++c)
+        m_edit.headerRow[c] = m.cell(m.CurrentPage, kPeriodRow, c);
+    for (int d = 0; d < kDays; ++d)
+        m_edit.captions[d] = m.extra(m.CurrentPage, d);
+
     setWindowTitle(QStringLiteral("月日入力"));
     setFont(pGothic(12));
     setFixedSize(299, 184);
@@ -68,42 +71,35 @@ ExamDaysDialog::ExamDaysDialog(Model &m, GridWidget &mainGrid, const std::array<
     auto *panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setGeometry(152, 18, 142, 129);
-    m_group = new QButtonGroup(this);
+    auto *group = new QButtonGroup(this);
     const char16_t *days[] = {u"一日目", u"二日目", u"三日目"};
     const int tops[] = {8, 37, 67};
     for (int i = 0; i < kDays; ++i) {
         m_buttons[i] = new QPushButton(QString::fromUtf16(days[i]), panel);
         m_buttons[i]->setGeometry(7, tops[i], 50, 25);
         m_periods[i] = new QSpinBox(panel);
-        m_periods[i]->setRange(0, 6);
-        m_periods[i]->setValue(3);
+        m_periods[i]->setRange(0, kMaxPeriodsPerDay);
+        m_periods[i]->setValue(kDefaultPeriodsPerDay);
         m_periods[i]->setFont(pGothic(15));
         m_periods[i]->setGeometry(64, tops[i], 41, 24);
         label(QStringLiteral("時間"), panel, 110, tops[i] + 8, pGothic(12));
     }
-    m_buttons[3] = new QPushButton(QStringLiteral("削　除"), panel);
-    m_buttons[3]->setGeometry(7, 96, 50, 25);
-    for (int i = 0; i < 4; ++i) {
+    m_buttons[ClearButton] = new QPushButton(QStringLiteral("削　除"), panel);
+    m_buttons[ClearButton]->setGeometry(7, 96, 50, 25);
+    for (int i = 0; i < int(m_buttons.size()); ++i) {
         m_buttons[i]->setAutoDefault(false);
-        m_group->addButton(m_buttons[i], i);
+        group->addButton(m_buttons[i], i);
     }
 
     m_close = new QPushButton(QStringLiteral("閉じる"), this);
     m_close->setGeometry(112, 154, 75, 25);
     m_close->setDefault(true);
 
-    connect(m_group, &QButtonGroup::idClicked, this, &ExamDaysDialog::setPeriodCount);
+    connect(group, &QButtonGroup::idClicked, this, &ExamDaysDialog::pressButton);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_year, &QSpinBox::valueChanged, this, &ExamDaysDialog::changeYear);
     connect(m_month, &QComboBox::currentIndexChanged, this, &ExamDaysDialog::changeMonth);
     connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] { setDate(m_calendar->selectedDate()); });
-
-    // Over the main grid, from the main window's sizes.
-    if (mainWindow) {
-        const QRect frame = mainWindow->frameGeometry();
-        const int gridTop = mainWindow->isAncestorOf(&mainGrid) ? mainGrid.mapTo(mainWindow, QPoint(0, 0)).y() : 0;
-        move((frame.width() - width()) / 2, (frame.height() - mainWindow->height()) + gridTop);
-    }
 
     const int year = qBound(kMinYear, today.year(), kMaxYear);
     QDate start(year, today.month(), today.day());
@@ -146,57 +142,43 @@ void ExamDaysDialog::changeMonth(int index)
     setDate(QDate(d.year(), month, ClampDayForMonth(month, d.day())));
 }
 
-void ExamDaysDialog::setPeriodCount(int index)
+void ExamDaysDialog::pressButton(int id)
 {
-    checkRange(index, 0, 3);
-    if (index == 3) {
-        for (int i = 0; i < kDays; ++i) {
-            m_model.extra(m_model.CurrentPage, i).clear();
-            m_labels[i]->clear();
-        }
-        for (int c = 1; c < kCols; ++c)
-            m_grid.setText(c, 0, QString());
-        return;
-    }
+    checkRange(id, FirstDayButton, ClearButton);
+    if (id == ClearButton)
+        clearDays();
+    else
+        dateDay(id - FirstDayButton);
+    Q_EMIT examDaysChanged(m_edit);
+}
+
+std::array<int, kDays> ExamDaysDialog::periodCounts() const
+{
+    std::array<int, kDays> periods{};
+    for (int d = 0; d < kDays; ++d)
+        periods[d] = m_periods[d]->value();
+    return periods;
+}
+
+void ExamDaysDialog::dateDay(int day0)
+{
     const QDate day = date();
-    QString caption = DateCaption(day);
-    if (m_periods[index]->value() == 0)
-        caption.clear();
-    m_labels[index]->setText(caption);
-    m_labels[index]->adjustSize();
-    placeInterim();
-    WritePeriodNumbers();
-    m_model.extra(m_model.CurrentPage, index) = caption;
+    m_edit.periods = periodCounts();
+    // A day without periods is no exam day and shows no date.
+    m_edit.captions[day0] = m_edit.periods[day0] == 0 ? QString() : DateCaption(day);
+    std::array<bool, kDays> dated{};
+    for (int d = 0; d < kDays; ++d)
+        dated[d] = !m_edit.captions[d].isEmpty();
+    WritePeriodNumbers(m_edit.headerRow, m_edit.periods, dated);
     setDate(NextExamDay(day));
 }
 
-void ExamDaysDialog::WritePeriodNumbers()
+void ExamDaysDialog::clearDays()
 {
-    HeaderRow row0;
-    for (int c = 0; c < kCols; ++c)
-        row0[c] = m_grid.text(c, 0);
-    std::array<int, kDays> periods{};
-    std::array<bool, kDays> dated{};
-    for (int i = 0; i < kDays; ++i) {
-        periods[i] = m_periods[i]->value();
-        dated[i] = !m_labels[i]->text().isEmpty();
-    }
-    vigilo::WritePeriodNumbers(row0, periods, dated);
-    for (int c = 1; c < kCols; ++c)
-        m_grid.setText(c, 0, row0[c]);
-}
-
-void ExamDaysDialog::placeInterim()
-{
-    const int line = m_grid.lineWidth();
-    const int base = (m_grid.width() - m_grid.viewport()->width()) / 2 + m_grid.colWidth(0) + line + 10;
-    const int pitch = m_grid.colWidth(1) + line;
-    std::array<int, kDays> periods{};
-    for (int i = 0; i < kDays; ++i)
-        periods[i] = m_periods[i]->value();
-    const auto lefts = InterimLabelLefts(base, pitch, periods);
-    for (int i = 0; i < kDays; ++i)
-        m_labels[i]->move(lefts[i], m_labels[i]->y());
+    m_edit.periods = periodCounts();
+    m_edit.captions = DayCaptions{};
+    for (int c = kFirstPeriodCol; c < kCols; ++c)
+        m_edit.headerRow[c].clear();
 }
 
 } // namespace vigilo

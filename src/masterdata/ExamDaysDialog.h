@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/ExamDays.h"
 #include "store/Model.h"
 
 #include <QDate>
@@ -10,52 +11,57 @@
 class QButtonGroup;
 class QCalendarWidget;
 class QComboBox;
-class QLabel;
 class QPushButton;
 class QSpinBox;
 
 namespace vigilo {
 
-class GridWidget;
-
 // The exam days of the current page. No OK or Cancel: each day button dates
-// its day at once (page caption, day label, period numbers in row 0 of the
-// main grid) and steps the calendar to the next day.
+// its day at once and steps the calendar to the next day. The dialog works on
+// the page's row 0 and day captions as the model holds them (the caller
+// stores the grid first) and reports every change through examDaysChanged;
+// it writes neither the model nor any window itself.
 class ExamDaysDialog : public QDialog {
     Q_OBJECT
 public:
+    // The day buttons and the clear button, by id.
+    enum Button { FirstDayButton = 0, ClearButton = kDays };
+
     // today: the date the dialog starts on.
-    ExamDaysDialog(Model &m, GridWidget &mainGrid, const std::array<QLabel *, 3> &dayLabels,
-               QWidget *mainWindow, QWidget *parent = nullptr, const QDate &today = QDate::currentDate());
+    ExamDaysDialog(const Model &m, QWidget *parent = nullptr, const QDate &today = QDate::currentDate());
 
     QDate date() const;
     void setDate(const QDate &date); // calendar, year and month fields together
 
-    // Day buttons 0..2, clear 3.
-    void setPeriodCount(int index);
-    void WritePeriodNumbers();
+    // The page's exam days as the dialog has set them so far.
+    const ExamDaysEdit &examDays() const { return m_edit; }
+
+    // A day button (0..2) dates its day; ClearButton empties every day.
+    void pressButton(int id);
 
     QSpinBox *yearField() const { return m_year; }
     QComboBox *monthField() const { return m_month; }
     QCalendarWidget *calendar() const { return m_calendar; }
     QSpinBox *periodField(int day0) const { return m_periods.at(day0); }
-    QPushButton *dayButton(int index) const { return m_buttons.at(index); } // 3: "削　除"
+    QPushButton *dayButton(int id) const { return m_buttons.at(id); } // ClearButton: "削　除"
     QPushButton *closeButton() const { return m_close; }
+
+Q_SIGNALS:
+    void examDaysChanged(const ExamDaysEdit &edit);
 
 private:
     void changeYear(int year);
     void changeMonth(int index);
-    void placeInterim();
+    void dateDay(int day0);
+    void clearDays();
+    std::array<int, kDays> periodCounts() const;
 
-    Model &m_model;
-    GridWidget &m_grid;
-    std::array<QLabel *, 3> m_labels;
+    ExamDaysEdit m_edit;
     QSpinBox *m_year = nullptr;
     QComboBox *m_month = nullptr;
     QCalendarWidget *m_calendar = nullptr;
-    std::array<QSpinBox *, 3> m_periods{};
-    std::array<QPushButton *, 4> m_buttons{};
-    QButtonGroup *m_group = nullptr;
+    std::array<QSpinBox *, kDays> m_periods{};
+    std::array<QPushButton *, kDays + 1> m_buttons{};
     QPushButton *m_close = nullptr;
 };
 

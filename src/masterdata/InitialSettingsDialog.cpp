@@ -37,8 +37,8 @@ InitialSettingsDialog::InitialSettingsDialog(Model &m, QWidget *mainWindow)
         spin->setValue(0);
         spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
         spin->setGeometry(x + 24, 24, 49, 21);
-        connect(spin, &QSpinBox::valueChanged, this, [this, g](int v) { SpinEditChange(g, v); });
-        m_spin[g - 1] = spin;
+        connect(spin, &QSpinBox::valueChanged, this, [this, g](int value) { setWorkClassCount(g, value); });
+        m_classCounts[g - 1] = spin;
     }
 
     m_sizes = new QPushButton(QStringLiteral("クラス人数"), this);
@@ -67,7 +67,7 @@ InitialSettingsDialog::InitialSettingsDialog(Model &m, QWidget *mainWindow)
 
     connect(m_sizes, &QPushButton::clicked, this, &InitialSettingsDialog::classSizesRequested);
     connect(m_teachers, &QPushButton::clicked, this, &InitialSettingsDialog::teachersRequested);
-    connect(m_ok, &QPushButton::clicked, this, &InitialSettingsDialog::onOk);
+    connect(m_ok, &QPushButton::clicked, this, &InitialSettingsDialog::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -75,8 +75,8 @@ void InitialSettingsDialog::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         for (int g = 1; g <= kGrades; ++g)
-            m_spin[g - 1]->setValue((*m_workCounts)[g - 1]);
-        UpdateClassSizesButton();
+            m_classCounts[g - 1]->setValue((*m_workCounts)[g - 1]);
+        updateClassSizesButton();
         if (m_mainWindow) {
             const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
             move(m_mainWindow->frameGeometry().topLeft() + QPoint(caption, caption));
@@ -87,21 +87,21 @@ void InitialSettingsDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void InitialSettingsDialog::SpinEditChange(int grade, int value)
+void InitialSettingsDialog::setWorkClassCount(int grade, int value)
 {
     (*m_workCounts)[grade - 1] = checkRange(value, 0, kMaxClasses);
-    UpdateClassSizesButton();
+    updateClassSizesButton();
 }
 
-void InitialSettingsDialog::UpdateClassSizesButton()
+void InitialSettingsDialog::updateClassSizesButton()
 {
     int sum = 0;
-    for (QSpinBox *s : m_spin)
-        sum += s->value();
+    for (QSpinBox *field : m_classCounts)
+        sum += field->value();
     m_sizes->setEnabled(sum > 0);
 }
 
-void InitialSettingsDialog::onOk()
+void InitialSettingsDialog::confirm()
 {
     if (m_okCheck && !m_okCheck())
         return;

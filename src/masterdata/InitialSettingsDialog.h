@@ -29,7 +29,7 @@ public:
     // dialog open.
     void setOkCheck(std::function<bool()> check) { m_okCheck = std::move(check); }
 
-    QSpinBox *spinEdit(int grade) const { return m_spin[checkRange(grade, 1, kGrades) - 1]; }
+    QSpinBox *classCountField(int grade) const { return m_classCounts[checkRange(grade, 1, kGrades) - 1]; }
     QPushButton *classSizesButton() const { return m_sizes; }
     QPushButton *teachersButton() const { return m_teachers; }
     QCheckBox *healthPECheck() const { return m_healthPE; }
@@ -37,7 +37,7 @@ public:
     QPushButton *okButton() const { return m_ok; }
     QPushButton *cancelButton() const { return m_cancel; }
 
-    void UpdateClassSizesButton();
+    void updateClassSizesButton();
 
 Q_SIGNALS:
     void classSizesRequested();
@@ -47,15 +47,15 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void SpinEditChange(int grade, int value);
-    void onOk();
+    void setWorkClassCount(int grade, int value);
+    void confirm();
 
     Model &m_model;
     std::array<int, kGrades> m_ownCounts{};
     std::array<int, kGrades> *m_workCounts = &m_ownCounts;
     QWidget *m_mainWindow;
     std::function<bool()> m_okCheck;
-    std::array<QSpinBox *, kGrades> m_spin{};
+    std::array<QSpinBox *, kGrades> m_classCounts{};
     QPushButton *m_sizes = nullptr;
     QPushButton *m_teachers = nullptr;
     QCheckBox *m_healthPE = nullptr;

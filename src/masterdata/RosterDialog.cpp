@@ -2,6 +2,7 @@
 
 #include "widgets/UiFont.h"
 #include "store/ClassSizeRules.h"
+#include "widgets/GradeTabBar.h"
 #include "widgets/Messenger.h"
 #include "widgets/TypedTextFilter.h"
 
@@ -27,18 +28,18 @@ constexpr int kRowHeight = 16;
 // text CP932 cannot hold refused).
 class NameDelegate : public QStyledItemDelegate {
 public:
-    NameDelegate(Messenger &msg, QObject *parent) : QStyledItemDelegate(parent), m_msg(msg) {}
+    NameDelegate(Messenger &messenger, QObject *parent) : QStyledItemDelegate(parent), m_messenger(messenger) {}
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
     {
         QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *edit = qobject_cast<QLineEdit *>(w))
-            installTypedTextFilter(edit, &m_msg);
+            installTypedTextFilter(edit, &m_messenger);
         return w;
     }
 
 private:
-    Messenger &m_msg;
+    Messenger &m_messenger;
 };
 
 } // namespace
@@ -82,12 +83,7 @@ RosterDialog::RosterDialog(bool pick, const Model &m, Model *editModel, Messenge
     setFont(pGothic(12));
     setFixedSize(kClientWidth, kClientHeight);
 
-    m_tabs = new QTabBar(this);
-    m_tabs->addTab(QStringLiteral("第１学年"));
-    m_tabs->addTab(QStringLiteral("第２学年"));
-    m_tabs->addTab(QStringLiteral("第３学年"));
-    m_tabs->setExpanding(false);
-    m_tabs->setDrawBase(true);
+    m_tabs = new GradeTabBar(this);
     // Three grade tabs side by side in the narrow dialog.
     m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
     m_tabs->setUsesScrollButtons(false);
@@ -139,9 +135,9 @@ RosterDialog::RosterDialog(bool pick, const Model &m, Model *editModel, Messenge
     m_close = new QPushButton(QStringLiteral("閉じる"), panel);
     m_close->setGeometry(48, 3, 75, 25);
 
-    connect(m_tabs, &QTabBar::currentChanged, this, &RosterDialog::onTabChanged);
-    connect(m_grid, &QTableWidget::cellClicked, this, &RosterDialog::onCellClicked);
-    connect(m_ok, &QPushButton::clicked, this, &RosterDialog::onOk);
+    connect(m_tabs, &QTabBar::currentChanged, this, &RosterDialog::changeGrade);
+    connect(m_grid, &QTableWidget::cellClicked, this, &RosterDialog::pickName);
+    connect(m_ok, &QPushButton::clicked, this, &RosterDialog::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
 
@@ -166,15 +162,15 @@ QTableWidget *RosterDialog::grid() const
 
 RosterDialog *RosterDialog::openPicker(const Model &m, QWidget *mainWindow, Messenger &msg)
 {
-    auto *dlg = new RosterDialog(true, m, nullptr, msg, mainWindow);
-    dlg->setAttribute(Qt::WA_DeleteOnClose);
-    dlg->setModal(false);
-    dlg->WorkClassCounts = ShownClassCounts(m);
-    dlg->WorkRoster = m.TeacherRoster;
+    auto *picker = new RosterDialog(true, m, nullptr, msg, mainWindow);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->setModal(false);
+    picker->m_workClassCounts = ShownClassCounts(m);
+    picker->m_workRoster = m.TeacherRoster;
     if (mainWindow)
-        dlg->move(mainWindow->frameGeometry().left() + 100, mainWindow->frameGeometry().top());
-    dlg->show();
-    return dlg;
+        picker->move(mainWindow->frameGeometry().left() + 100, mainWindow->frameGeometry().top());
+    picker->show();
+    return picker;
 }
 
 void RosterDialog::showEvent(QShowEvent *event)
@@ -196,13 +192,13 @@ void RosterDialog::showEvent(QShowEvent *event)
             const QSignalBlocker block(m_tabs);
             m_tabs->setCurrentIndex(0);
         }
-        ShowGradeNames(1);
+        showGradeNames(1);
         m_grid->setCurrentCell(0, 1);
     }
     QDialog::showEvent(event);
 }
 
-void RosterDialog::ClearNameGrid()
+void RosterDialog::clearNames()
 {
     for (int r = 0; r < kTeachersPerGrade; ++r) {
         m_grid->item(r, 0)->setText(QString());
@@ -210,34 +206,34 @@ void RosterDialog::ClearNameGrid()
     }
 }
 
-void RosterDialog::ShowGradeNames(int grade)
+void RosterDialog::showGradeNames(int grade)
 {
     checkRange(grade, 1, kGrades);
-    ClearNameGrid();
+    clearNames();
     // Edit mode numbers the rows by the saved count, not the one being edited.
-    const int n = m_pick ? WorkClassCounts[grade - 1] : ShownClassCounts(m_model)[grade - 1];
+    const int n = m_pick ? m_workClassCounts[grade - 1] : ShownClassCounts(m_model)[grade - 1];
     for (int r = 1; r <= kTeachersPerGrade; ++r)
-        m_grid->item(r - 1, 1)->setText(WorkRoster[(grade - 1) * kTeachersPerGrade + r - 1]);
+        m_grid->item(r - 1, 1)->setText(m_workRoster[RosterIndex(grade, r)]);
     for (int r = 1; r <= n; ++r)
         m_grid->item(r - 1, 0)->setText(QString::number(r));
     m_shownGrade = grade;
 }
 
-void RosterDialog::StoreGradeNames(int grade)
+void RosterDialog::storeGradeNames(int grade)
 {
     checkRange(grade, 1, kGrades);
     m_grid->commitOpenEditor();
     for (int r = 1; r <= kTeachersPerGrade; ++r)
-        WorkRoster[(grade - 1) * kTeachersPerGrade + r - 1] = TrimRosterName(m_grid->item(r - 1, 1)->text());
+        m_workRoster[RosterIndex(grade, r)] = TrimRosterName(m_grid->item(r - 1, 1)->text());
 }
 
-void RosterDialog::onTabChanged(int index)
+void RosterDialog::changeGrade(int index)
 {
-    StoreGradeNames(m_shownGrade);
-    ShowGradeNames(index + 1);
+    storeGradeNames(m_shownGrade);
+    showGradeNames(index + 1);
 }
 
-void RosterDialog::onCellClicked(int row, int col)
+void RosterDialog::pickName(int row, int col)
 {
     if (!m_pick || col != 1 || row < 0)
         return;
@@ -246,9 +242,9 @@ void RosterDialog::onCellClicked(int row, int col)
     close();
 }
 
-void RosterDialog::onOk()
+void RosterDialog::confirm()
 {
-    StoreGradeNames(m_shownGrade);
+    storeGradeNames(m_shownGrade);
     if (m_editModel)
         m_editModel->RosterChanged = true;
     accept();

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "store/Model.h"
+#include "widgets/GradeTabBar.h"
 
 #include <QDialog>
 
 #include <array>
 
 class QPushButton;
-class QTabBar;
 class QTableWidget;
 class QWidget;
 
@@ -34,14 +34,14 @@ public:
     bool isPickMode() const { return m_pick; }
 
     // Working copies (filled and read back by the settings transaction).
-    std::array<int, kGrades> WorkClassCounts{};
-    std::array<QString, kRosterSize> WorkRoster;
+    std::array<int, kGrades> &workClassCounts() { return m_workClassCounts; }
+    std::array<QString, kRosterSize> &workRoster() { return m_workRoster; }
 
-    void ShowGradeNames(int grade);
-    void StoreGradeNames(int grade);
+    void showGradeNames(int grade);
+    void storeGradeNames(int grade);
     int shownGrade() const { return m_shownGrade; }
 
-    QTabBar *tabBar() const { return m_tabs; }
+    GradeTabBar *tabBar() const { return m_tabs; }
     QTableWidget *grid() const;
     QPushButton *okButton() const { return m_ok; }
     QPushButton *cancelButton() const { return m_cancel; }
@@ -55,16 +55,18 @@ protected:
 
 private:
     RosterDialog(bool pick, const Model &m, Model *editModel, Messenger &msg, QWidget *parent);
-    void ClearNameGrid();
-    void onTabChanged(int index);
-    void onCellClicked(int row, int col);
-    void onOk();
+    void clearNames();
+    void changeGrade(int index);
+    void pickName(int row, int col);
+    void confirm();
 
     const bool m_pick;
     const Model &m_model;
     Model *m_editModel; // edit mode only
+    std::array<int, kGrades> m_workClassCounts{};
+    std::array<QString, kRosterSize> m_workRoster;
     int m_shownGrade = 1;
-    QTabBar *m_tabs = nullptr;
+    GradeTabBar *m_tabs = nullptr;
     RosterTable *m_grid = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -10,25 +10,27 @@
 
 namespace vigilo {
 
-SettingsTransaction::SettingsTransaction(Model &m, QWidget *mainWindow, Messenger &msg)
-    : m_model(m), m_msg(msg)
+SettingsTransaction::SettingsTransaction(Model &m, QWidget *mainWindow, Messenger &messenger)
+    : m_model(m), m_messenger(messenger)
 {
-    m_init = std::make_unique<InitialSettingsDialog>(m, mainWindow);
-    m_teacher = std::make_unique<RosterDialog>(m, msg, m_init.get());
-    m_room = std::make_unique<ClassSizesDialog>(m_teacher->WorkClassCounts, msg, m_init.get());
+    m_settings = std::make_unique<InitialSettingsDialog>(m, mainWindow);
+    m_roster = std::make_unique<RosterDialog>(m, messenger, m_settings.get());
+    m_classSizes = std::make_unique<ClassSizesDialog>(m_roster->workClassCounts(), messenger, m_settings.get());
 
     // The roster holds the working counts; the settings dialog edits them.
-    m_init->setWorkClassCounts(&m_teacher->WorkClassCounts);
-    QObject::connect(m_init.get(), &InitialSettingsDialog::classSizesRequested, m_room.get(), [this] { m_room->exec(); });
-    QObject::connect(m_init.get(), &InitialSettingsDialog::teachersRequested, m_teacher.get(), [this] { m_teacher->exec(); });
-    m_init->setOkCheck([this] { return checkSizes(); });
+    m_settings->setWorkClassCounts(&m_roster->workClassCounts());
+    QObject::connect(m_settings.get(), &InitialSettingsDialog::classSizesRequested, m_classSizes.get(),
+                     [this] { m_classSizes->exec(); });
+    QObject::connect(m_settings.get(), &InitialSettingsDialog::teachersRequested, m_roster.get(),
+                     [this] { m_roster->exec(); });
+    m_settings->setOkCheck([this] { return checkSizes(); });
 }
 
 SettingsTransaction::~SettingsTransaction()
 {
-    m_room.reset();
-    m_teacher.reset();
-    m_init.reset();
+    m_classSizes.reset();
+    m_roster.reset();
+    m_settings.reset();
 }
 
 void SettingsTransaction::load()
@@ -36,22 +38,22 @@ void SettingsTransaction::load()
     bool anyEmpty = false;
     for (int n : m_model.ClassCounts)
         anyEmpty = anyEmpty || n == 0;
-    m_init->classSizesButton()->setEnabled(!anyEmpty); // the sum rule takes over on show
-    m_room->prepare();
-    m_room->WorkSizes = WorkSizesOf(m_model);
-    m_teacher->WorkClassCounts = ShownClassCounts(m_model);
-    m_teacher->WorkRoster = m_model.TeacherRoster;
+    m_settings->classSizesButton()->setEnabled(!anyEmpty); // the sum rule takes over on show
+    m_classSizes->prepare();
+    m_classSizes->workSizes() = WorkSizesOf(m_model);
+    m_roster->workClassCounts() = ShownClassCounts(m_model);
+    m_roster->workRoster() = m_model.TeacherRoster;
 }
 
 bool SettingsTransaction::exec()
 {
-    return m_init->exec() == QDialog::Accepted;
+    return m_settings->exec() == QDialog::Accepted;
 }
 
 bool SettingsTransaction::checkSizes()
 {
-    if (const auto problem = SizeRangeProblem(m_room->WorkSizes)) {
-        m_msg.info(m_init.get(), *problem);
+    if (const auto problem = SizeRangeProblem(m_classSizes->workSizes())) {
+        m_messenger.info(m_settings.get(), *problem);
         return false;
     }
     return true;
@@ -59,17 +61,17 @@ bool SettingsTransaction::checkSizes()
 
 void SettingsTransaction::commit()
 {
-    if (const auto problem = CommitSettings(m_model, m_teacher->WorkClassCounts, m_room->WorkSizes,
-                                            m_teacher->WorkRoster))
+    if (const auto problem = CommitSettings(m_model, m_roster->workClassCounts(), m_classSizes->workSizes(),
+                                            m_roster->workRoster()))
         throw VigiloError(*problem); // OK refuses these before the dialog closes
 }
 
-void runSettingsTransaction(Model &m, QWidget *mainWindow, Messenger &msg)
+void runSettingsTransaction(Model &m, QWidget *mainWindow, Messenger &messenger)
 {
-    SettingsTransaction t(m, mainWindow, msg);
-    t.load();
-    if (t.exec())
-        t.commit();
+    SettingsTransaction transaction(m, mainWindow, messenger);
+    transaction.load();
+    if (transaction.exec())
+        transaction.commit();
 }
 
 } // namespace vigilo

@@ -19,7 +19,7 @@ class RosterDialog;
 // dialog then stays open and nothing is applied.
 class SettingsTransaction {
 public:
-    SettingsTransaction(Model &m, QWidget *mainWindow, Messenger &msg);
+    SettingsTransaction(Model &m, QWidget *mainWindow, Messenger &messenger);
     ~SettingsTransaction(); // releases the class sizes, the roster, then the settings
 
     // Copies the model into the working copies and prepares the dialogs.
@@ -29,22 +29,22 @@ public:
     // Writes the working copies into the model (after OK).
     void commit();
 
-    InitialSettingsDialog &init() const { return *m_init; }
-    ClassSizesDialog &room() const { return *m_room; }
-    RosterDialog &teacher() const { return *m_teacher; }
+    InitialSettingsDialog &settingsDialog() const { return *m_settings; }
+    ClassSizesDialog &classSizesDialog() const { return *m_classSizes; }
+    RosterDialog &rosterDialog() const { return *m_roster; }
 
 private:
     bool checkSizes();
 
     Model &m_model;
-    Messenger &m_msg;
+    Messenger &m_messenger;
     // Declared in creation order; destroyed the other way round.
-    std::unique_ptr<InitialSettingsDialog> m_init;
-    std::unique_ptr<RosterDialog> m_teacher;
-    std::unique_ptr<ClassSizesDialog> m_room;
+    std::unique_ptr<InitialSettingsDialog> m_settings;
+    std::unique_ptr<RosterDialog> m_roster;
+    std::unique_ptr<ClassSizesDialog> m_classSizes;
 };
 
 // The main window's "設定(&O)": one whole settings transaction.
-void runSettingsTransaction(Model &m, QWidget *mainWindow, Messenger &msg);
+void runSettingsTransaction(Model &m, QWidget *mainWindow, Messenger &messenger);
 
 } // namespace vigilo

@@ -9,29 +9,33 @@
 
 namespace vigilo {
 
+namespace {
+
+bool isAsciiBlank(QChar c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// A typed count may have blanks (tabs, line ends) on either side.
+std::optional<int> parseCount(QStringView text)
+{
+    while (!text.isEmpty() && isAsciiBlank(text.front()))
+        text = text.mid(1);
+    while (!text.isEmpty() && isAsciiBlank(text.back()))
+        text.chop(1);
+    return ParseInteger(text);
+}
+
+bool isNumberOrEmpty(const QString &text)
+{
+    return text.trimmed().isEmpty() || parseCount(text).has_value();
+}
+
+} // namespace
+
 int ReadCount(const QString &text)
 {
-    bool ok = false;
-    const int n = text.toInt(&ok, 10);
-    return ok ? n : 0;
-}
-
-static bool isNumberOrEmpty(const QString &text)
-{
-    bool ok = text.trimmed().isEmpty();
-    if (!ok)
-        text.toInt(&ok, 10);
-    return ok;
-}
-
-static int saturatedSum(int a, int b)
-{
-    const long long s = static_cast<long long>(a) + b;
-    if (s > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (s < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(s);
+    return parseCount(text).value_or(0);
 }
 
 ClassSize SizeAfterEdit(int row, const QString &boys, const QString &girls, const QString &total)
@@ -41,7 +45,7 @@ ClassSize SizeAfterEdit(int row, const QString &boys, const QString &girls, cons
         return {0, 0, ReadCount(total), !isNumberOrEmpty(total)};
     const int b = ReadCount(boys);
     const int g = ReadCount(girls);
-    return {b, g, saturatedSum(b, g), !isNumberOrEmpty(boys) || !isNumberOrEmpty(girls)};
+    return {b, g, SaturatingAdd(b, g), !isNumberOrEmpty(boys) || !isNumberOrEmpty(girls)};
 }
 
 bool TotalCellSelectable(const QString &boys, const QString &girls)
@@ -90,8 +94,10 @@ std::optional<QString> SizeRangeProblem(const WorkSizeTable &sizes)
                     .arg(ToFullWidthDigits(g), ToFullWidthDigits(c));
             if (!fits(sizes[g - 1][c - 1]))
                 return QStringLiteral("%1年%2組の人数が範囲を超えています。\n"
-                                      "男子・女子は0～50、合計は0～100にしてください。")
-                    .arg(ToFullWidthDigits(g), ToFullWidthDigits(c));
+                                      "男子・女子は0～%3、合計は0～%4にしてください。")
+                    .arg(ToFullWidthDigits(g), ToFullWidthDigits(c))
+                    .arg(kMaxBoysOrGirls)
+                    .arg(kMaxTotal);
         }
     return std::nullopt;
 }

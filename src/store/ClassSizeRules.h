@@ -23,9 +23,6 @@ struct ClassSize {
 };
 using WorkSizeTable = std::array<std::array<ClassSize, kMaxClasses>, kGrades>;
 
-inline constexpr int kMaxBoysOrGirls = 50;
-inline constexpr int kMaxTotal = 100;
-
 // A cell of the class-size list read as a number: a whole decimal number,
 // anything else (letters, empty, too large for an int) reads as 0.
 int ReadCount(const QString &text);

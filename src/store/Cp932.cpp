@@ -1,5 +1,7 @@
 #include "store/Cp932.h"
 
+#include "store/TextFields.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
@@ -180,7 +182,7 @@ std::optional<QString> AcceptTypedText(const QString &text)
         const QChar c = mapped[i];
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return std::nullopt;
-        if (c.isHighSurrogate() && i + 1 < mapped.size() && mapped[i + 1].isLowSurrogate())
+        if (CharacterLengthAt(mapped, i) == 2)
             ++i;
         else if (c.isSurrogate())
             return std::nullopt;
@@ -197,8 +199,7 @@ int Cp932Length(const QString &text)
     // Count what can be held; anything else as the one '?' Windows would put there.
     int total = 0;
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size()
-                               && text[i + 1].isLowSurrogate()) ? 2 : 1;
+        const qsizetype len = CharacterLengthAt(text, i);
         const auto one = cp932().encode(QStringView(text).mid(i, len));
         total += one ? static_cast<int>(one->size()) : 1;
         i += len;

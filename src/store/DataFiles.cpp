@@ -3,6 +3,7 @@
 #include "store/Cp932.h"
 #include "store/FileAccess.h"
 #include "store/ModelReset.h"
+#include "store/PageList.h"
 #include "store/SchoolYear.h"
 #include "store/TextFields.h"
 
@@ -87,8 +88,7 @@ QByteArray encodeForFile(const QString &path, const QString &text)
         return *std::move(bytes);
     // Name the first character that has no Shift-JIS form, so the user can find it.
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size()
-                               && text[i + 1].isLowSurrogate()) ? 2 : 1;
+        const qsizetype len = CharacterLengthAt(text, i);
         const QStringView ch = QStringView(text).mid(i, len);
         if (!cp932().canEncode(ch)) {
             throw VigiloError(saveFailureMessage(
@@ -150,9 +150,9 @@ void LoadClasses(Model &m)
                 ClassRecord &rec = m.classRecord(g, c);
                 rec.GradeNo = gradeNo;
                 rec.ClassNo = takeChecked(line, 0, kMaxClasses);
-                rec.Boys = takeChecked(line, 0, 50);
-                rec.Girls = takeChecked(line, 0, 50);
-                rec.Total = takeChecked(line, 0, 100);
+                rec.Boys = takeChecked(line, 0, kMaxBoysOrGirls);
+                rec.Girls = takeChecked(line, 0, kMaxBoysOrGirls);
+                rec.Total = takeChecked(line, 0, kMaxTotal);
                 if (in.atEnd())
                     break;
             }
@@ -166,9 +166,7 @@ PagesLoad LoadPages(Model &m, int grade)
     ClearPages(m);
     const QString path = m.pagePath(grade);
     if (!QFileInfo::exists(path)) {
-        m.PageNames = QStringList{QStringLiteral("新規")};
-        m.setCurrentPage(0);
-        FillHeaderColumn(m, 0);
+        StartWithOneNewPage(m);
         return PagesLoad::NotFound;
     }
     return guardRead(m, file, [&] {

@@ -20,8 +20,7 @@ void LoadClasses(Model &m);
 
 enum class PagesLoad { Loaded, NotFound };
 // Replaces the pages with those of grade g's page file. When the file does not
-// exist: one page "新規", CurrentPage 0, header column filled from the roster
-// of CurrentGrade, and NotFound is returned (the caller tells the user with
+// exist: StartWithOneNewPage, and NotFound is returned (the caller tells the user with
 // PageFileNotFoundMessage). After an error the pages are cleared and
 // PageNames holds the names read so far: none for an empty or unreadable file,
 // 13 when a 13th page stopped the reading; CurrentPage is left as it was.

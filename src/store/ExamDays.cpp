@@ -21,7 +21,7 @@ void WritePeriodNumbers(HeaderRow &row0, const std::array<int, kDays> &periods,
                         const std::array<bool, kDays> &dated)
 {
     for (int p : periods)
-        checkRange(p, 0, 6);
+        checkRange(p, 0, kMaxPeriodsPerDay);
     int start = 1;
     for (int day = 0; day < kDays; ++day) {
         if (dated[day]) {
@@ -43,19 +43,19 @@ DayLabelSpans DayLabelSpansOf(const HeaderRow &row0)
     for (int c = 0; c < kCols; ++c) {
         const int left = kFirstPeriodLeft + kPeriodPitch * (c - 1);
         if (row0[c] == one) {
-            s.pos[k] = left;
+            s.edges[k] = left;
             if (k < kDays)
                 ++k;
         }
         if (!emptyMet && row0[c].isEmpty()) {
             emptyMet = true;
-            s.m = k;
-            s.pos[k] = left;
+            s.count = k;
+            s.edges[k] = left;
         }
     }
     if (!emptyMet) {
-        s.m = k;
-        s.pos[k] = kFirstPeriodLeft + kPeriodPitch * (kCols - 1);
+        s.count = k;
+        s.edges[k] = kFirstPeriodLeft + kPeriodPitch * (kCols - 1);
     }
     return s;
 }

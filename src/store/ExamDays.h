@@ -13,6 +13,18 @@ namespace vigilo {
 // period numbers of the exam days, each day starting at "１".
 using HeaderRow = std::array<QString, kCols>;
 
+// What the exam-day dialog sets on the current page: the new row 0, the date
+// caption of each day, and the period counts it was made from.
+struct ExamDaysEdit {
+    HeaderRow headerRow;
+    DayCaptions captions;
+    std::array<int, kDays> periods{};
+};
+
+// The number of exam periods a day can have, and what the dialog offers first.
+inline constexpr int kMaxPeriodsPerDay = 6;
+inline constexpr int kDefaultPeriodsPerDay = 3;
+
 // Short weekday name 日 月 火 水 木 金 土, the same whatever the system
 // locale: the program and its printouts are Japanese.
 QString ShortWeekdayName(const QDate &date);
@@ -28,14 +40,18 @@ QString DateCaption(const QDate &date);
 void WritePeriodNumbers(HeaderRow &row0, const std::array<int, kDays> &periods,
                         const std::array<bool, kDays> &dated);
 
+// The main grid's column widths, by which the day labels are placed.
+inline constexpr int kNameColWidth = 65;
+inline constexpr int kPeriodColWidth = 30;
+
 // Where the day labels go, in the coordinates of the strip above the main
-// grid: labels 1..m are centred between pos[i] and pos[i + 1].
+// grid: labels 1..count are centred between edges[i] and edges[i + 1].
 struct DayLabelSpans {
-    int m = 0;
-    std::array<int, kDays + 1> pos{};
+    int count = 0;
+    std::array<int, kDays + 1> edges{};
 };
-inline constexpr int kFirstPeriodLeft = 65; // left edge of period column 1
-inline constexpr int kPeriodPitch = 30;
+inline constexpr int kFirstPeriodLeft = kNameColWidth; // left edge of period column 1
+inline constexpr int kPeriodPitch = kPeriodColWidth;
 DayLabelSpans DayLabelSpansOf(const HeaderRow &row0);
 
 // Left of a label of the given width centred between left and right

@@ -1,32 +1,13 @@
 #include "store/PageRules.h"
 
 #include "store/Cp932.h"
+#include "store/TextFields.h"
 
 namespace vigilo {
 
 int CellValue(const QString &text)
 {
-    int i = 0;
-    const int n = text.size();
-    while (i < n && text[i] == QLatin1Char(' '))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    if (i == n)
-        return 0;
-    qint64 value = 0;
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return 0;
-        value = value * 10 + (c.unicode() - '0');
-        if (value > 0x7fffffff)
-            return 0; // not a 32-bit integer: treated like any other text
-    }
-    return static_cast<int>(negative ? -value : value);
+    return ParseInteger(text).value_or(0);
 }
 
 std::array<bool, kRows> DuplicateFlags(const std::array<QString, kRows> &column)
@@ -73,10 +54,10 @@ QString CutPageName(const QString &name)
     QString out;
     int bytes = 0;
     for (int i = 0; i < name.size();) {
-        const int len = (name[i].isHighSurrogate() && i + 1 < name.size()) ? 2 : 1;
+        const qsizetype len = CharacterLengthAt(name, i);
         const QString ch = name.mid(i, len);
         const int chBytes = Cp932Length(ch);
-        if (bytes + chBytes > 10)
+        if (bytes + chBytes > kPageNameBytes)
             break;
         out += ch;
         bytes += chBytes;

@@ -10,9 +10,8 @@ namespace vigilo {
 
 using GridRow = std::array<QString, kCols>;
 
-// The value of a cell for the duplicate check: its text read as an integer
-// (optional leading blanks, optional sign, decimal digits); anything else,
-// marks and full-width digits included, is 0.
+// The value of a cell for the duplicate check: its text read by
+// ParseInteger; anything else, marks and full-width digits included, is 0.
 int CellValue(const QString &text);
 
 // Duplicate flags of one period column: rows 2..31, true where the cell's
@@ -32,8 +31,9 @@ bool EndsExamDay(const GridRow &row0, int col);
 // classes: n + 1, wrapping to 1 after the last class.
 int NextAutoNumber(int n, int classCount);
 
-// A page name as stored: at most 10 CP932 bytes, never cutting a double-byte
-// character in half.
+// A page name as stored: at most kPageNameBytes CP932 bytes, never cutting a
+// double-byte character or a surrogate pair in half.
+inline constexpr int kPageNameBytes = 10;
 QString CutPageName(const QString &name);
 
 } // namespace vigilo

@@ -4,6 +4,7 @@
 #include "store/DataFiles.h"
 #include "store/FileAccess.h"
 #include "store/ProfileFile.h"
+#include "store/TextFields.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,20 +14,53 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <variant>
 
 namespace vigilo {
 
 namespace {
 
-const QString kWindow = QStringLiteral("Window");
-const QString kPrint = QStringLiteral("Print");
+// Every key of the settings file: where it lives, the model field it feeds and
+// its default when missing or not a number. Loading and saving both walk this
+// table, in this order (a default may use a field read before it).
+struct SettingsKey {
+    const char16_t *section;
+    const char16_t *key;
+    std::variant<int &(*)(Model &), bool &(*)(Model &), QString &(*)(Model &)> field;
+    int (*fallback)(const Model &m, int designedWidth) = nullptr; // numbers and switches
+};
 
 // A hand-edited edge far out must not overflow the palette defaults.
-int besides(int edge, int width)
+int besideMainWindow(const Model &m, int designedWidth)
 {
-    return static_cast<int>(std::clamp<qint64>(qint64(edge) + width, std::numeric_limits<int>::min(),
-                                               std::numeric_limits<int>::max()));
+    return SaturatingAdd(m.WindowLeft, designedWidth);
 }
+int mainWindowTop(const Model &m, int) { return m.WindowTop; }
+template <int value>
+int fixed(const Model &, int) { return value; }
+
+const SettingsKey kSettingsKeys[] = {
+    {u"Window", u"Left", +[](Model &m) -> int & { return m.WindowLeft; }, fixed<0>},
+    {u"Window", u"Top", +[](Model &m) -> int & { return m.WindowTop; }, fixed<0>},
+    {u"Window", u"Height", +[](Model &m) -> int & { return m.WindowHeight; }, fixed<400>},
+    {u"Window", u"NumberLeft", +[](Model &m) -> int & { return m.NumberLeft; }, besideMainWindow},
+    {u"Window", u"NumberTop", +[](Model &m) -> int & { return m.NumberTop; }, mainWindowTop},
+    {u"Window", u"SubjectLeft", +[](Model &m) -> int & { return m.SubjectLeft; }, besideMainWindow},
+    {u"Window", u"SubjectTop", +[](Model &m) -> int & { return m.SubjectTop; }, mainWindowTop},
+    {u"Window", u"Init", +[](Model &m) -> int & { return m.CurrentGrade; }, fixed<1>},
+    {u"Window", u"Button3", +[](Model &m) -> QString & { return m.UserMarkTexts[0]; }},
+    {u"Window", u"Button4", +[](Model &m) -> QString & { return m.UserMarkTexts[1]; }},
+    {u"Window", u"Button5", +[](Model &m) -> QString & { return m.UserMarkTexts[2]; }},
+    {u"Print", u"Left", +[](Model &m) -> int & { return m.printSettings.PreviewLeft; }, fixed<0>},
+    {u"Print", u"Top", +[](Model &m) -> int & { return m.printSettings.PreviewTop; }, fixed<0>},
+    {u"Print", u"Width", +[](Model &m) -> int & { return m.printSettings.PreviewWidth; }, fixed<300>},
+    {u"Print", u"Height", +[](Model &m) -> int & { return m.printSettings.PreviewHeight; }, fixed<600>},
+    {u"Print", u"FontSize", +[](Model &m) -> int & { return m.printSettings.FontSize; }, fixed<9>},
+    {u"Print", u"横幅", +[](Model &m) -> int & { return m.printSettings.CellWidth; }, fixed<30>},
+    {u"Print", u"高さ", +[](Model &m) -> int & { return m.printSettings.CellHeight; }, fixed<18>},
+    {u"Print", u"保健体育", +[](Model &m) -> bool & { return m.printSettings.TwoSheetsHealthPE; }, fixed<0>},
+    {u"Print", u"技術家庭", +[](Model &m) -> bool & { return m.printSettings.TwoSheetsTechHome; }, fixed<0>},
+};
 
 // An installed program (cmake --install, the Debian package) stands in
 // <prefix>/bin with its desktop entry in <prefix>/share/applications. It
@@ -112,29 +146,17 @@ void LoadSettings(Model &m, const AppPaths &paths, int designedWidth)
     if (f.open(QIODevice::ReadOnly)) // a missing or unreadable file reads as empty
         ini = ProfileFile(cp932().decode(f.readAll()));
 
-    m.WindowLeft = ini.readInteger(kWindow, u"Left", 0);
-    m.WindowTop = ini.readInteger(kWindow, u"Top", 0);
-    m.WindowHeight = ini.readInteger(kWindow, u"Height", 400);
-    m.NumberLeft = ini.readInteger(kWindow, u"NumberLeft", besides(m.WindowLeft, designedWidth));
-    m.NumberTop = ini.readInteger(kWindow, u"NumberTop", m.WindowTop);
-    m.SubjectLeft = ini.readInteger(kWindow, u"SubjectLeft", besides(m.WindowLeft, designedWidth));
-    m.SubjectTop = ini.readInteger(kWindow, u"SubjectTop", m.WindowTop);
-    const int grade = ini.readInteger(kWindow, u"Init", 1);
-    m.CurrentGrade = (grade >= 1 && grade <= kGrades) ? grade : 1;
-    m.UserMarkTexts[0] = ini.readString(kWindow, u"Button3");
-    m.UserMarkTexts[1] = ini.readString(kWindow, u"Button4");
-    m.UserMarkTexts[2] = ini.readString(kWindow, u"Button5");
-
-    PrintSettings &p = m.printSettings;
-    p.PreviewLeft = ini.readInteger(kPrint, u"Left", 0);
-    p.PreviewTop = ini.readInteger(kPrint, u"Top", 0);
-    p.PreviewWidth = ini.readInteger(kPrint, u"Width", 300);
-    p.PreviewHeight = ini.readInteger(kPrint, u"Height", 600);
-    p.FontSize = ini.readInteger(kPrint, u"FontSize", 9);
-    p.CellWidth = ini.readInteger(kPrint, u"横幅", 30);
-    p.CellHeight = ini.readInteger(kPrint, u"高さ", 18);
-    p.TwoSheetsHealthPE = ini.readBool(kPrint, u"保健体育", false);
-    p.TwoSheetsTechHome = ini.readBool(kPrint, u"技術家庭", false);
+    for (const SettingsKey &k : kSettingsKeys) {
+        const QStringView section(k.section), key(k.key);
+        if (auto *integer = std::get_if<int &(*)(Model &)>(&k.field))
+            (*integer)(m) = ini.readInteger(section, key, k.fallback(m, designedWidth));
+        else if (auto *boolean = std::get_if<bool &(*)(Model &)>(&k.field))
+            (*boolean)(m) = ini.readBool(section, key, k.fallback(m, designedWidth) != 0);
+        else
+            std::get<QString &(*)(Model &)>(k.field)(m) = ini.readString(section, key);
+    }
+    if (m.CurrentGrade < 1 || m.CurrentGrade > kGrades)
+        m.CurrentGrade = 1;
 }
 
 void SaveSettings(const Model &m)
@@ -148,28 +170,17 @@ void SaveSettings(const Model &m)
         ini = ProfileFile(cp932().decode(readWholeFile(path)));
     }
 
-    ini.writeInteger(kWindow, u"Left", m.WindowLeft);
-    ini.writeInteger(kWindow, u"Top", m.WindowTop);
-    ini.writeInteger(kWindow, u"Height", m.WindowHeight);
-    ini.writeInteger(kWindow, u"NumberLeft", m.NumberLeft);
-    ini.writeInteger(kWindow, u"NumberTop", m.NumberTop);
-    ini.writeInteger(kWindow, u"SubjectLeft", m.SubjectLeft);
-    ini.writeInteger(kWindow, u"SubjectTop", m.SubjectTop);
-    ini.writeInteger(kWindow, u"Init", m.CurrentGrade);
-    ini.writeString(kWindow, u"Button3", m.UserMarkTexts[0]);
-    ini.writeString(kWindow, u"Button4", m.UserMarkTexts[1]);
-    ini.writeString(kWindow, u"Button5", m.UserMarkTexts[2]);
-
-    const PrintSettings &p = m.printSettings;
-    ini.writeInteger(kPrint, u"Left", p.PreviewLeft);
-    ini.writeInteger(kPrint, u"Top", p.PreviewTop);
-    ini.writeInteger(kPrint, u"Width", p.PreviewWidth);
-    ini.writeInteger(kPrint, u"Height", p.PreviewHeight);
-    ini.writeInteger(kPrint, u"FontSize", p.FontSize);
-    ini.writeInteger(kPrint, u"横幅", p.CellWidth);
-    ini.writeInteger(kPrint, u"高さ", p.CellHeight);
-    ini.writeBool(kPrint, u"保健体育", p.TwoSheetsHealthPE);
-    ini.writeBool(kPrint, u"技術家庭", p.TwoSheetsTechHome);
+    // The accessors hand out references for loading; here they are only read.
+    Model &fields = const_cast<Model &>(m);
+    for (const SettingsKey &k : kSettingsKeys) {
+        const QStringView section(k.section), key(k.key);
+        if (auto *integer = std::get_if<int &(*)(Model &)>(&k.field))
+            ini.writeInteger(section, key, (*integer)(fields));
+        else if (auto *boolean = std::get_if<bool &(*)(Model &)>(&k.field))
+            ini.writeBool(section, key, (*boolean)(fields));
+        else
+            ini.writeString(section, key, std::get<QString &(*)(Model &)>(k.field)(fields));
+    }
 
     const QString text = ini.text();
     const auto bytes = cp932().encode(text);

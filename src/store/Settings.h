@@ -33,7 +33,8 @@ QString ReadOnlyFolderNotice(const AppPaths &paths);
 // WindowLeft/Top/Height, palette positions, CurrentGrade, UserMarkTexts,
 // printSettings. designedWidth is the main window's outer width used for the
 // default palette positions (left edge + width). Never throws on content.
-void LoadSettings(Model &m, const AppPaths &paths, int designedWidth = 539);
+inline constexpr int kMainWindowDesignedWidth = 539;
+void LoadSettings(Model &m, const AppPaths &paths, int designedWidth = kMainWindowDesignedWidth);
 
 // Writes every key into m.SettingsPath, updating an existing file in place.
 // Throws VigiloError (file and reason) when the file cannot be written.

@@ -1,5 +1,6 @@
 #include "store/TextFields.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -81,6 +82,18 @@ std::optional<int> ParseInteger(QStringView text)
     if (value > std::numeric_limits<int>::max())
         return std::nullopt;
     return static_cast<int>(value);
+}
+
+qsizetype CharacterLengthAt(QStringView text, qsizetype i)
+{
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+int SaturatingAdd(int a, int b)
+{
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
 }
 
 } // namespace vigilo

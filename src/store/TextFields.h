@@ -33,8 +33,16 @@ private:
 inline constexpr qsizetype kQuotedFieldLength = 40;
 QString quotedField(QStringView field);
 
-// A decimal integer as the data files hold it: leading blanks, an optional
-// sign, then digits only, within 32 bits. nullopt for anything else.
+// The program's one integer reader. A decimal integer as the data files hold
+// it: leading blanks, an optional sign, then digits only, within 32 bits.
+// nullopt for anything else.
 std::optional<int> ParseInteger(QStringView text);
+
+// Length in UTF-16 units (1 or 2) of the character starting at text[i]: a
+// surrogate pair is one character, a lone surrogate is one of its own.
+qsizetype CharacterLengthAt(QStringView text, qsizetype i);
+
+// a + b, held at the int limits instead of wrapping.
+int SaturatingAdd(int a, int b);
 
 } // namespace vigilo

@@ -1,5 +1,7 @@
 #include "widgets/Messenger.h"
 
+#include "store/VigiloError.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -62,6 +64,22 @@ QString BoxMessenger::chooseFolder(QWidget *parent, const QString &caption)
 void BoxMessenger::beep()
 {
     QApplication::beep();
+}
+
+bool runShowingErrors(Messenger *messenger, QWidget *parent, const std::function<void()> &work)
+{
+    QString message;
+    try {
+        work();
+        return true;
+    } catch (const VigiloError &e) {
+        message = e.message();
+    } catch (const std::exception &e) {
+        message = QString::fromLocal8Bit(e.what());
+    }
+    if (messenger)
+        messenger->error(parent, message);
+    return false;
 }
 
 } // namespace vigilo

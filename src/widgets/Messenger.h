@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace vigilo {
@@ -25,6 +27,12 @@ public:
     // A folder to save into; empty when the teacher cancels.
     virtual QString chooseFolder(QWidget *parent, const QString &caption) = 0;
 };
+
+// The one way an error reaches the user: runs work, and an error it throws
+// (VigiloError or any std::exception) is shown in messenger's error box
+// instead of going on up. Without a messenger the error is only swallowed.
+// Returns whether work finished without an error.
+bool runShowingErrors(Messenger *messenger, QWidget *parent, const std::function<void()> &work);
 
 // The real one: QMessageBox and QApplication::beep().
 class BoxMessenger : public Messenger {

@@ -11,27 +11,27 @@
 namespace vigilo {
 
 TypedTextFilter::TypedTextFilter(Messenger *messenger, QObject *parent)
-    : QValidator(parent), msg(messenger)
+    : QValidator(parent), m_messenger(messenger)
 {
 }
 
 void TypedTextFilter::setMessenger(Messenger *messenger)
 {
-    msg = messenger;
+    m_messenger = messenger;
 }
 
-void TypedTextFilter::setQuiet(bool on)
+void TypedTextFilter::setQuiet(bool quiet)
 {
-    quiet = on;
+    m_quiet = quiet;
 }
 
 QValidator::State TypedTextFilter::validate(QString &input, int &pos) const
 {
     const std::optional<QString> accepted = AcceptTypedText(input);
     if (!accepted) {
-        if (!quiet) {
-            if (msg)
-                msg->beep();
+        if (!m_quiet) {
+            if (m_messenger)
+                m_messenger->beep();
             else
                 QApplication::beep();
         }

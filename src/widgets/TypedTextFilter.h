@@ -27,8 +27,8 @@ public:
     State validate(QString &input, int &pos) const override;
 
 private:
-    Messenger *msg;
-    bool quiet = false;
+    Messenger *m_messenger;
+    bool m_quiet = false;
 };
 
 // Installs a TypedTextFilter owned by edit as its validator and returns it.

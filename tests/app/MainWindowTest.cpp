@@ -302,7 +302,7 @@ void MainWindowTest::blankOnlyPage()
     g.setText(1, 3, QStringLiteral("2"));
     fx.model.extra(0, 0) = QStringLiteral("6/13(木)");
     w.dayLabels()[0]->setText(QStringLiteral("6/13(木)"));
-    w.pages().CheckDuplicates();
+    w.pages().checkDuplicates();
     QVERIFY(g.highlight(1, 2));
 
     fx.msg.answers = {true};
@@ -318,7 +318,7 @@ void MainWindowTest::blankOnlyPage()
     QCOMPARE(w.dayLabels()[0]->text(), QString());
     QCOMPARE(fx.model.extra(0, 0), QString());
     // Shown again: no dates come back for a page without periods.
-    w.pages().ShowPage();
+    w.pages().showPage();
     QCOMPARE(w.dayLabels()[0]->text(), QString());
 }
 
@@ -367,7 +367,7 @@ void MainWindowTest::duplicatesHighlighted()
     g.setText(7, 2, QStringLiteral("3"));
     g.setText(7, 3, QStringLiteral("03"));
     g.setText(7, 4, QStringLiteral("3"));
-    w.pages().CheckDuplicates();
+    w.pages().checkDuplicates();
     QVERIFY(g.highlight(3, 4) && g.highlight(3, 9));
     QVERIFY(!g.highlight(4, 4));
     QVERIFY(!g.highlight(5, 2) && !g.highlight(5, 3));
@@ -376,7 +376,7 @@ void MainWindowTest::duplicatesHighlighted()
 
     // Emptying one cell of the pair clears the other at once.
     g.setCurrentCell(3, 9);
-    w.pages().ClearSelection();
+    w.pages().clearSelection();
     QCOMPARE(fx.model.cell(0, 9, 3), QString());
     QVERIFY(!g.highlight(3, 4));
 }

@@ -73,7 +73,7 @@ struct EditorFixture {
         grid->setColWidth(0, 65);
         grid->setGeometry(0, 40, 600, 680);
         editor = new vigilo::PageEditor(model, *grid, *tabs, labels, messenger, window.get());
-        editor->InitCellHighlights();
+        editor->initCellHighlights();
         editor->showLastPage();
         number = new vigilo::NumberPalette(*editor, window.get());
         input = new vigilo::GridInput(*editor, *number, window.get());
@@ -106,7 +106,7 @@ struct EditorFixture {
 
     void automatic()
     {
-        number->commandButton(9)->click();
+        number->commandButton(vigilo::NumberPalette::AutomaticButton)->click();
     }
     // Number button (1..9) shown underlined; 0 when none is, -1 when more
     // than one or a command button is.

@@ -284,7 +284,7 @@ void GridInputTest::clearSelection()
         for (int r = 29; r <= 31; ++r)
             f.editor->writeCell(c, r, QString::number(++k));
     f.editor->writeCell(2, 28, QStringLiteral("1"));
-    f.editor->CheckDuplicates();
+    f.editor->checkDuplicates();
     QVERIFY(f.grid->highlight(2, 28));
 
     f.drag(2, 29, 3, 31);

@@ -25,7 +25,7 @@ struct Fixture {
         room.prepare();
         for (int g = 0; g < kGrades; ++g)
             for (int c = 0; c < kMaxClasses; ++c)
-                room.WorkSizes[g][c] = {g + 1, c + 1, g + c + 2};
+                room.workSizes()[g][c] = {g + 1, c + 1, g + c + 2};
         room.show();
     }
     GridWidget *grid() const { return room.grid(); }
@@ -110,7 +110,7 @@ private slots:
         QVERIFY(f.type(2, GirlsRow, girls));
         // The total follows while the editor is still open.
         QCOMPARE(f.column(2).mid(1), shown);
-        QCOMPARE(f.room.WorkSizes[0][1], stored);
+        QCOMPARE(f.room.workSizes()[0][1], stored);
     }
 
     void totalCellGuard()
@@ -132,25 +132,25 @@ private slots:
         QCOMPARE(f.grid()->row(), int(TotalRow));
         f.enter(3, TotalRow, "40");
         QCOMPARE(f.column(3).mid(1), (QStringList{"0", "0", "40"}));
-        QCOMPARE(f.room.WorkSizes[0][2], (ClassSize{0, 0, 40}));
+        QCOMPARE(f.room.workSizes()[0][2], (ClassSize{0, 0, 40}));
     }
 
     void gradeSwitchKeepsValues()
     {
         Fixture f;
         f.enter(1, BoysRow, "xy");
-        QVERIFY(f.room.WorkSizes[0][0].notANumber);
+        QVERIFY(f.room.workSizes()[0][0].notANumber);
         f.enter(2, GirlsRow, "22");
         f.selectTab(1);
-        QCOMPARE(f.room.ShownGrade, 2);
-        QVERIFY(!f.room.WorkSizes[0][0].notANumber); // it will show as 0 from now on
+        QCOMPARE(f.room.shownGrade(), 2);
+        QVERIFY(!f.room.workSizes()[0][0].notANumber); // it will show as 0 from now on
         QCOMPARE(f.column(1), (QStringList{"１", "2", "1", "3"}));
         QCOMPARE(f.column(4), (QStringList{"", "", "", ""}));
         f.enter(3, BoysRow, "9");
         f.selectTab(0);
         QCOMPARE(f.column(1), (QStringList{"１", "0", "1", "1"})); // letters now show as 0
         QCOMPARE(f.column(2), (QStringList{"２", "1", "22", "23"}));
-        QCOMPARE(f.room.WorkSizes[1][2], (ClassSize{9, 3, 12}));
+        QCOMPARE(f.room.workSizes()[1][2], (ClassSize{9, 3, 12}));
 
         // OK and Cancel both keep the edits; the next show is on the last grade.
         f.selectTab(1);

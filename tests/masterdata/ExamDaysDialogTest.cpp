@@ -1,13 +1,16 @@
-#include "masterdata/DayLabels.h"
-#include "widgets/GridWidget.h"
-#include "store/Model.h"
+#include "FakeMessenger.h"
+#include "editor/DayLabels.h"
+#include "editor/PageEditor.h"
 #include "masterdata/ExamDaysDialog.h"
+#include "store/Model.h"
+#include "widgets/GridWidget.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTest>
 
 using namespace vigilo;
@@ -15,13 +18,17 @@ using namespace vigilo;
 namespace {
 
 // The part of the main window the date dialog works on: the grid with its
-// name column of 65 and period columns of 30, and the label strip above it.
+// name column of 65 and period columns of 30, the label strip above it, and
+// the page editor that applies what the dialog sets, as the main window has it.
 struct MainWindowPart {
     Model m;
+    FakeMessenger messenger;
     QWidget window;
     QWidget *strip = new QWidget(&window);
     GridWidget *grid = new GridWidget(kCols, kRows, &window);
+    QTabBar *tabs = new QTabBar(&window);
     std::array<QLabel *, 3> labels{new QLabel(strip), new QLabel(strip), new QLabel(strip)};
+    PageEditor pages{m, *grid, *tabs, labels, messenger, &window};
 
     MainWindowPart()
     {
@@ -51,6 +58,10 @@ struct MainWindowPart {
     {
         return {labels[0]->text(), labels[1]->text(), labels[2]->text()};
     }
+    void follow(ExamDaysDialog &dlg)
+    {
+        QObject::connect(&dlg, &ExamDaysDialog::examDaysChanged, &pages, &PageEditor::applyExamDays);
+    }
     QStringList captions(int page) const
     {
         return {m.extra(page, 0), m.extra(page, 1), m.extra(page, 2)};
@@ -77,7 +88,8 @@ private slots:
     void opensOnToday()
     {
         MainWindowPart w;
-        ExamDaysDialog dlg(w.m, *w.grid, w.labels, &w.window, nullptr, QDate(2024, 6, 13));
+        ExamDaysDialog dlg(w.m, &w.window, QDate(2024, 6, 13));
+        w.follow(dlg);
         QCOMPARE(dlg.windowTitle(), QStringLiteral("月日入力"));
         QCOMPARE(dlg.date(), QDate(2024, 6, 13));
         QCOMPARE(dlg.yearField()->value(), 2024);
@@ -93,7 +105,8 @@ private slots:
     void threeDaysInTurn()
     {
         MainWindowPart w;
-        ExamDaysDialog dlg(w.m, *w.grid, w.labels, &w.window, nullptr, QDate(2024, 6, 13));
+        ExamDaysDialog dlg(w.m, &w.window, QDate(2024, 6, 13));
+        w.follow(dlg);
         dlg.show();
         for (int i = 0; i < 3; ++i)
             press(dlg, i);
@@ -116,6 +129,44 @@ private slots:
         }
     }
 
+    // The dialog starts from the page as the model holds it, not from what the
+    // labels show, and changes nothing itself: it reports each change.
+    void startsFromThePageAndWritesNothing()
+    {
+        Model m;
+        m.PageNames = QStringList{"一", "二"};
+        m.setCurrentPage(1);
+        const QString row0 = QStringLiteral("１２３１２");
+        for (int c = 1; c <= row0.size(); ++c)
+            m.cell(1, kPeriodRow, c) = row0.mid(c - 1, 1);
+        m.extra(1, 0) = QStringLiteral("6/10(月)");
+        m.extra(1, 1) = QStringLiteral("6/11(火)");
+        const Model before = m;
+
+        ExamDaysDialog dlg(m, nullptr, QDate(2024, 6, 12));
+        QList<ExamDaysEdit> reported;
+        connect(&dlg, &ExamDaysDialog::examDaysChanged, this, [&](const ExamDaysEdit &e) { reported << e; });
+        setPeriods(dlg, 3, 2, 4);
+        press(dlg, 2);
+
+        QCOMPARE(reported.size(), 1);
+        const ExamDaysEdit &edit = reported.front();
+        QCOMPARE(edit.captions, (DayCaptions{"6/10(月)", "6/11(火)", "6/12(水)"}));
+        QString shown;
+        for (int c = 1; c < kCols; ++c)
+            shown += edit.headerRow[c].isEmpty() ? QStringLiteral("・") : edit.headerRow[c];
+        QCOMPARE(shown, QStringLiteral("１２３１２１２３４・・・・・"));
+        QCOMPARE(edit.periods, (std::array<int, kDays>{3, 2, 4}));
+        QCOMPARE(dlg.examDays().captions, edit.captions);
+        QVERIFY(m.PageCells == before.PageCells);
+        QVERIFY(m.PageExtras == before.PageExtras);
+
+        press(dlg, ExamDaysDialog::ClearButton);
+        QCOMPARE(reported.size(), 2);
+        QCOMPARE(reported.back().captions, DayCaptions{});
+        QVERIFY(m.PageExtras == before.PageExtras);
+    }
+
     void nextDayStep_data()
     {
         QTest::addColumn<QDate>("pressed");
@@ -132,7 +183,8 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QDate, next);
         MainWindowPart w;
-        ExamDaysDialog dlg(w.m, *w.grid, w.labels, &w.window, nullptr, pressed);
+        ExamDaysDialog dlg(w.m, &w.window, pressed);
+        w.follow(dlg);
         press(dlg, 0);
         QCOMPARE(w.labels[0]->text(), caption);
         QCOMPARE(dlg.date(), next);
@@ -160,7 +212,8 @@ private slots:
         QFETCH(QString, row0);
         QFETCH(QStringList, captions);
         MainWindowPart w;
-        ExamDaysDialog dlg(w.m, *w.grid, w.labels, &w.window, nullptr, QDate(2024, 5, 7));
+        ExamDaysDialog dlg(w.m, &w.window, QDate(2024, 5, 7));
+        w.follow(dlg);
         setPeriods(dlg, periods[0], periods[1], periods[2]);
         for (int i = 0; i < 3; ++i)
             press(dlg, i);
@@ -172,7 +225,8 @@ private slots:
     void fewerPeriodsRenumberEveryDay()
     {
         MainWindowPart w;
-        ExamDaysDialog dlg(w.m, *w.grid, w.labels, &w.window, nullptr, QDate(2024, 6, 13));
+        ExamDaysDialog dlg(w.m, &w.window, QDate(2024, 6, 13));
+        w.follow(dlg);
         for (int i = 0; i < 3; ++i)
             press(dlg, i);
         setPeriods(dlg, 2, 2, 2);
@@ -183,7 +237,8 @@ private slots:
     void clearEmptiesHeaderAndCaptions()
     {
         MainWindowPart w;
-        ExamDaysDialog dlg(w.m, *w.grid, w.labels, &w.window, nullptr, QDate(2024, 6, 13));
+        ExamDaysDialog dlg(w.m, &w.window, QDate(2024, 6, 13));
+        w.follow(dlg);
         for (int i = 0; i < 3; ++i)
             press(dlg, i);
         setPeriods(dlg, 1, 2, 0);
@@ -217,7 +272,8 @@ private slots:
         QFETCH(int, year);
         QFETCH(QDate, result);
         MainWindowPart w;
-        ExamDaysDialog dlg(w.m, *w.grid, w.labels, &w.window, nullptr, start);
+        ExamDaysDialog dlg(w.m, &w.window, start);
+        w.follow(dlg);
         dlg.show();
         if (month)
             dlg.monthField()->setCurrentIndex(month - 1);
@@ -234,7 +290,8 @@ private slots:
         MainWindowPart w;
         // Page 0: one day of 4 periods; page 1 (current): 3 + 3 + 3.
         w.m.extra(0, 0) = QStringLiteral("7/1(月)");
-        ExamDaysDialog dlg(w.m, *w.grid, w.labels, &w.window, nullptr, QDate(2024, 6, 13));
+        ExamDaysDialog dlg(w.m, &w.window, QDate(2024, 6, 13));
+        w.follow(dlg);
         for (int i = 0; i < 3; ++i)
             press(dlg, i);
         dlg.accept();
@@ -257,7 +314,8 @@ private slots:
     void fullHeaderCentresLastDayToTheEdge()
     {
         MainWindowPart w;
-        ExamDaysDialog dlg(w.m, *w.grid, w.labels, &w.window, nullptr, QDate(2024, 10, 8));
+        ExamDaysDialog dlg(w.m, &w.window, QDate(2024, 10, 8));
+        w.follow(dlg);
         setPeriods(dlg, 6, 6, 6);
         for (int i = 0; i < 3; ++i)
             press(dlg, i);

@@ -62,8 +62,8 @@ private slots:
         Model m = rosterModel();
         FakeMessenger msg;
         RosterDialog dlg(m, msg);
-        dlg.WorkRoster = m.TeacherRoster;
-        dlg.WorkClassCounts = {5, 6, 0}; // being edited in the settings: not used here
+        dlg.workRoster() = m.TeacherRoster;
+        dlg.workClassCounts() = {5, 6, 0}; // being edited in the settings: not used here
         dlg.show();
         QVERIFY(!dlg.isPickMode());
         QVERIFY(dlg.okButton()->isVisible() && dlg.cancelButton()->isVisible());
@@ -102,7 +102,7 @@ private slots:
         Model m = rosterModel();
         FakeMessenger msg;
         RosterDialog dlg(m, msg);
-        dlg.WorkRoster = m.TeacherRoster;
+        dlg.workRoster() = m.TeacherRoster;
         dlg.show();
         QLineEdit *edit = openNameEditor(dlg, 6);
         QVERIFY(edit);
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(msg.beeps, beeps);
         QTest::mouseClick(dlg.okButton(), Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QCOMPARE(dlg.WorkRoster[5], stored);
+        QCOMPARE(dlg.workRoster()[5], stored);
         QVERIFY(m.RosterChanged);
         QCOMPARE(m.teacher(1, 6), QString()); // only the working copy
     }
@@ -121,7 +121,7 @@ private slots:
         Model m = rosterModel();
         FakeMessenger msg;
         RosterDialog dlg(m, msg);
-        dlg.WorkRoster = m.TeacherRoster;
+        dlg.workRoster() = m.TeacherRoster;
         dlg.show();
         QLineEdit *edit = openNameEditor(dlg, 2);
         typeText(edit, QStringLiteral("新任"));
@@ -132,7 +132,7 @@ private slots:
         QTest::mouseClick(dlg.cancelButton(), Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
         // The grade left by the tab stays stored; Cancel does not set RosterChanged.
-        QCOMPARE(dlg.WorkRoster[1], QStringLiteral("新任"));
+        QCOMPARE(dlg.workRoster()[1], QStringLiteral("新任"));
         QVERIFY(!m.RosterChanged);
         // The next show starts on grade 1 with the edit.
         dlg.show();
@@ -145,11 +145,11 @@ private slots:
         Model m = rosterModel();
         FakeMessenger msg;
         RosterDialog dlg(m, msg);
-        dlg.WorkRoster = m.TeacherRoster;
+        dlg.workRoster() = m.TeacherRoster;
         dlg.show();
         typeText(openNameEditor(dlg, 1), QStringLiteral("捨てる"));
         QTest::mouseClick(dlg.cancelButton(), Qt::LeftButton);
-        QCOMPARE(dlg.WorkRoster[0], QStringLiteral("先生1-1"));
+        QCOMPARE(dlg.workRoster()[0], QStringLiteral("先生1-1"));
     }
 
     void pickName_data()
@@ -207,7 +207,7 @@ private slots:
         FakeMessenger msg;
         QPointer<RosterDialog> picker = RosterDialog::openPicker(m, nullptr, msg);
         RosterDialog edit(m, msg);
-        edit.WorkRoster = m.TeacherRoster;
+        edit.workRoster() = m.TeacherRoster;
         edit.show();
         QVERIFY(!edit.isPickMode());
         QVERIFY(edit.okButton()->isVisible());

@@ -84,14 +84,14 @@ private slots:
         FakeMessenger msg;
         SettingsTransaction t(m, nullptr, msg);
         t.load();
-        t.init().show();
-        QCOMPARE(t.init().classSizesButton()->isEnabled(), enabled);
+        t.settingsDialog().show();
+        QCOMPARE(t.settingsDialog().classSizesButton()->isEnabled(), enabled);
         // Typing counts re-evaluates it at once.
-        setSpin(t.init().spinEdit(2), 3);
-        QVERIFY(t.init().classSizesButton()->isEnabled());
+        setSpin(t.settingsDialog().classCountField(2), 3);
+        QVERIFY(t.settingsDialog().classSizesButton()->isEnabled());
         for (int g = 1; g <= 3; ++g)
-            setSpin(t.init().spinEdit(g), 0);
-        QVERIFY(!t.init().classSizesButton()->isEnabled());
+            setSpin(t.settingsDialog().classCountField(g), 0);
+        QVERIFY(!t.settingsDialog().classSizesButton()->isEnabled());
     }
 
     void changedCountShowsColumnsButCancelKeepsIt()
@@ -101,20 +101,20 @@ private slots:
         FakeMessenger msg;
         SettingsTransaction t(m, nullptr, msg);
         t.load();
-        t.init().show();
-        setSpin(t.init().spinEdit(2), 6);
+        t.settingsDialog().show();
+        setSpin(t.settingsDialog().classCountField(2), 6);
         QStringList headings;
         whenModal([&] {
-            ClassSizesDialog &room = t.room();
+            ClassSizesDialog &room = t.classSizesDialog();
             QTest::mouseClick(room.tabBar(), Qt::LeftButton, {}, room.tabBar()->tabRect(1).center());
             for (int c = 1; c <= 8; ++c)
                 headings << room.grid()->text(c, 0);
             room.reject();
         });
-        QTest::mouseClick(t.init().classSizesButton(), Qt::LeftButton);
+        QTest::mouseClick(t.settingsDialog().classSizesButton(), Qt::LeftButton);
         QCOMPARE(headings, (QStringList{"１", "２", "３", "４", "５", "６", "", ""}));
-        QTest::mouseClick(t.init().cancelButton(), Qt::LeftButton);
-        QCOMPARE(t.init().result(), int(QDialog::Rejected));
+        QTest::mouseClick(t.settingsDialog().cancelButton(), Qt::LeftButton);
+        QCOMPARE(t.settingsDialog().result(), int(QDialog::Rejected));
         QCOMPARE(m.ClassCounts, before.ClassCounts);
         QCOMPARE(m.ClassTable, before.ClassTable);
     }
@@ -125,20 +125,20 @@ private slots:
         FakeMessenger msg;
         SettingsTransaction t(m, nullptr, msg);
         t.load();
-        t.init().show();
+        t.settingsDialog().show();
         whenModal([&] {
-            GridWidget *grid = t.room().grid();
+            GridWidget *grid = t.classSizesDialog().grid();
             QCOMPARE(grid->text(18, 0), QStringLiteral("18"));
             typeInCell(grid, 18, BoysRow, "18");
             typeInCell(grid, 18, GirlsRow, "17");
             // Beyond the class count the empty girls cell reads 0; kept all the same.
             typeInCell(grid, 20, BoysRow, "3");
-            t.room().accept();
+            t.classSizesDialog().accept();
         });
-        QTest::mouseClick(t.init().classSizesButton(), Qt::LeftButton);
+        QTest::mouseClick(t.settingsDialog().classSizesButton(), Qt::LeftButton);
         QCOMPARE(m.classRecord(1, 18).Boys, 10); // nothing before the final OK
-        QTest::mouseClick(t.init().okButton(), Qt::LeftButton);
-        QCOMPARE(t.init().result(), int(QDialog::Accepted));
+        QTest::mouseClick(t.settingsDialog().okButton(), Qt::LeftButton);
+        QCOMPARE(t.settingsDialog().result(), int(QDialog::Accepted));
         t.commit();
         QCOMPARE(m.classRecord(1, 18), (ClassRecord{1, 18, 18, 17, 35}));
         QCOMPARE(m.classRecord(1, 20), (ClassRecord{1, 20, 3, 0, 3}));
@@ -160,11 +160,11 @@ private slots:
         FakeMessenger msg;
         SettingsTransaction t(m, nullptr, msg);
         t.load();
-        t.init().show();
-        QVERIFY(t.init().healthPECheck()->isChecked());
-        QVERIFY(!t.init().techHomeCheck()->isChecked());
-        QTest::mouseClick(t.init().techHomeCheck(), Qt::LeftButton);
-        QTest::mouseClick(ok ? t.init().okButton() : t.init().cancelButton(), Qt::LeftButton);
+        t.settingsDialog().show();
+        QVERIFY(t.settingsDialog().healthPECheck()->isChecked());
+        QVERIFY(!t.settingsDialog().techHomeCheck()->isChecked());
+        QTest::mouseClick(t.settingsDialog().techHomeCheck(), Qt::LeftButton);
+        QTest::mouseClick(ok ? t.settingsDialog().okButton() : t.settingsDialog().cancelButton(), Qt::LeftButton);
         // Written by OK itself, before the transaction is committed.
         QCOMPARE(m.printSettings.TwoSheetsTechHome, ok);
         QVERIFY(m.printSettings.TwoSheetsHealthPE);
@@ -177,11 +177,11 @@ private slots:
         FakeMessenger msg;
         SettingsTransaction t(m, nullptr, msg);
         t.load();
-        t.init().show();
-        setSpin(t.init().spinEdit(1), 19); // not the roster's numbering
+        t.settingsDialog().show();
+        setSpin(t.settingsDialog().classCountField(1), 19); // not the roster's numbering
         int numbered = 0;
         whenModal([&] {
-            RosterDialog &roster = t.teacher();
+            RosterDialog &roster = t.rosterDialog();
             QTableWidget *grid = roster.grid();
             for (int r = 0; r < kTeachersPerGrade; ++r)
                 numbered += grid->item(r, 0)->text().isEmpty() ? 0 : 1;
@@ -190,10 +190,10 @@ private slots:
             typeText(grid->indexWidget(grid->currentIndex()), QStringLiteral("佐藤"));
             QTest::mouseClick(roster.okButton(), Qt::LeftButton);
         });
-        QTest::mouseClick(t.init().teachersButton(), Qt::LeftButton);
+        QTest::mouseClick(t.settingsDialog().teachersButton(), Qt::LeftButton);
         QCOMPARE(numbered, 18);
-        QCOMPARE(t.teacher().WorkRoster[1], QStringLiteral("佐藤"));
-        QTest::mouseClick(t.init().cancelButton(), Qt::LeftButton);
+        QCOMPARE(t.rosterDialog().workRoster()[1], QStringLiteral("佐藤"));
+        QTest::mouseClick(t.settingsDialog().cancelButton(), Qt::LeftButton);
         QCOMPARE(m.TeacherRoster, roster);
         QVERIFY(m.RosterChanged);
     }
@@ -217,33 +217,33 @@ private slots:
         FakeMessenger msg;
         SettingsTransaction t(m, nullptr, msg);
         t.load();
-        t.init().show();
-        setSpin(t.init().spinEdit(3), 7);
-        QTest::mouseClick(t.init().techHomeCheck(), Qt::LeftButton);
+        t.settingsDialog().show();
+        setSpin(t.settingsDialog().classCountField(3), 7);
+        QTest::mouseClick(t.settingsDialog().techHomeCheck(), Qt::LeftButton);
         whenModal([&] {
-            ClassSizesDialog &room = t.room();
+            ClassSizesDialog &room = t.classSizesDialog();
             QTest::mouseClick(room.tabBar(), Qt::LeftButton, {}, room.tabBar()->tabRect(1).center());
             typeInCell(room.grid(), 5, BoysRow, typed);
             room.accept();
         });
-        QTest::mouseClick(t.init().classSizesButton(), Qt::LeftButton);
-        QTest::mouseClick(t.init().okButton(), Qt::LeftButton);
+        QTest::mouseClick(t.settingsDialog().classSizesButton(), Qt::LeftButton);
+        QTest::mouseClick(t.settingsDialog().okButton(), Qt::LeftButton);
         QCOMPARE(msg.infos.size(), 1);
         QVERIFY2(msg.infos.first().startsWith(message), qPrintable(msg.infos.first()));
-        QVERIFY(t.init().isVisible());
-        QCOMPARE(t.init().result(), 0);
+        QVERIFY(t.settingsDialog().isVisible());
+        QCOMPARE(t.settingsDialog().result(), 0);
         QCOMPARE(m.ClassCounts, before.ClassCounts);
         QCOMPARE(m.ClassTable, before.ClassTable);
         QCOMPARE(m.printSettings, before.printSettings);
 
         // Corrected, the same transaction goes through.
         whenModal([&] {
-            typeInCell(t.room().grid(), 5, BoysRow, "50");
-            t.room().accept();
+            typeInCell(t.classSizesDialog().grid(), 5, BoysRow, "50");
+            t.classSizesDialog().accept();
         });
-        QTest::mouseClick(t.init().classSizesButton(), Qt::LeftButton);
-        QTest::mouseClick(t.init().okButton(), Qt::LeftButton);
-        QCOMPARE(t.init().result(), int(QDialog::Accepted));
+        QTest::mouseClick(t.settingsDialog().classSizesButton(), Qt::LeftButton);
+        QTest::mouseClick(t.settingsDialog().okButton(), Qt::LeftButton);
+        QCOMPARE(t.settingsDialog().result(), int(QDialog::Accepted));
         t.commit();
         QCOMPARE(m.classRecord(2, 5), (ClassRecord{2, 5, 50, 10, 60}));
         QCOMPARE(m.ClassCounts[2], 7);
@@ -258,20 +258,20 @@ private slots:
         FakeMessenger msg;
         SettingsTransaction t(m, nullptr, msg);
         t.load();
-        t.init().show();
-        QCOMPARE(t.init().spinEdit(1)->value(), 20);
-        QCOMPARE(t.init().spinEdit(2)->value(), 0);
+        t.settingsDialog().show();
+        QCOMPARE(t.settingsDialog().classCountField(1)->value(), 20);
+        QCOMPARE(t.settingsDialog().classCountField(2)->value(), 0);
         whenModal([&] {
-            QCOMPARE(t.room().grid()->text(20, 0), QStringLiteral("20"));
-            t.room().accept();
+            QCOMPARE(t.classSizesDialog().grid()->text(20, 0), QStringLiteral("20"));
+            t.classSizesDialog().accept();
         });
-        QTest::mouseClick(t.init().classSizesButton(), Qt::LeftButton);
+        QTest::mouseClick(t.settingsDialog().classSizesButton(), Qt::LeftButton);
         whenModal([&] {
-            QCOMPARE(t.teacher().grid()->item(19, 0)->text(), QStringLiteral("20"));
-            t.teacher().reject();
+            QCOMPARE(t.rosterDialog().grid()->item(19, 0)->text(), QStringLiteral("20"));
+            t.rosterDialog().reject();
         });
-        QTest::mouseClick(t.init().teachersButton(), Qt::LeftButton);
-        QTest::mouseClick(t.init().cancelButton(), Qt::LeftButton);
+        QTest::mouseClick(t.settingsDialog().teachersButton(), Qt::LeftButton);
+        QTest::mouseClick(t.settingsDialog().cancelButton(), Qt::LeftButton);
         QCOMPARE(m.ClassCounts, (std::array<int, 3>{21, -1, 3}));
 
         QWidget mainWindow;
@@ -292,7 +292,7 @@ private slots:
             auto *init = mainWindow.findChild<InitialSettingsDialog *>();
             QVERIFY(init && init->isModal() && init->isVisible());
             placed = init->frameGeometry().topLeft() != mainWindow.frameGeometry().topLeft();
-            setSpin(init->spinEdit(2), 9);
+            setSpin(init->classCountField(2), 9);
             QTest::mouseClick(init->okButton(), Qt::LeftButton);
         });
         runSettingsTransaction(m, &mainWindow, msg);

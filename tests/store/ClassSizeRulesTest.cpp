@@ -21,6 +21,9 @@ private slots:
         QTest::newRow("full-width digits") << QStringLiteral("１８") << 0;
         QTest::newRow("decimal") << "1.5" << 0;
         QTest::newRow("too large for an int") << "99999999999" << 0;
+        QTest::newRow("blanks around") << " 18 " << 18;
+        QTest::newRow("tab before") << "\t7" << 7;
+        QTest::newRow("ideographic space is no blank") << QStringLiteral("　7") << 0;
     }
     void readCount()
     {

@@ -8,11 +8,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <functional>
+
+// A full disk and a file-size limit can be made without special hardware on
+// Linux only; elsewhere those two tests are skipped.
+#ifdef Q_OS_LINUX
+#include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <unistd.h>
+#endif
 
 using namespace vigilo;
 using vigilo::test::hex;
@@ -627,6 +631,7 @@ void DataFilesTest::checkSaveFailsAndKeepsOldFile(const QString &path, const QBy
 // Qt's write buffer, which is the case where Qt 6.4 commits an empty file.
 void DataFilesTest::fullDiskKeepsOldFileTmpfs()
 {
+#ifdef Q_OS_LINUX
     const QString mountPoint = m_dir->filePath("tiny");
     QVERIFY(QDir().mkdir(mountPoint));
     if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
@@ -649,11 +654,15 @@ void DataFilesTest::fullDiskKeepsOldFileTmpfs()
     m.TeacherRoster[0] = QStringLiteral("new");
     checkSaveFailsAndKeepsOldFile(m.rosterPath(), old, [&] { SaveRoster(m); },
                                   QStringLiteral("ディスクがいっぱいです"));
+#else
+    QSKIP("needs a Linux tmpfs");
+#endif
 }
 
 // The file-size limit fails a write half-way on any machine, without root.
 void DataFilesTest::fileSizeLimitKeepsOldFile()
 {
+#ifdef Q_OS_LINUX
     const QByteArray old = lines({"old"});
     writeFile(m.pagePath(1), old);
     m.PageNames.clear();
@@ -680,6 +689,9 @@ void DataFilesTest::fileSizeLimitKeepsOldFile()
              qPrintable(thrown));
     QCOMPARE(hex(readFile(m.pagePath(1))), hex(old));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{m.pageFileName(1)});
+#else
+    QSKIP("needs the Linux file-size limit");
+#endif
 }
 
 QTEST_GUILESS_MAIN(DataFilesTest)

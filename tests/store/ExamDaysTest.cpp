@@ -118,9 +118,9 @@ private slots:
         QFETCH(int, m);
         QFETCH(QList<int>, pos);
         const DayLabelSpans s = DayLabelSpansOf(header(periods));
-        QCOMPARE(s.m, m);
+        QCOMPARE(s.count, m);
         for (int i = 0; i <= m; ++i)
-            QCOMPARE(s.pos[i], pos[i]);
+            QCOMPARE(s.edges[i], pos[i]);
     }
 
     void dayLabelSpansWithEmptyCorner()
@@ -128,8 +128,8 @@ private slots:
         HeaderRow row = header("123");
         row[0].clear();
         const DayLabelSpans s = DayLabelSpansOf(row);
-        QCOMPARE(s.m, 0);
-        QCOMPARE(s.pos[0], 65); // the "１" of column 1 replaced the corner's 35
+        QCOMPARE(s.count, 0);
+        QCOMPARE(s.edges[0], 65); // the "１" of column 1 replaced the corner's 35
     }
 
     void centredLabelLeft_data()

@@ -33,6 +33,7 @@ void PageRulesTest::cellValue_data()
     QTest::newRow("trailing text") << "3組" << 0;
     QTest::newRow("sign only") << "-" << 0;
     QTest::newRow("too large") << "99999999999" << 0;
+    QTest::newRow("smallest int") << "-2147483648" << int(-2147483647 - 1);
 }
 
 void PageRulesTest::cellValue()
@@ -127,6 +128,15 @@ void PageRulesTest::cutPageName_data()
     QTest::newRow("half-width kana count one") << "ｱｲｳｴｵｶｷｸｹｺｻ" << "ｱｲｳｴｵｶｷｸｹｺ";
     QTest::newRow("short") << "期末" << "期末";
     QTest::newRow("empty") << "" << "";
+    // A pair is one character; a lone high surrogate is one of its own and
+    // never takes the character after it along.
+    QTest::newRow("pair kept whole") << QStringLiteral("123456789𠮷") << QStringLiteral("123456789𠮷");
+    QTest::newRow("lone high surrogate")
+        << (QStringLiteral("123456789") + QChar(0xD842) + QStringLiteral("A"))
+        << (QStringLiteral("123456789") + QChar(0xD842));
+    QTest::newRow("lone high surrogate before a wide character")
+        << (QStringLiteral("1234567") + QChar(0xD842) + QStringLiteral("漢"))
+        << (QStringLiteral("1234567") + QChar(0xD842) + QStringLiteral("漢"));
 }
 
 void PageRulesTest::cutPageName()

@@ -6,9 +6,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_LINUX
 #include <sys/mount.h>
 #include <cerrno>
 #include <unistd.h>
+#endif
 
 using namespace vigilo;
 using vigilo::test::hex;
@@ -295,6 +297,9 @@ void SettingsTest::resolveAppPathsInWritableFolder()
 
 void SettingsTest::resolveAppPathsInReadOnlyFolder()
 {
+#ifndef Q_OS_LINUX
+    QSKIP("makes the folder read-only with Linux calls");
+#else
     const QString programDir = m_dir->filePath("bin");
     QVERIFY(QDir().mkdir(programDir));
     bool mounted = false;
@@ -317,6 +322,7 @@ void SettingsTest::resolveAppPathsInReadOnlyFolder()
     QVERIFY(QFileInfo(perUser).isDir());
     QCOMPARE(paths.settingsPath, perUser + "/vigilo.ini");
     QCOMPARE(paths.helpPath, programDir + "/vigilo.hlp");
+#endif
 }
 
 void SettingsTest::resolveAppPathsInstalled_data()

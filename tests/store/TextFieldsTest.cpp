@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace vigilo;
 using vigilo::test::hex;
 using vigilo::test::sj;
@@ -21,6 +23,11 @@ private slots:
     void quotedField();
     void parseInteger_data();
     void parseInteger();
+    void characterLengthAt_data();
+    void characterLengthAt();
+    void saturatingAdd_data();
+    void saturatingAdd();
+    void rosterIndex();
     void schoolYear_data();
     void schoolYear();
     void fillHeaderColumn();
@@ -129,6 +136,61 @@ void TextFieldsTest::parseInteger()
     QCOMPARE(parsed.has_value(), valid);
     if (valid)
         QCOMPARE(*parsed, value);
+}
+
+void TextFieldsTest::characterLengthAt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("lengths"); // of each character in turn
+    const QChar high(0xD842), low(0xDFB7);  // 𠮷
+    QTest::newRow("plain") << QStringLiteral("a漢") << QList<int>{1, 1};
+    QTest::newRow("pair") << (QString("a") + high + low + "b") << QList<int>{1, 2, 1};
+    QTest::newRow("high then a letter") << (QString(high) + "A") << QList<int>{1, 1};
+    QTest::newRow("high at the end") << (QString("a") + high) << QList<int>{1, 1};
+    QTest::newRow("low before high") << (QString(low) + high) << QList<int>{1, 1};
+}
+
+void TextFieldsTest::characterLengthAt()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, lengths);
+    QList<int> walked;
+    for (qsizetype i = 0; i < text.size(); i += walked.back())
+        walked << int(CharacterLengthAt(text, i));
+    QCOMPARE(walked, lengths);
+}
+
+void TextFieldsTest::saturatingAdd_data()
+{
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("sum");
+    constexpr int max = std::numeric_limits<int>::max();
+    constexpr int min = std::numeric_limits<int>::min();
+    QTest::newRow("plain") << 500 << 539 << 1039;
+    QTest::newRow("negative") << -600 << 539 << -61;
+    QTest::newRow("held at the top") << max - 10 << 539 << max;
+    QTest::newRow("held at the bottom") << min << -1 << min;
+    QTest::newRow("exactly the top") << max - 539 << 539 << max;
+}
+
+void TextFieldsTest::saturatingAdd()
+{
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, sum);
+    QCOMPARE(SaturatingAdd(a, b), sum);
+}
+
+void TextFieldsTest::rosterIndex()
+{
+    QCOMPARE(RosterIndex(1, 1), 0);
+    QCOMPARE(RosterIndex(1, kTeachersPerGrade), kTeachersPerGrade - 1);
+    QCOMPARE(RosterIndex(2, 1), kTeachersPerGrade);
+    QCOMPARE(RosterIndex(kGrades, kTeachersPerGrade), kRosterSize - 1);
+    QVERIFY_THROWS_EXCEPTION(RangeError, RosterIndex(0, 1));
+    QVERIFY_THROWS_EXCEPTION(RangeError, RosterIndex(1, 31));
+    QVERIFY_THROWS_EXCEPTION(RangeError, RosterIndex(4, 1));
 }
 
 void TextFieldsTest::schoolYear_data()

@@ -1,4 +1,5 @@
 #include "FakeMessenger.h"
+#include "Typing.h"
 #include "widgets/GridWidget.h"
 
 #include <QAccessible>
@@ -67,14 +68,6 @@ struct Fixture {
         QMouseEvent move(QEvent::MouseMove, pos, grid->viewport()->mapToGlobal(pos), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(grid->viewport(), &move);
-    }
-    void commitText(QWidget *target, const QString &text)
-    {
-        QInputMethodEvent preedit(text, {});
-        QApplication::sendEvent(target, &preedit);
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(target, &commit);
     }
     QImage image() const { return grid->viewport()->grab().toImage(); }
     QColor pixel(const QImage &img, const QPoint &p) const { return img.pixelColor(p); }
@@ -568,7 +561,7 @@ void GridWidgetTest::editorTakesInputMethodText()
     QSignalSpy committed(g, &GridWidget::editCommitted);
 
     // A composition committed on the grid opens the editor with that text.
-    f.commitText(g, QStringLiteral("補"));
+    typeText(g, QStringLiteral("補"));
     QVERIFY(g->isEditing());
     QLineEdit *ed = g->editor();
     QVERIFY(ed);
@@ -579,14 +572,14 @@ void GridWidgetTest::editorTakesInputMethodText()
     QCOMPARE(g->text(2, 3), QStringLiteral("補"));
     QCOMPARE(edited.last(), (QList<QVariant>{2, 3, QStringLiteral("補")}));
 
-    f.commitText(ed, QStringLiteral(","));
+    typeText(ed, QStringLiteral(","));
     QCOMPARE(ed->text(), QStringLiteral("補，"));
     QCOMPARE(g->text(2, 3), QStringLiteral("補，"));
     QCOMPARE(edited.last().at(2).toString(), QStringLiteral("補，"));
 
     const int editsBefore = edited.count();
     ed->setCursorPosition(1);
-    f.commitText(ed, QStringLiteral("😀"));
+    typeText(ed, QStringLiteral("😀"));
     QCOMPARE(f.messenger.beeps, 1);
     QCOMPARE(ed->text(), QStringLiteral("補，"));
     QCOMPARE(ed->cursorPosition(), 1);
@@ -603,7 +596,7 @@ void GridWidgetTest::editorTakesInputMethodText()
 
     // Not editable: input-method text is not taken.
     g->setEditable(false);
-    f.commitText(g, QStringLiteral("数"));
+    typeText(g, QStringLiteral("数"));
     QVERIFY(!g->isEditing());
     QCOMPARE(g->text(2, 3), QStringLiteral("補，"));
 }
@@ -665,7 +658,7 @@ void GridWidgetTest::editorCommitsWhenFocusLeaves()
     g->setCurrentCell(4, 4);
     g->setFocus();
     QSignalSpy committed(g, &GridWidget::editCommitted);
-    f.commitText(g, QStringLiteral("仲"));
+    typeText(g, QStringLiteral("仲"));
     QVERIFY(g->isEditing());
 
     f.other->setFocus(Qt::MouseFocusReason);
@@ -689,7 +682,7 @@ void GridWidgetTest::alwaysShownEditorFollowsPresses()
     g->setAlwaysShowEditor(true);
     QVERIFY(g->isEditing());
     QCOMPARE(g->editor()->text(), QStringLiteral("1"));
-    f.commitText(g->editor(), QStringLiteral("補"));
+    typeText(g->editor(), QStringLiteral("補"));
     QCOMPARE(g->text(2, 3), QStringLiteral("1補"));
 
     // The press commits the old cell, moves and is already the click.
@@ -705,7 +698,7 @@ void GridWidgetTest::alwaysShownEditorFollowsPresses()
     QCOMPARE(g->text(2, 3), QStringLiteral("1補"));
 
     // A keyboard move takes the editor along too.
-    f.commitText(g->editor(), QStringLiteral("×"));
+    typeText(g->editor(), QStringLiteral("×"));
     QTest::keyClick(g->editor(), Qt::Key_Up);
     QCOMPARE(g->text(5, 6), QStringLiteral("×"));
     QVERIFY(g->isEditing());
@@ -713,7 +706,7 @@ void GridWidgetTest::alwaysShownEditorFollowsPresses()
 
     // As the main window does it: the click handler leaves text editing.
     connect(g, &GridWidget::clicked, g, [g] { g->setAlwaysShowEditor(false); });
-    f.commitText(g->editor(), QStringLiteral("仲"));
+    typeText(g->editor(), QStringLiteral("仲"));
     f.click(3, 7);
     QVERIFY(!g->isEditing());
     QVERIFY(!g->alwaysShowEditor());

@@ -1,4 +1,5 @@
 #include "FakeMessenger.h"
+#include "Typing.h"
 #include "widgets/TypedTextFilter.h"
 
 #include <QApplication>
@@ -59,12 +60,7 @@ void TypedTextFilterTest::typing()
         QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
         QApplication::sendEvent(&edit, &key);
     } else if (how == QLatin1String("im")) {
-        // The way an input method types: a composition, then its commit.
-        QInputMethodEvent preedit(typed, {});
-        QApplication::sendEvent(&edit, &preedit);
-        QInputMethodEvent commit;
-        commit.setCommitString(typed);
-        QApplication::sendEvent(&edit, &commit);
+        typeText(&edit, typed);
     } else {
         QTest::keyClicks(&edit, typed);
     }

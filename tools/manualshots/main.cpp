@@ -190,10 +190,10 @@ int main(int argc, char **argv)
     NumberPalette &palette = window.numberPalette();
     palette.move(window.frameGeometry().topRight() + QPoint(8, 60));
     palette.show();
-    palette.SetAutomaticMode();
+    palette.setAutomaticMode();
     settle();
     save(&palette, QStringLiteral("number-palette-auto"));
-    palette.SetManualMode();
+    palette.setManualMode();
     save(&palette, QStringLiteral("number-palette"));
     palette.hide();
 
@@ -231,13 +231,13 @@ int main(int argc, char **argv)
         sizes.prepare();
         for (int c = 1; c <= 4; ++c) {
             const ClassRecord &r = model.classRecord(1, c);
-            sizes.WorkSizes[0][c - 1] = {r.Boys, r.Girls, r.Total, false};
+            sizes.workSizes()[0][c - 1] = {r.Boys, r.Girls, r.Total, false};
         }
         sizes.show();
         save(&sizes, QStringLiteral("class-sizes"));
         RosterDialog roster(model, messenger, &init);
-        roster.WorkClassCounts = model.ClassCounts;
-        roster.WorkRoster = model.TeacherRoster;
+        roster.workClassCounts() = model.ClassCounts;
+        roster.workRoster() = model.TeacherRoster;
         roster.show();
         save(&roster, QStringLiteral("roster"));
     }
@@ -251,7 +251,7 @@ int main(int argc, char **argv)
         days.show();
         save(&days, QStringLiteral("exam-days"));
         days.close();
-        window.pages().ShowPage();
+        window.pages().showPage();
     }
     {
         AboutDialog about(&window);
