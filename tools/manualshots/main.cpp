@@ -247,7 +247,7 @@ int main(int argc, char **argv)
         picker->close();
     }
     {
-        ExamDaysDialog days(model, grid, window.dayLabels(), &window, nullptr, kFirstExamDay);
+        ExamDaysDialog days(model, &window, kFirstExamDay);
         days.show();
         save(&days, QStringLiteral("exam-days"));
         days.close();
