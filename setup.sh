@@ -12,7 +12,7 @@ esac
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libicu-dev fonts-ipafont fonts-ipaexfont xvfb xauth poppler-utils
-          qt6-translations-l10n strace)
+          qt6-translations-l10n strace dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

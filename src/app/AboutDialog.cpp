@@ -3,6 +3,7 @@
 #include "ui_AboutDialog.h"
 
 #include "app/AppIcons.h"
+#include "app/Version.h"
 #include "widgets/UiFont.h"
 
 namespace vigilo {
@@ -14,6 +15,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent), m_ui(std::make_uniq
     m_ui->titleLabel->setFont(pGothic(27));
     m_ui->versionLabel->setFont(pGothic(21, true));
     m_ui->iconLabel->setPixmap(AppIcons::program().pixmap(48, 48));
+    m_ui->versionLabel->setText(QStringLiteral("Ver. %1").arg(QLatin1String(kProgramVersion)));
     if (parent)
         move(parent->geometry().center() - rect().center());
 }

@@ -37,9 +37,12 @@ QIcon make(const QString &glyph, const QColor &colour)
     return icon;
 }
 
+const QColor kProgramColour(0x1f, 0x3a, 0x80);
+
 } // namespace
 
-QIcon program() { return make(QStringLiteral("監"), QColor(0x1f, 0x3a, 0x80)); }
+QIcon program() { return make(QStringLiteral("監"), kProgramColour); }
+QPixmap programPixmap(int size) { return tile(QStringLiteral("監"), kProgramColour, size, false); }
 QIcon exit() { return make(QStringLiteral("終"), QColor(0xb0, 0x30, 0x30)); }
 QIcon settings() { return make(QStringLiteral("設"), QColor(0x50, 0x60, 0x70)); }
 QIcon save() { return make(QStringLiteral("保"), QColor(0x1f, 0x6f, 0x4f)); }

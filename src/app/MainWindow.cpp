@@ -13,6 +13,7 @@
 #include "editor/PageEditor.h"
 #include "masterdata/SettingsTransaction.h"
 #include "app/AboutDialog.h"
+#include "app/HelpWindow.h"
 #include "masterdata/ExamDaysDialog.h"
 #include "editor/SubjectPalette.h"
 #include "editor/NumberPalette.h"
@@ -262,12 +263,17 @@ void MainWindow::printTimetable()
 
 void MainWindow::showHelpContents()
 {
-    if (!QFileInfo::exists(m_helpPath)) {
-        m_messenger.info(this, QStringLiteral("ヘルプファイル %1 が見つかりません。").arg(m_helpPath));
+    // A help file of the school's own beside the program still wins.
+    if (QFileInfo::exists(m_helpPath)) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_helpPath)))
+            m_messenger.info(this, QStringLiteral("ヘルプファイル %1 を開けませんでした。").arg(m_helpPath));
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_helpPath)))
-        m_messenger.info(this, QStringLiteral("ヘルプファイル %1 を開けませんでした。").arg(m_helpPath));
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 void MainWindow::showAbout()

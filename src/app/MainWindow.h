@@ -24,6 +24,7 @@ class QToolBar;
 namespace vigilo {
 
 class GridInput;
+class HelpWindow;
 class GridWidget;
 class Messenger;
 class PageEditor;
@@ -68,6 +69,8 @@ public:
     QToolBar *toolBar() const { return m_toolBar; }
     // The printer of the printouts, kept for the run so that its set-up stays.
     QPrinter &printer();
+    // The manual's window once help has been asked for without a help file.
+    HelpWindow *helpWindow() const { return m_help; }
 
     int fullWidth() const { return m_fullWidth; }   // client width without scroll bar
     int fullHeight() const { return m_fullHeight; } // client height of the whole grid
@@ -128,6 +131,7 @@ private:
     GridInput *m_input = nullptr;
     NumberPalette *m_numberPalette = nullptr;
     std::unique_ptr<QPrinter> m_printer;
+    HelpWindow *m_help = nullptr;
 
     bool m_widthLocked = false;
     int m_fullWidth = 0;

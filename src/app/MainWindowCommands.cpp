@@ -59,6 +59,8 @@ void MainWindow::createActions()
                                     QStringLiteral("教師名 入力"), [this] { pickTeacherName(); });
     m_actions.helpContents = makeAction(QIcon(), QStringLiteral("目次(&C)"), QString(),
                                         [this] { showHelpContents(); });
+    m_actions.helpContents->setShortcut(QKeySequence::HelpContents);
+    m_actions.helpContents->setShortcutContext(Qt::ApplicationShortcut);
     m_actions.about = makeAction(QIcon(), QStringLiteral("バージョン情報(&A)"), QString(),
                                  [this] { showAbout(); });
 }

@@ -62,6 +62,17 @@ const SettingsKey kSettingsKeys[] = {
     {u"Print", u"技術家庭", +[](Model &m) -> bool & { return m.printSettings.TwoSheetsTechHome; }, fixed<0>},
 };
 
+// An installed program (cmake --install, the Debian package) stands in
+// <prefix>/bin with its desktop entry in <prefix>/share/applications. It
+// keeps the data per user even where it could write beside itself (run by
+// root, a prefix the user owns), so that no school year lands among the
+// programs and every user has a year of their own.
+bool isInstalled(const QFileInfo &program)
+{
+    return QFileInfo::exists(program.absolutePath() + QStringLiteral("/../share/applications/")
+                             + program.completeBaseName() + QStringLiteral(".desktop"));
+}
+
 QString withSeparator(QString dir)
 {
     if (!dir.endsWith(QLatin1Char('/')))
@@ -84,13 +95,14 @@ AppPaths ResolveAppPaths(const QString &programFilePath, const QString &yearBase
     // A probe file, because permission bits say nothing about read-only
     // mounts or the rights of an administrator.
     const int programDirError = probeWritable(programDir);
-    if (programDirError == 0)
+    const bool installed = isInstalled(program);
+    if (programDirError == 0 && !installed)
         return pathsIn(programDir, 0);
 
     // Data beside the program are the teacher's, even where they cannot be
     // saved: showing another folder's (empty) files would hide them.
     bool holdsData = false;
-    if (!yearBaseName.isEmpty()) {
+    if (!installed && !yearBaseName.isEmpty()) {
         for (const QString &name : DataFileNames(yearBaseName, pathsIn(programDir, 0)))
             holdsData = holdsData || (name.startsWith(yearBaseName) && QFileInfo::exists(programDir + name));
     }

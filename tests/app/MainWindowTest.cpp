@@ -5,6 +5,7 @@
 #include "editor/PageEditor.h"
 #include "store/Settings.h"
 #include "app/AboutDialog.h"
+#include "app/HelpWindow.h"
 #include "editor/NumberPalette.h"
 #include "app/MainWindow.h"
 #include "editor/PageNameDialog.h"
@@ -502,9 +503,19 @@ void MainWindowTest::helpAndVersionBox()
     Fixture fx;
     MainWindow &w = fx.start();
     fx.msg.clear();
+    // Without a help file beside the program, F1 opens the manual that
+    // comes with it, once however often it is pressed.
+    QVERIFY(!w.helpWindow());
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w.grid(), Qt::Key_F1);
+    QVERIFY(w.helpWindow());
+    QVERIFY(w.helpWindow()->isVisible());
+    HelpWindow *help = w.helpWindow();
+    help->close();
     w.actions().helpContents->trigger();
-    QCOMPARE(fx.msg.infos.size(), 1);
-    QVERIFY(fx.msg.infos[0].contains(fx.paths().helpPath));
+    QCOMPARE(w.helpWindow(), help);
+    QVERIFY(help->isVisible());
+    QVERIFY(fx.msg.infos.isEmpty());
 
     AboutDialog box(&w);
     QCOMPARE(box.windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));

@@ -78,6 +78,8 @@ private slots:
     void resolveAppPathsInWritableFolder_data();
     void resolveAppPathsInWritableFolder();
     void resolveAppPathsInReadOnlyFolder();
+    void resolveAppPathsInstalled_data();
+    void resolveAppPathsInstalled();
     void resolveAppPathsKeepsDataInReadOnlyFolder();
 };
 
@@ -321,6 +323,44 @@ void SettingsTest::resolveAppPathsInReadOnlyFolder()
     QCOMPARE(paths.settingsPath, perUser + "/vigilo.ini");
     QCOMPARE(paths.helpPath, programDir + "/vigilo.hlp");
 #endif
+}
+
+void SettingsTest::resolveAppPathsInstalled_data()
+{
+    QTest::addColumn<QString>("desktopEntry");
+    QTest::addColumn<bool>("dataBeside");
+    QTest::addColumn<bool>("perUser");
+    QTest::newRow("installed") << "share/applications/vigilo.desktop" << false << true;
+    QTest::newRow("installed, files among the programs") << "share/applications/vigilo.desktop" << true << true;
+    QTest::newRow("a build folder") << QString() << false << false;
+    QTest::newRow("another program's entry") << "share/applications/other.desktop" << false << false;
+}
+
+// Even where the program could write beside itself (root, a prefix the user
+// owns) an installed program keeps the data per user.
+void SettingsTest::resolveAppPathsInstalled()
+{
+    QFETCH(QString, desktopEntry);
+    QFETCH(bool, dataBeside);
+    QFETCH(bool, perUser);
+    const QString prefix = m_dir->path();
+    QVERIFY(QDir().mkpath(prefix + "/bin"));
+    const auto touch = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write("x\r\n") == 3;
+    };
+    if (!desktopEntry.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(prefix + "/" + desktopEntry).path()));
+        QVERIFY(touch(prefix + "/" + desktopEntry));
+    }
+    if (dataBeside)
+        QVERIFY(touch(prefix + QStringLiteral("/bin/監督2026.da1")));
+    const AppPaths paths = ResolveAppPaths(prefix + "/bin/vigilo", QStringLiteral("監督2026"));
+    const QString dataDir =
+        perUser ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/" : prefix + "/bin/";
+    QCOMPARE(paths.dataDir, dataDir);
+    QCOMPARE(paths.settingsPath, dataDir + "vigilo.ini");
+    QCOMPARE(paths.helpPath, prefix + "/bin/vigilo.hlp");
 }
 
 // Data beside a program in a read-only folder are opened there (and said to

@@ -1,0 +1,68 @@
+#include "FakeMessenger.h"
+#include "app/DataPlaceNotice.h"
+#include "app/MainWindow.h"
+#include "store/Model.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vigilo;
+
+class DataPlaceNoticeTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void notice_data()
+    {
+        QTest::addColumn<bool>("dataBesideProgram");
+        QTest::addColumn<bool>("settingsExist");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("first start beside the program") << true << false << true;
+        QTest::newRow("later starts beside the program") << true << true << false;
+        QTest::newRow("installed: per-user folder") << false << false << false;
+    }
+
+    void notice()
+    {
+        QFETCH(bool, dataBesideProgram);
+        QFETCH(bool, settingsExist);
+        QFETCH(bool, told);
+        QTemporaryDir programDir;
+        QTemporaryDir userDir;
+        const QString program = programDir.filePath(QStringLiteral("vigilo"));
+        // The data folder as the program builds it: with a trailing separator.
+        const QString dataDir = (dataBesideProgram ? programDir.path() : userDir.path()) + QLatin1Char('/');
+        const AppPaths paths{dataDir, dataDir + QStringLiteral("vigilo.ini"),
+                             programDir.filePath(QStringLiteral("vigilo.hlp"))};
+        if (settingsExist) {
+            QFile f(paths.settingsPath);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+
+        FakeMessenger msg;
+        tellDataPlace(paths, program, msg, nullptr);
+        QCOMPARE(msg.infos.size(), told ? 1 : 0);
+        if (told)
+            QVERIFY(msg.infos[0].contains(QDir::toNativeSeparators(QDir(programDir.path()).canonicalPath())));
+    }
+
+    // At start the notice names the folder the main window has loaded from.
+    void tellerUsesTheWindowsFolder()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        Model model;
+        FakeMessenger msg;
+        MainWindow window(model, AppPaths{folder, folder + QStringLiteral("vigilo.ini"), {}}, msg,
+                          QDate(2026, 6, 1));
+        window.show();
+        msg.clear();
+        dataPlaceTeller(msg, folder + QStringLiteral("vigilo"))(window);
+        QCOMPARE(msg.infos.size(), 1);
+        QVERIFY(msg.infos[0].contains(QDir::toNativeSeparators(QDir(dir.path()).canonicalPath())));
+    }
+};
+
+QTEST_MAIN(DataPlaceNoticeTest)
+#include "DataPlaceNoticeTest.moc"

@@ -1,0 +1,279 @@
+// Takes the manual's screenshots from the real windows, on a sample school
+// year in a temporary folder:
+//   vigilo-manual-shots <image folder>
+// Run it under Xvfb (xvfb-run -a -s "-screen 0 1280x1024x24") so that the
+// windows are laid out by a real window system, then look at the pictures.
+#include "app/AboutDialog.h"
+#include "widgets/Fonts.h"
+#include "app/HelpWindow.h"
+#include "app/MainWindow.h"
+#include "app/VigiloApplication.h"
+#include "editor/GridInput.h"
+#include "editor/NumberPalette.h"
+#include "editor/PageEditor.h"
+#include "editor/PageNameDialog.h"
+#include "editor/SubjectPalette.h"
+#include "masterdata/ClassSizesDialog.h"
+#include "masterdata/ExamDaysDialog.h"
+#include "masterdata/InitialSettingsDialog.h"
+#include "masterdata/RosterDialog.h"
+#include "store/DataFiles.h"
+#include "store/ExamDays.h"
+#include "store/ModelReset.h"
+#include "store/SchoolYear.h"
+#include "store/Settings.h"
+#include "widgets/GridWidget.h"
+#include "widgets/Messenger.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+using namespace vigilo;
+
+namespace {
+
+const QDate kToday(2026, 6, 1);
+const QDate kFirstExamDay(2026, 6, 10);
+
+QString g_outDir;
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+void save(QWidget *w, const QString &name)
+{
+    settle();
+    const QString path = QDir(g_outDir).filePath(name + QStringLiteral(".png"));
+    if (!w->grab().save(path))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    else
+        std::printf("%s\n", qPrintable(path));
+}
+
+// Grabs the message box or dialog that the next modal run opens, then closes it.
+void grabNextModal(const QString &name)
+{
+    QTimer::singleShot(300, [name] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            save(box, name);
+            if (auto *mb = qobject_cast<QMessageBox *>(box)) {
+                if (QAbstractButton *b = mb->escapeButton())
+                    b->click();
+                else
+                    mb->buttons().constFirst()->click();
+                return;
+            }
+            if (auto *d = qobject_cast<QDialog *>(box))
+                d->reject();
+        }
+    });
+}
+
+const QStringList kTeachers = {QStringLiteral("佐藤"), QStringLiteral("鈴木"), QStringLiteral("高橋"),
+                               QStringLiteral("田中"), QStringLiteral("伊藤"), QStringLiteral("渡辺"),
+                               QStringLiteral("山本"), QStringLiteral("中村")};
+
+// Grade 1: four classes, eight teachers, one page of three exam days.
+void writeSampleYear(const QString &dir)
+{
+    Model m;
+    m.DataDir = dir;
+    SetSchoolYear(m, kToday);
+    ClearRosterAndClasses(m);
+    m.ClassCounts = {4, 4, 3};
+    const int boys[] = {16, 17, 15, 16};
+    const int girls[] = {15, 14, 16, 15};
+    for (int c = 1; c <= 4; ++c) {
+        m.classRecord(1, c).Boys = boys[c - 1];
+        m.classRecord(1, c).Girls = girls[c - 1];
+        m.classRecord(1, c).Total = boys[c - 1] + girls[c - 1];
+    }
+    for (int i = 0; i < kTeachers.size(); ++i)
+        m.TeacherRoster[i] = kTeachers[i];
+    SaveRoster(m);
+    SaveClasses(m);
+
+    m.PageNames = {QStringLiteral("中間")};
+    FillHeaderColumn(m, 0);
+    const QStringList row0 = {QStringLiteral("１"), QStringLiteral("２"), QStringLiteral("３"),
+                              QStringLiteral("１"), QStringLiteral("２"), QStringLiteral("３"),
+                              QStringLiteral("１"), QStringLiteral("２")};
+    const QStringList subjects = {QStringLiteral("国"), QStringLiteral("数"), QStringLiteral("理"),
+                                  QStringLiteral("英"), QStringLiteral("社"), QStringLiteral("音"),
+                                  QStringLiteral("美"), QStringLiteral("保体")};
+    for (int c = 0; c < row0.size(); ++c) {
+        m.cell(0, 0, c + 1) = row0[c];
+        m.cell(0, 1, c + 1) = subjects[c];
+    }
+    // Four proctors per period (rows are teachers, characters periods); class 3
+    // given twice in period 5, and a few marks.
+    const char *plan[8] = {"1  12 3 ", "2 1  3 4", "3  24 1 ", "4 2  1 3",
+                           " 1 334 2", " 23 1 4仲", " 3 4 2☆1", " 44 3 2×"};
+    for (int r = 0; r < 8; ++r) {
+        const QString line = QString::fromUtf8(plan[r]);
+        for (int c = 0; c < line.size() && c < 8; ++c)
+            if (line[c] != QLatin1Char(' '))
+                m.cell(0, r + 2, c + 1) = line[c];
+    }
+    for (int d = 0; d < 3; ++d)
+        m.extra(0, d) = DateCaption(kFirstExamDay.addDays(d));
+    SavePages(m, 1);
+}
+
+void writeSettings(const QString &path)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("[Window]\r\nLeft=0\r\nTop=0\r\nHeight=330\r\nInit=1\r\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    VigiloApplication app(argc, argv);
+    if (app.arguments().size() < 2) {
+        std::fprintf(stderr, "usage: vigilo-manual-shots <image folder>\n");
+        return 2;
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    g_outDir = app.arguments().at(1);
+    QDir().mkpath(g_outDir);
+    InstallFontSubstitutions();
+    BoxMessenger messenger;
+    app.setMessenger(&messenger);
+
+    QTemporaryDir data;
+    const QString dir = data.path() + QLatin1Char('/');
+    const AppPaths paths{dir, dir + QStringLiteral("vigilo.ini"), dir + QStringLiteral("vigilo.hlp")};
+
+    // The very first start: no files at all, the page file is reported missing.
+    {
+        Model m;
+        grabNextModal(QStringLiteral("message-not-found"));
+        MainWindow first(m, paths, messenger, kToday);
+        first.show();
+        save(&first, QStringLiteral("main-first-start"));
+        first.hide();
+        QFile::remove(paths.settingsPath);
+        for (const QString &f : QDir(dir).entryList(QDir::Files))
+            QFile::remove(dir + f);
+    }
+
+    writeSampleYear(dir);
+    writeSettings(paths.settingsPath);
+    Model model;
+    MainWindow window(model, paths, messenger, kToday);
+    window.show();
+    settle();
+    GridWidget &grid = window.grid();
+    grid.setCurrentCell(10, 4);
+    save(&window, QStringLiteral("main-window"));
+
+    // The main window with its number palette beside it, automatic mode.
+    NumberPalette &palette = window.numberPalette();
+    palette.move(window.frameGeometry().topRight() + QPoint(8, 60));
+    palette.show();
+    palette.setAutomaticMode();
+    settle();
+    save(&palette, QStringLiteral("number-palette-auto"));
+    palette.setManualMode();
+    save(&palette, QStringLiteral("number-palette"));
+    palette.hide();
+
+    // Menus, opened the way a click opens them.
+    const QList<QAction *> menus = window.menuBar()->actions();
+    for (int i = 0; i < menus.size(); ++i) {
+        QMenu *menu = menus[i]->menu();
+        menu->popup(window.mapToGlobal(QPoint(0, 0)));
+        save(menu, QStringLiteral("menu-%1").arg(i + 1));
+        menu->hide();
+    }
+
+    // Subject entry.
+    window.input().openSubjectPalette();
+    settle();
+    if (auto *subjects = window.findChild<SubjectPalette *>())
+        save(subjects, QStringLiteral("subject-palette"));
+    save(&window, QStringLiteral("main-subject-entry"));
+    if (auto *subjects = window.findChild<SubjectPalette *>())
+        subjects->close();
+    settle();
+
+    {
+        PageNameDialog dialog(model.PageNames.value(0), messenger, &window);
+        dialog.show();
+        save(&dialog, QStringLiteral("page-name"));
+    }
+    {
+        InitialSettingsDialog init(model, &window);
+        std::array<int, kGrades> counts = model.ClassCounts;
+        init.setWorkClassCounts(&counts);
+        init.show();
+        save(&init, QStringLiteral("initial-settings"));
+        ClassSizesDialog sizes(model.ClassCounts, messenger, &init);
+        sizes.prepare();
+        for (int c = 1; c <= 4; ++c) {
+            const ClassRecord &r = model.classRecord(1, c);
+            sizes.workSizes()[0][c - 1] = {r.Boys, r.Girls, r.Total, false};
+        }
+        sizes.show();
+        save(&sizes, QStringLiteral("class-sizes"));
+        RosterDialog roster(model, messenger, &init);
+        roster.workClassCounts() = model.ClassCounts;
+        roster.workRoster() = model.TeacherRoster;
+        roster.show();
+        save(&roster, QStringLiteral("roster"));
+    }
+    {
+        RosterDialog *picker = RosterDialog::openPicker(model, &window, messenger);
+        save(picker, QStringLiteral("roster-picker"));
+        picker->close();
+    }
+    {
+        ExamDaysDialog days(model, &window, kFirstExamDay);
+        days.show();
+        save(&days, QStringLiteral("exam-days"));
+        days.close();
+        window.pages().showPage();
+    }
+    {
+        AboutDialog about(&window);
+        about.show();
+        save(&about, QStringLiteral("about"));
+    }
+
+    // Messages a teacher meets.
+    grabNextModal(QStringLiteral("message-delete-page"));
+    window.actions().deletePage->trigger();
+    settle();
+
+    HelpWindow help(&window);
+    help.show();
+    help.showChapter(QStringLiteral("はじめての使い方"));
+    save(&help, QStringLiteral("help-window"));
+    help.showChapter(QStringLiteral("7. 監督を入れる"));
+    save(&help, QStringLiteral("help-chapter"));
+    help.searchField().setText(QStringLiteral("赤紫"));
+    help.findNext();
+    save(&help, QStringLiteral("help-search"));
+
+    window.hide();
+    return 0;
+}
