@@ -30,6 +30,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTabBar>
 #include <QTest>
 
@@ -234,6 +236,17 @@ int countOf(const QByteArray &haystack, const char *needle)
     return static_cast<int>(haystack.count(needle));
 }
 
+// Distinct embedded faces, without the subset tag ("ABCDEF+") that each
+// embedding gets.
+int distinctFaces(const QByteArray &pdf)
+{
+    static const QRegularExpression name(QStringLiteral("/FontName\\s*/(?:[A-Z]{6}\\+)?([^\\s/>]+)"));
+    QSet<QString> faces;
+    for (const QRegularExpressionMatch &m : name.globalMatch(QString::fromLatin1(pdf)))
+        faces.insert(m.captured(1));
+    return static_cast<int>(faces.size());
+}
+
 // --- the table
 
 struct Row {
@@ -428,6 +441,8 @@ int main(int argc, char **argv)
     // --- 560 proctor sheets into a PDF
     if (prints > 0) {
         Model m = probe;
+        LoadRoster(m);
+        LoadClasses(m);
         LoadPages(m, 1);
         m.setCurrentPage(0);
         m.printSettings.TwoSheetsHealthPE = true;
@@ -474,11 +489,11 @@ int main(int argc, char **argv)
                         QString::number(pdf.size() / kSheetsInRun), ratioText(double(pdf.size()) / floorBytes.size()),
                         QStringLiteral("—"), QStringLiteral("—")});
         const int fonts = countOf(pdf, "/FontFile2");
-        const int faces = countOf(pdf, "/FontDescriptor");
+        const int faces = distinctFaces(pdf);
         rows.push_back({QStringLiteral("fonts embedded in the sheets' PDF"),
                         QString::number(countOf(floorBytes, "/FontFile2")) + QStringLiteral(" font files"),
                         QString::number(fonts) + QStringLiteral(" font files, ") + QString::number(faces)
-                            + QStringLiteral(" descriptors"),
+                            + QStringLiteral(" faces"),
                         QStringLiteral("—"), QStringLiteral("each once"), yesNo(fonts == faces)});
     }
 

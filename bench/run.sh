@@ -22,6 +22,10 @@ cmake --build "$build" --target vigilo-bench vigilo-first-paint minimal-table >/
 work=$build/bench-work
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export LC_ALL=C.UTF-8
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+fi
 
 echo "## machine"
 echo
