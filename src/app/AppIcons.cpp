@@ -1,12 +1,16 @@
 #include "app/AppIcons.h"
 
 #include <QFont>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 
 namespace vigilo::AppIcons {
 
 namespace {
+
+constexpr int kOfferedSizes[] = {16, 24, 32, 48};
 
 QPixmap tile(const QString &glyph, const QColor &colour, int size, bool disabled)
 {
@@ -27,14 +31,50 @@ QPixmap tile(const QString &glyph, const QColor &colour, int size, bool disabled
     return pm;
 }
 
+// Draws a tile only when a size is first asked for: the tool bar shows one
+// size, and drawing all of them at start cost a tenth of the start-up.
+class TileEngine : public QIconEngine {
+public:
+    TileEngine(const QString &glyph, const QColor &colour) : m_glyph(glyph), m_colour(colour) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = qMax(1, qMin(size.width(), size.height()));
+        const bool disabled = mode == QIcon::Disabled;
+        const int key = side * 2 + (disabled ? 1 : 0);
+        auto it = m_tiles.constFind(key);
+        if (it == m_tiles.constEnd())
+            it = m_tiles.insert(key, tile(m_glyph, m_colour, side, disabled));
+        return *it;
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int s : kOfferedSizes)
+            sizes << QSize(s, s);
+        return sizes;
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = qMin(size.width(), size.height());
+        return QSize(side, side);
+    }
+    QString key() const override { return QStringLiteral("vigilo-tile"); }
+    QIconEngine *clone() const override { return new TileEngine(*this); }
+
+private:
+    QString m_glyph;
+    QColor m_colour;
+    QHash<int, QPixmap> m_tiles;
+};
+
 QIcon make(const QString &glyph, const QColor &colour)
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48}) {
-        icon.addPixmap(tile(glyph, colour, size, false), QIcon::Normal);
-        icon.addPixmap(tile(glyph, colour, size, true), QIcon::Disabled);
-    }
-    return icon;
+    return QIcon(new TileEngine(glyph, colour));
 }
 
 const QColor kProgramColour(0x1f, 0x3a, 0x80);

@@ -161,9 +161,12 @@ void PageEditor::syncTabs()
     while (m_tabs.count() > m_model.pageCount())
         m_tabs.removeTab(m_tabs.count() - 1);
     for (int i = 0; i < m_model.pageCount(); ++i) {
-        if (i < m_tabs.count())
-            m_tabs.setTabText(i, quotedField(m_model.PageNames[i])); // a name from a broken file can be huge
-        else
+        if (i < m_tabs.count()) {
+            // Each setTabText lays out the whole strip; most names stay the same.
+            const QString text = quotedField(m_model.PageNames[i]); // a name from a broken file can be huge
+            if (m_tabs.tabText(i) != text)
+                m_tabs.setTabText(i, text);
+        } else
             m_tabs.addTab(quotedField(m_model.PageNames[i]));
     }
 }
