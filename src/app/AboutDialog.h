@@ -2,19 +2,26 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QLabel;
+
+namespace Ui {
+class AboutDialog;
+}
 
 namespace vigilo {
 
-// The version box of the help menu.
+// The version box of the help menu (its form is AboutDialog.ui).
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
     explicit AboutDialog(QWidget *parent = nullptr);
-    QLabel *versionLabel() const { return m_version; }
+    ~AboutDialog() override;
+    QLabel *versionLabel() const;
 
 private:
-    QLabel *m_version;
+    std::unique_ptr<Ui::AboutDialog> m_ui;
 };
 
 } // namespace vigilo

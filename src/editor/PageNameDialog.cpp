@@ -1,39 +1,32 @@
 #include "editor/PageNameDialog.h"
 
+#include "ui_PageNameDialog.h"
+
 #include "widgets/TypedTextFilter.h"
 #include "widgets/UiFont.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace vigilo {
 
 PageNameDialog::PageNameDialog(const QString &currentName, Messenger &messenger, QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::PageNameDialog>())
 {
-    setWindowTitle(QStringLiteral("fTabName"));
-    setFixedSize(260, 96);
-
-    auto *label = new QLabel(QStringLiteral("ページの名称を入力してください。"), this);
-    label->setFont(pGothic(15, true));
-    label->setStyleSheet(QStringLiteral("color: navy;"));
-    label->setGeometry(12, 10, 240, 20);
-
-    m_edit = new QLineEdit(currentName, this);
-    m_edit->setGeometry(12, 36, 150, 22);
-    m_edit->selectAll();
-    installTypedTextFilter(m_edit, &messenger);
-
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setGeometry(172, 62, 75, 25);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_ui->setupUi(this);
+    m_ui->promptLabel->setFont(pGothic(15, true)); // a pixel size, which a form file cannot hold
+    m_ui->nameEdit->setText(currentName);
+    m_ui->nameEdit->selectAll();
+    installTypedTextFilter(m_ui->nameEdit, &messenger);
 }
+
+PageNameDialog::~PageNameDialog() = default;
 
 QString PageNameDialog::name() const
 {
-    return m_edit->text();
+    return m_ui->nameEdit->text();
+}
+
+QLineEdit *PageNameDialog::edit() const
+{
+    return m_ui->nameEdit;
 }
 
 } // namespace vigilo

@@ -2,22 +2,29 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QLineEdit;
+
+namespace Ui {
+class PageNameDialog;
+}
 
 namespace vigilo {
 
 class Messenger;
 
-// Asks for the name of the current page.
+// Asks for the name of the current page (its form is PageNameDialog.ui).
 class PageNameDialog : public QDialog {
     Q_OBJECT
 public:
     PageNameDialog(const QString &currentName, Messenger &messenger, QWidget *parent = nullptr);
+    ~PageNameDialog() override;
     QString name() const;
-    QLineEdit *edit() const { return m_edit; }
+    QLineEdit *edit() const;
 
 private:
-    QLineEdit *m_edit;
+    std::unique_ptr<Ui::PageNameDialog> m_ui;
 };
 
 } // namespace vigilo

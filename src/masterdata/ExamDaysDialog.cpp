@@ -17,43 +17,36 @@
 namespace vigilo {
 
 namespace {
+
 constexpr int kMinYear = 2000;
 constexpr int kMaxYear = 9999;
+
+QLabel *addLabel(const QString &text, QWidget *parent, int x, int y, const QFont &font)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(font);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
 } // namespace
 
-ExamDaysDialog::ExamDaysDialog(const Model &m, QWidget *parent, const QDate &today)
-    : QDialog(parent)
+void ExamDaysDialog::createDateFields()
 {
-    for (int c = 0; c < kCols; ++c)
-        m_edit.headerRow[c] = m.cell(m.CurrentPage, kPeriodRow, c);
-    for (int d = 0; d < kDays; ++d)
-        m_edit.captions[d] = m.extra(m.CurrentPage, d);
-
-    setWindowTitle(QStringLiteral("月日入力"));
-    setFont(pGothic(12));
-    setFixedSize(299, 184);
-
-    auto label = [](const QString &text, QWidget *parent, int x, int y, const QFont &font) {
-        auto *l = new QLabel(text, parent);
-        l->setFont(font);
-        l->move(x, y);
-        l->adjustSize();
-        return l;
-    };
-
     m_year = new QSpinBox(this);
     m_year->setRange(kMinYear, kMaxYear);
     m_year->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     // Wider than a Windows spin edit: the arrows here take more room, and all
     // four digits of the year must stay readable.
     m_year->setGeometry(8, 8, 58, 21);
-    label(QStringLiteral("年"), this, 68, 10, pGothic(15, true));
+    addLabel(QStringLiteral("年"), this, 68, 10, pGothic(15, true));
 
     m_month = new QComboBox(this);
     for (int i = 1; i <= 12; ++i)
         m_month->addItem(QString::number(i));
     m_month->setGeometry(88, 8, 41, 20);
-    label(QStringLiteral("月"), this, 132, 10, pGothic(15, true));
+    addLabel(QStringLiteral("月"), this, 132, 10, pGothic(15, true));
 
     m_calendar = new QCalendarWidget(this);
     m_calendar->setGeometry(8, 32, 136, 115);
@@ -67,7 +60,10 @@ ExamDaysDialog::ExamDaysDialog(const Model &m, QWidget *parent, const QDate &tod
     // Two-digit days fill the narrow cells; never shorten them to "…".
     if (auto *view = m_calendar->findChild<QTableView *>())
         view->setTextElideMode(Qt::ElideNone);
+}
 
+QButtonGroup *ExamDaysDialog::createDayPanel()
+{
     auto *panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setGeometry(152, 18, 142, 129);
@@ -82,7 +78,7 @@ ExamDaysDialog::ExamDaysDialog(const Model &m, QWidget *parent, const QDate &tod
         m_periods[i]->setValue(kDefaultPeriodsPerDay);
         m_periods[i]->setFont(pGothic(15));
         m_periods[i]->setGeometry(64, tops[i], 41, 24);
-        label(QStringLiteral("時間"), panel, 110, tops[i] + 8, pGothic(12));
+        addLabel(QStringLiteral("時間"), panel, 110, tops[i] + 8, pGothic(12));
     }
     m_buttons[ClearButton] = new QPushButton(QStringLiteral("削　除"), panel);
     m_buttons[ClearButton]->setGeometry(7, 96, 50, 25);
@@ -90,6 +86,23 @@ ExamDaysDialog::ExamDaysDialog(const Model &m, QWidget *parent, const QDate &tod
         m_buttons[i]->setAutoDefault(false);
         group->addButton(m_buttons[i], i);
     }
+    return group;
+}
+
+ExamDaysDialog::ExamDaysDialog(const Model &m, QWidget *parent, const QDate &today)
+    : QDialog(parent)
+{
+    for (int c = 0; c < kCols; ++c)
+        m_edit.headerRow[c] = m.cell(m.CurrentPage, kPeriodRow, c);
+    for (int d = 0; d < kDays; ++d)
+        m_edit.captions[d] = m.extra(m.CurrentPage, d);
+
+    setWindowTitle(QStringLiteral("月日入力"));
+    setFont(pGothic(12));
+    setFixedSize(299, 184);
+
+    createDateFields();
+    QButtonGroup *group = createDayPanel();
 
     m_close = new QPushButton(QStringLiteral("閉じる"), this);
     m_close->setGeometry(112, 154, 75, 25);

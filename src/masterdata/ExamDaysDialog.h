@@ -50,6 +50,8 @@ Q_SIGNALS:
     void examDaysChanged(const ExamDaysEdit &edit);
 
 private:
+    void createDateFields();
+    QButtonGroup *createDayPanel();
     void changeYear(int year);
     void changeMonth(int index);
     void dateDay(int day0);

@@ -1,5 +1,7 @@
 #include "masterdata/InitialSettingsDialog.h"
 
+#include "ui_InitialSettingsDialog.h"
+
 #include "widgets/UiFont.h"
 
 #include <QCheckBox>
@@ -13,63 +15,41 @@
 namespace vigilo {
 
 InitialSettingsDialog::InitialSettingsDialog(Model &m, QWidget *mainWindow)
-    : QDialog(mainWindow), m_model(m), m_mainWindow(mainWindow)
+    : QDialog(mainWindow), m_model(m), m_mainWindow(mainWindow),
+      m_ui(std::make_unique<Ui::InitialSettingsDialog>())
 {
-    setWindowTitle(QStringLiteral("初期設定"));
+    m_ui->setupUi(this);
+    // Pixel sizes, which a form file cannot hold; texts then take the room
+    // their font needs.
     setFont(pGothic(12));
-    setFixedSize(257, 167);
+    m_ui->classCountHeading->setFont(pGothic(13, true));
+    m_ui->sheetsHeading->setFont(pGothic(13, true));
+    for (QWidget *fitted : std::initializer_list<QWidget *>{
+             m_ui->classCountHeading, m_ui->grade1Label, m_ui->grade2Label, m_ui->grade3Label,
+             m_ui->sheetsHeading, m_ui->healthPECheck, m_ui->techHomeCheck})
+        fitted->adjustSize();
 
-    auto label = [this](const QString &text, int x, int y, bool heading = false) {
-        auto *l = new QLabel(text, this);
-        if (heading)
-            l->setFont(pGothic(13, true));
-        l->move(x, y);
-        l->adjustSize();
-        return l;
-    };
-    label(QStringLiteral("クラス数"), 8, 8, true);
-    const char16_t *grades[] = {u"１年", u"２年", u"３年"};
+    m_classCounts = {m_ui->grade1CountField, m_ui->grade2CountField, m_ui->grade3CountField};
     for (int g = 1; g <= kGrades; ++g) {
-        const int x = 16 + 80 * (g - 1);
-        label(QString::fromUtf16(grades[g - 1]), x, 32);
-        auto *spin = new QSpinBox(this);
-        spin->setRange(0, kMaxClasses);
-        spin->setValue(0);
-        spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-        spin->setGeometry(x + 24, 24, 49, 21);
-        connect(spin, &QSpinBox::valueChanged, this, [this, g](int value) { setWorkClassCount(g, value); });
-        m_classCounts[g - 1] = spin;
+        QSpinBox *field = m_classCounts[g - 1];
+        field->setRange(0, kMaxClasses);
+        connect(field, &QSpinBox::valueChanged, this, [this, g](int value) { setWorkClassCount(g, value); });
     }
 
-    m_sizes = new QPushButton(QStringLiteral("クラス人数"), this);
-    m_sizes->setGeometry(40, 56, 75, 25);
-    m_teachers = new QPushButton(QStringLiteral("教師設定"), this);
-    m_teachers->setGeometry(144, 56, 75, 25);
-
-    label(QStringLiteral("監督表（要２部）"), 8, 88, true);
-    m_healthPE = new QCheckBox(QStringLiteral("保健体育"), this);
-    m_healthPE->move(32, 104);
-    m_healthPE->adjustSize();
-    m_techHome = new QCheckBox(QStringLiteral("技術家庭"), this);
-    m_techHome->move(144, 104);
-    m_techHome->adjustSize();
-
-    auto *bevel = new QFrame(this);
-    bevel->setFrameShape(QFrame::HLine);
-    bevel->setFrameShadow(QFrame::Sunken);
-    bevel->setGeometry(0, 128, 257, 2);
-
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setGeometry(40, 136, 75, 25);
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    m_cancel->setGeometry(144, 136, 75, 25);
-
-    connect(m_sizes, &QPushButton::clicked, this, &InitialSettingsDialog::classSizesRequested);
-    connect(m_teachers, &QPushButton::clicked, this, &InitialSettingsDialog::teachersRequested);
-    connect(m_ok, &QPushButton::clicked, this, &InitialSettingsDialog::confirm);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->classSizesButton, &QPushButton::clicked, this, &InitialSettingsDialog::classSizesRequested);
+    connect(m_ui->rosterButton, &QPushButton::clicked, this, &InitialSettingsDialog::teachersRequested);
+    connect(m_ui->okButton, &QPushButton::clicked, this, &InitialSettingsDialog::confirm);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+InitialSettingsDialog::~InitialSettingsDialog() = default;
+
+QPushButton *InitialSettingsDialog::classSizesButton() const { return m_ui->classSizesButton; }
+QPushButton *InitialSettingsDialog::teachersButton() const { return m_ui->rosterButton; }
+QCheckBox *InitialSettingsDialog::healthPECheck() const { return m_ui->healthPECheck; }
+QCheckBox *InitialSettingsDialog::techHomeCheck() const { return m_ui->techHomeCheck; }
+QPushButton *InitialSettingsDialog::okButton() const { return m_ui->okButton; }
+QPushButton *InitialSettingsDialog::cancelButton() const { return m_ui->cancelButton; }
 
 void InitialSettingsDialog::showEvent(QShowEvent *event)
 {
@@ -81,8 +61,8 @@ void InitialSettingsDialog::showEvent(QShowEvent *event)
             const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
             move(m_mainWindow->frameGeometry().topLeft() + QPoint(caption, caption));
         }
-        m_healthPE->setChecked(m_model.printSettings.TwoSheetsHealthPE);
-        m_techHome->setChecked(m_model.printSettings.TwoSheetsTechHome);
+        m_ui->healthPECheck->setChecked(m_model.printSettings.TwoSheetsHealthPE);
+        m_ui->techHomeCheck->setChecked(m_model.printSettings.TwoSheetsTechHome);
     }
     QDialog::showEvent(event);
 }
@@ -98,15 +78,15 @@ void InitialSettingsDialog::updateClassSizesButton()
     int sum = 0;
     for (QSpinBox *field : m_classCounts)
         sum += field->value();
-    m_sizes->setEnabled(sum > 0);
+    m_ui->classSizesButton->setEnabled(sum > 0);
 }
 
 void InitialSettingsDialog::confirm()
 {
     if (m_okCheck && !m_okCheck())
         return;
-    m_model.printSettings.TwoSheetsHealthPE = m_healthPE->isChecked();
-    m_model.printSettings.TwoSheetsTechHome = m_techHome->isChecked();
+    m_model.printSettings.TwoSheetsHealthPE = m_ui->healthPECheck->isChecked();
+    m_model.printSettings.TwoSheetsTechHome = m_ui->techHomeCheck->isChecked();
     accept();
 }
 

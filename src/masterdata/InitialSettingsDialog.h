@@ -6,20 +6,26 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QPushButton;
 class QSpinBox;
 
+namespace Ui {
+class InitialSettingsDialog;
+}
+
 namespace vigilo {
 
-// The initial settings: class counts of the three grades, the two print
+// The initial settings (form: InitialSettingsDialog.ui): class counts of the three grades, the two print
 // switches, and the doors to the class sizes and the roster. The counts are
 // mirrored at once into the transaction's working counts.
 class InitialSettingsDialog : public QDialog {
     Q_OBJECT
 public:
     InitialSettingsDialog(Model &m, QWidget *mainWindow);
+    ~InitialSettingsDialog() override;
 
     // The transaction's working counts (held by its roster), which the spin
     // fields edit; without them the dialog keeps counts of its own.
@@ -30,12 +36,12 @@ public:
     void setOkCheck(std::function<bool()> check) { m_okCheck = std::move(check); }
 
     QSpinBox *classCountField(int grade) const { return m_classCounts[checkRange(grade, 1, kGrades) - 1]; }
-    QPushButton *classSizesButton() const { return m_sizes; }
-    QPushButton *teachersButton() const { return m_teachers; }
-    QCheckBox *healthPECheck() const { return m_healthPE; }
-    QCheckBox *techHomeCheck() const { return m_techHome; }
-    QPushButton *okButton() const { return m_ok; }
-    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *classSizesButton() const;
+    QPushButton *teachersButton() const;
+    QCheckBox *healthPECheck() const;
+    QCheckBox *techHomeCheck() const;
+    QPushButton *okButton() const;
+    QPushButton *cancelButton() const;
 
     void updateClassSizesButton();
 
@@ -55,13 +61,8 @@ private:
     std::array<int, kGrades> *m_workCounts = &m_ownCounts;
     QWidget *m_mainWindow;
     std::function<bool()> m_okCheck;
+    std::unique_ptr<Ui::InitialSettingsDialog> m_ui;
     std::array<QSpinBox *, kGrades> m_classCounts{};
-    QPushButton *m_sizes = nullptr;
-    QPushButton *m_teachers = nullptr;
-    QCheckBox *m_healthPE = nullptr;
-    QCheckBox *m_techHome = nullptr;
-    QPushButton *m_ok = nullptr;
-    QPushButton *m_cancel = nullptr;
 };
 
 } // namespace vigilo

@@ -23,6 +23,8 @@ constexpr int kClientWidth = 171;
 constexpr int kClientHeight = 372;
 constexpr int kPanelHeight = 30;
 constexpr int kRowHeight = 16;
+constexpr int kClassColumnWidth = 40;
+constexpr int kNameColumnWidth = 100;
 
 // Name editor: a plain QLineEdit under the typed-text rule (comma to "，",
 // text CP932 cannot hold refused).
@@ -47,7 +49,23 @@ private:
 // Rows 0..29 are roster rows 1..30; the header row is the table's header.
 class RosterTable : public QTableWidget {
 public:
-    using QTableWidget::QTableWidget;
+    // Class numbers on classBackground, names under the typed-text rule.
+    RosterTable(Messenger &messenger, const QBrush &classBackground, QWidget *parent)
+        : QTableWidget(kTeachersPerGrade, 2, parent)
+    {
+        setUpHeaders();
+        for (int r = 0; r < kTeachersPerGrade; ++r) {
+            auto *cls = new QTableWidgetItem;
+            cls->setFlags(Qt::NoItemFlags);
+            cls->setTextAlignment(Qt::AlignCenter);
+            cls->setBackground(classBackground);
+            setItem(r, 0, cls);
+            auto *name = new QTableWidgetItem;
+            name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            setItem(r, 1, name);
+        }
+        setItemDelegate(new NameDelegate(messenger, this));
+    }
 
     // Writes an open editor's text into its cell, as leaving the cell would.
     void commitOpenEditor()
@@ -58,6 +76,32 @@ public:
             commitData(editor);
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
+    }
+
+private:
+    void setUpHeaders()
+    {
+        setHorizontalHeaderLabels({QStringLiteral("組"), QStringLiteral("氏　　名")});
+        QHeaderView *columns = horizontalHeader();
+        columns->setSectionResizeMode(QHeaderView::Fixed);
+        columns->setDefaultAlignment(Qt::AlignCenter);
+        columns->setHighlightSections(false);
+        columns->setFixedHeight(kRowHeight + 1);
+        columns->resizeSection(0, kClassColumnWidth);
+        columns->resizeSection(1, kNameColumnWidth);
+        QHeaderView *rows = verticalHeader();
+        rows->hide();
+        rows->setSectionResizeMode(QHeaderView::Fixed);
+        rows->setMinimumSectionSize(kRowHeight);
+        rows->setDefaultSectionSize(kRowHeight);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        setWordWrap(false);
+        setTabKeyNavigation(false);
+        // Class numbers are shown like fixed cells, not greyed out.
+        QPalette pal = palette();
+        pal.setColor(QPalette::Disabled, QPalette::Text, pal.color(QPalette::Active, QPalette::WindowText));
+        setPalette(pal);
     }
 
 protected:
@@ -84,55 +128,28 @@ RosterDialog::RosterDialog(bool pick, const Model &m, Model *editModel, Messenge
     setFixedSize(kClientWidth, kClientHeight);
 
     m_tabs = new GradeTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("gradeTabs"));
     // Three grade tabs side by side in the narrow dialog.
     m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
     m_tabs->setUsesScrollButtons(false);
     const int tabHeight = m_tabs->sizeHint().height();
     m_tabs->setGeometry(0, 0, kClientWidth, tabHeight);
 
-    m_grid = new RosterTable(kTeachersPerGrade, 2, this);
+    m_grid = new RosterTable(msg, palette().button(), this);
+    m_grid->setObjectName(QStringLiteral("rosterTable"));
     m_grid->setGeometry(0, tabHeight, kClientWidth, kClientHeight - kPanelHeight - tabHeight);
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("組"), QStringLiteral("氏　　名")});
-    QHeaderView *h = m_grid->horizontalHeader();
-    h->setSectionResizeMode(QHeaderView::Fixed);
-    h->setDefaultAlignment(Qt::AlignCenter);
-    h->setHighlightSections(false);
-    h->setFixedHeight(kRowHeight + 1);
-    h->resizeSection(0, 40);
-    h->resizeSection(1, 100);
-    QHeaderView *v = m_grid->verticalHeader();
-    v->hide();
-    v->setSectionResizeMode(QHeaderView::Fixed);
-    v->setMinimumSectionSize(kRowHeight);
-    v->setDefaultSectionSize(kRowHeight);
-    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_grid->setWordWrap(false);
-    m_grid->setTabKeyNavigation(false);
-    // Class numbers are shown like fixed cells, not greyed out.
-    QPalette pal = m_grid->palette();
-    pal.setColor(QPalette::Disabled, QPalette::Text, pal.color(QPalette::Active, QPalette::WindowText));
-    m_grid->setPalette(pal);
-    for (int r = 0; r < kTeachersPerGrade; ++r) {
-        auto *cls = new QTableWidgetItem;
-        cls->setFlags(Qt::NoItemFlags);
-        cls->setTextAlignment(Qt::AlignCenter);
-        cls->setBackground(palette().button());
-        m_grid->setItem(r, 0, cls);
-        auto *name = new QTableWidgetItem;
-        name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_grid->setItem(r, 1, name);
-    }
-    m_grid->setItemDelegate(new NameDelegate(msg, m_grid));
     m_grid->setCurrentCell(0, 1);
 
     auto *panel = new QWidget(this);
     panel->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
     m_ok = new QPushButton(QStringLiteral("OK"), panel);
+    m_ok->setObjectName(QStringLiteral("okButton"));
     m_ok->setGeometry(7, 3, 75, 25);
     m_cancel = new QPushButton(QStringLiteral("キャンセル"), panel);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setGeometry(87, 3, 75, 25);
     m_close = new QPushButton(QStringLiteral("閉じる"), panel);
+    m_close->setObjectName(QStringLiteral("closeButton"));
     m_close->setGeometry(48, 3, 75, 25);
 
     connect(m_tabs, &QTabBar::currentChanged, this, &RosterDialog::changeGrade);

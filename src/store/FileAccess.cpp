@@ -275,6 +275,10 @@ void replaceFile(const QString &givenPath, const QByteArray &bytes)
     const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
         throw VigiloError(saveFailureMessage(givenPath, EISDIR));
+    // A file the teacher made read-only stays as it is, as on Windows,
+    // although the folder would let the rename replace it.
+    if (exists && ::access(QFile::encodeName(path).constData(), W_OK) != 0 && errno == EACCES)
+        throw VigiloError(saveFailureMessage(givenPath, EACCES));
 
     QString temp;
     Descriptor d;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -163,7 +164,7 @@ protected:
 
 private:
     struct Private;
-    Private *d;
+    std::unique_ptr<Private> m_d;
 };
 
 } // namespace vigilo

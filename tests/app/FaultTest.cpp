@@ -421,6 +421,11 @@ void FaultTest::hugeLinesReadQuicklyAndQuoteShort_data()
     QTest::newRow("page file, 4 MB of fields") << ".da1" << commas << QString();
     QTest::newRow("page file, 4 MB name") << ".da1" << mb4 << QString();
     QTest::newRow("page file, 4 MB cell") << ".da1" << "p,,,\r\n" + mb4 << QString();
+    QByteArray shortLines;
+    for (int i = 0; i < (1 << 18); ++i)
+        shortLines += "a=\r\n";
+    QTest::newRow("settings, 4 MB value") << "/vigilo.ini" << "[Window]\r\nLeft=" + mb4 << QString();
+    QTest::newRow("settings, 1 MB of lines") << "/vigilo.ini" << "[Window]\r\n" + shortLines << QString();
 }
 
 void FaultTest::hugeLinesReadQuicklyAndQuoteShort()
@@ -428,7 +433,8 @@ void FaultTest::hugeLinesReadQuicklyAndQuoteShort()
     QFETCH(QString, ext);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, error);
-    writeAll(file(kBase + ext), bytes);
+    const QString name = ext.startsWith(QLatin1Char('/')) ? ext.mid(1) : kBase + ext;
+    writeAll(file(name), bytes);
     QElapsedTimer timer;
     timer.start();
     Child child;
@@ -452,7 +458,7 @@ void FaultTest::hugeLinesReadQuicklyAndQuoteShort()
     QVERIFY(child.finish());
     // A file that was not read whole is not written back.
     if (!error.isEmpty())
-        QCOMPARE(readAll(file(kBase + ext)), bytes);
+        QCOMPARE(readAll(file(name)), bytes);
 }
 
 void FaultTest::systemErrorsInJapanese_data()
@@ -561,6 +567,11 @@ void FaultTest::unreadableFileNamedInJapanese()
     const QString page = dataDir + QLatin1Char('/') + pageName(1);
     writeAll(page, pageFile("secret"));
     QVERIFY(::chmod(QFile::encodeName(page).constData(), 0600) == 0);
+    // A file the teacher made read-only in a writable folder.
+    const QString classes = dataDir + QLatin1Char('/') + kBase + QStringLiteral(".cls");
+    writeAll(classes, "0,0,0\r\n");
+    QVERIFY(::chown(QFile::encodeName(classes).constData(), kNobody, kNobody) == 0);
+    QVERIFY(::chmod(QFile::encodeName(classes).constData(), 0444) == 0);
     if (::access(VIGILO_DRIVEN, R_OK | X_OK) != 0)
         QSKIP("the test program is not reachable for other users");
 
@@ -569,16 +580,23 @@ void FaultTest::unreadableFileNamedInJapanese()
         if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
             ::_exit(99);
     });
-    child.start(dataDir, {QStringLiteral("HOME=") + dataDir, QStringLiteral("XDG_RUNTIME_DIR=") + dataDir});
+    child.start(dataDir, {QStringLiteral("HOME=") + dataDir, QStringLiteral("XDG_RUNTIME_DIR=") + dataDir,
+                          QStringLiteral("VIGILO_ANSWERS=0")});
     QVERIFY2(child.waitFor("ready"), child.output.constData());
     const QStringList errors = child.lines(QStringLiteral("error"));
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].startsWith(QStringLiteral("'%1' を読み込めませんでした: ファイルへのアクセスが拒否されました。").arg(page)),
              qPrintable(errors[0]));
+    QVERIFY(child.run("save"));
+    const QStringList saveErrors = child.lines(QStringLiteral("error")).mid(1);
+    QCOMPARE(saveErrors.size(), 1);
+    QVERIFY2(saveErrors[0].contains(QStringLiteral("'%1' を保存できませんでした: ファイルへのアクセスが拒否されました。").arg(classes)),
+             qPrintable(saveErrors[0]));
     child.send("close");
     QVERIFY(child.finish());
-    // Not read, so not overwritten.
+    // Not read, so not overwritten; read-only, so not replaced.
     QCOMPARE(readAll(page), pageFile("secret"));
+    QCOMPARE(readAll(classes), QByteArray("0,0,0\r\n"));
 }
 
 // A rename reaches the disk only once its folder is synced.
