@@ -95,5 +95,7 @@ QIcon timetable() { return make(QStringLiteral("割"), QColor(0x5d, 0x40, 0x37))
 QIcon sheets() { return make(QStringLiteral("監"), QColor(0x1f, 0x3a, 0x80)); }
 QIcon deleteName() { return make(QStringLiteral("消"), QColor(0xc6, 0x5a, 0x11)); }
 QIcon pickName() { return make(QStringLiteral("師"), QColor(0x2e, 0x6d, 0xa4)); }
+QIcon coverageCheck() { return make(QStringLiteral("検"), QColor(0xb7, 0x79, 0x00)); }
+QIcon dutyCounts() { return make(QStringLiteral("回"), QColor(0x37, 0x47, 0x4f)); }
 
 } // namespace vigilo::AppIcons

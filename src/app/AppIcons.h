@@ -22,5 +22,7 @@ QIcon timetable();
 QIcon sheets();
 QIcon deleteName();
 QIcon pickName();
+QIcon coverageCheck();
+QIcon dutyCounts();
 
 } // namespace vigilo::AppIcons

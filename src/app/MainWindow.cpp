@@ -1,6 +1,9 @@
 #include "app/MainWindow.h"
 
 #include "app/AppIcons.h"
+#include "app/CoverageCheckWindow.h"
+#include "app/DutyCountWindow.h"
+#include "editor/CoverageMarker.h"
 #include "store/DataFiles.h"
 #include "store/ExamDays.h"
 #include "store/FileAccess.h"
@@ -38,6 +41,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
@@ -126,6 +130,12 @@ void MainWindow::createCentral()
     setCentralWidget(central);
 
     m_pages = new PageEditor(m_model, *m_grid, *m_tabs, m_dayLabels, m_messenger, this);
+
+    m_coverage = new CoverageMarker(*m_pages);
+    m_coverageStatus = new QLabel(this);
+    m_coverageStatus->setObjectName(QStringLiteral("coverageStatus"));
+    statusBar()->addWidget(m_coverageStatus, 1);
+    connect(m_coverage, &CoverageMarker::statusTextChanged, m_coverageStatus, &QLabel::setText);
 }
 
 void MainWindow::startUp(const AppPaths &paths, const QDate &today)
@@ -198,6 +208,7 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 void MainWindow::editSettings()
 {
     runSettingsTransaction(m_model, this, m_messenger);
+    m_coverage->refresh(); // the class count may have changed
     // The class count of the grade may have changed under the palette.
     m_numberPalette->gradeChanged();
 }
@@ -220,6 +231,7 @@ void MainWindow::editExamDays()
     }
     m_pages->placeDayLabels();
     m_grid->viewport()->update();
+    m_coverage->refresh(); // days and periods are named after row 0
 }
 
 void MainWindow::placeOverGrid(QWidget &dialog) const
@@ -227,6 +239,38 @@ void MainWindow::placeOverGrid(QWidget &dialog) const
     const QRect frame = frameGeometry();
     const int gridTop = m_grid->mapTo(this, QPoint(0, 0)).y();
     dialog.move((frame.width() - dialog.width()) / 2, (frame.height() - height()) + gridTop);
+}
+
+void MainWindow::checkCoverage()
+{
+    if (!m_coverageCheck) {
+        m_coverageCheck = new CoverageCheckWindow(*m_pages, this);
+        connect(m_coverageCheck, &CoverageCheckWindow::periodChosen, this, &MainWindow::showPeriod);
+    }
+    m_coverageCheck->show();
+    m_coverageCheck->raise();
+    m_coverageCheck->activateWindow();
+}
+
+void MainWindow::showDutyCounts()
+{
+    if (!m_dutyCounts)
+        m_dutyCounts = new DutyCountWindow(*m_pages, this);
+    m_dutyCounts->show();
+    m_dutyCounts->raise();
+    m_dutyCounts->activateWindow();
+}
+
+void MainWindow::showPeriod(int page, int col)
+{
+    if (page < 0 || page >= m_tabs->count() || col < kFirstPeriodCol || col >= kCols)
+        return;
+    if (m_tabs->currentIndex() != page)
+        m_tabs->setCurrentIndex(page); // stores the old page and shows this one
+    m_grid->setCurrentCell(col, kFirstTeacherRow);
+    m_coverage->refresh();
+    activateWindow();
+    m_grid->setFocus();
 }
 
 void MainWindow::enterSubjects()

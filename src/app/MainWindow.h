@@ -23,6 +23,9 @@ class QToolBar;
 
 namespace vigilo {
 
+class CoverageCheckWindow;
+class CoverageMarker;
+class DutyCountWindow;
 class GridInput;
 class HelpWindow;
 class GridWidget;
@@ -44,6 +47,8 @@ struct MainWindowActions {
     QAction *printSheets = nullptr;
     QAction *deleteName = nullptr;
     QAction *pickName = nullptr;
+    QAction *checkCoverage = nullptr;
+    QAction *dutyCounts = nullptr;
     QAction *helpContents = nullptr;
     QAction *about = nullptr;
 };
@@ -66,6 +71,12 @@ public:
     const std::array<QLabel *, kDays> &dayLabels() const { return m_dayLabels; }
     QAbstractButton *gradeButton(int grade) const;
     const MainWindowActions &actions() const { return m_actions; }
+    CoverageMarker &coverage() const { return *m_coverage; }
+    QLabel *coverageStatus() const { return m_coverageStatus; }
+    CoverageCheckWindow *coverageCheckWindow() const { return m_coverageCheck; }
+    DutyCountWindow *dutyCountWindow() const { return m_dutyCounts; }
+    // Shows column col (1..14) of page p of the current grade.
+    void showPeriod(int page, int col);
     QToolBar *toolBar() const { return m_toolBar; }
     // The printer of the printouts, kept for the run so that its set-up stays.
     QPrinter &printer();
@@ -113,6 +124,8 @@ private:
     void printSheets();
     void showHelpContents();
     void showAbout();
+    void checkCoverage();
+    void showDutyCounts();
 
     Model &m_model;
     Messenger &m_messenger;
@@ -132,6 +145,10 @@ private:
     NumberPalette *m_numberPalette = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     HelpWindow *m_help = nullptr;
+    CoverageMarker *m_coverage = nullptr;
+    QLabel *m_coverageStatus = nullptr;
+    CoverageCheckWindow *m_coverageCheck = nullptr;
+    DutyCountWindow *m_dutyCounts = nullptr;
 
     bool m_widthLocked = false;
     int m_fullWidth = 0;

@@ -57,6 +57,10 @@ void MainWindow::createActions()
                                       QStringLiteral("教師名削除"), [this] { m_input->deleteTeacherName(); });
     m_actions.pickName = makeAction(AppIcons::pickName(), QStringLiteral("教師名"),
                                     QStringLiteral("教師名 入力"), [this] { pickTeacherName(); });
+    m_actions.checkCoverage = makeAction(AppIcons::coverageCheck(), QStringLiteral("配置点検(&C)"),
+                                         QStringLiteral("未配置・重複のクラスを点検"), [this] { checkCoverage(); });
+    m_actions.dutyCounts = makeAction(AppIcons::dutyCounts(), QStringLiteral("監督回数(&K)"),
+                                      QStringLiteral("先生ごとの監督回数"), [this] { showDutyCounts(); });
     m_actions.helpContents = makeAction(QIcon(), QStringLiteral("目次(&C)"), QString(),
                                         [this] { showHelpContents(); });
     m_actions.helpContents->setShortcut(QKeySequence::HelpContents);
@@ -80,6 +84,9 @@ void MainWindow::createMenus()
     QMenu *data = menuBar()->addMenu(QStringLiteral("データ(&D)"));
     data->addAction(m_actions.examDays);
     data->addAction(m_actions.subjects);
+    data->addSeparator();
+    data->addAction(m_actions.checkCoverage);
+    data->addAction(m_actions.dutyCounts);
     QMenu *print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
     print->addAction(m_actions.printTimetable);
     print->addAction(m_actions.printSheets);
@@ -134,6 +141,7 @@ void MainWindow::createToolBar()
     m_toolBar->addSeparator();
     m_toolBar->addAction(m_actions.examDays);
     m_toolBar->addAction(m_actions.subjects);
+    m_toolBar->addAction(m_actions.checkCoverage);
     m_toolBar->addSeparator();
     m_toolBar->addAction(m_actions.printTimetable);
     m_toolBar->addAction(m_actions.printSheets);

@@ -108,12 +108,17 @@ void PageEditor::checkDuplicates()
             m_grid.setHighlight(c, r, flags[r]);
     }
     m_grid.viewport()->update();
+    Q_EMIT columnsChanged();
 }
 
 void PageEditor::writeCell(int col, int row, const QString &text)
 {
     m_grid.setText(col, row, text);
     m_model.cell(m_model.CurrentPage, row, col) = text;
+    // The subject palette runs no duplicate check, yet a subject decides
+    // whether a column is checked for gaps.
+    if (row == kSubjectRow)
+        Q_EMIT columnsChanged();
 }
 
 bool PageEditor::isOpen(int col, int row) const

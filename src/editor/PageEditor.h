@@ -78,6 +78,9 @@ public:
 Q_SIGNALS:
     // Grade actually changed (the grade buttons follow it).
     void gradeChanged(int grade);
+    // The texts the checks read may have changed: after each duplicate
+    // check, and when a subject is written.
+    void columnsChanged();
 
 private:
     void drawDaySeparator(QPainter &painter, int col, int row, const QRect &rect);

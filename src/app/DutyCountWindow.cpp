@@ -1,0 +1,240 @@
+#include "app/DutyCountWindow.h"
+
+#include "app/AppIcons.h"
+#include "editor/PageEditor.h"
+#include "store/DataFiles.h"
+#include "widgets/GridWidget.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace vigilo {
+
+namespace {
+
+constexpr int kInitialWidth = 760;
+constexpr int kInitialHeight = 560;
+const QColor kStandOutColor(0xff, 0xd8, 0xa8);
+
+QTableWidgetItem *countItem(int n)
+{
+    auto *item = new QTableWidgetItem;
+    item->setData(Qt::DisplayRole, n); // numbers sort as numbers
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+QTableWidgetItem *textItem(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+} // namespace
+
+DutyCountWindow::DutyCountWindow(PageEditor &editor, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_editor(editor)
+{
+    setWindowTitle(QStringLiteral("監督回数"));
+    setWindowIcon(AppIcons::dutyCounts());
+    setObjectName(QStringLiteral("dutyCountWindow"));
+
+    auto *layout = new QVBoxLayout(this);
+    m_note = new QLabel(this);
+    m_note->setWordWrap(true);
+    layout->addWidget(m_note);
+
+    m_table = new QTableWidget(this);
+    m_table->setObjectName(QStringLiteral("dutyTable"));
+    m_table->verticalHeader()->hide();
+    m_table->setSortingEnabled(true);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(m_table, 1);
+
+    // The spread rows stay below the teachers whatever the sort, so they
+    // live in a table of their own that keeps the columns' widths.
+    m_spread = new QTableWidget(SpreadRowCount, 0, this);
+    m_spread->setObjectName(QStringLiteral("dutySpread"));
+    m_spread->horizontalHeader()->hide();
+    m_spread->verticalHeader()->hide();
+    m_spread->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_spread->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_spread->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_spread->setFocusPolicy(Qt::NoFocus);
+    m_spread->setFixedHeight(SpreadRowCount * m_spread->verticalHeader()->defaultSectionSize() + 2
+                             * m_spread->frameWidth());
+    layout->addWidget(m_spread);
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) { m_spread->setColumnWidth(section, size); });
+    connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_spread->horizontalScrollBar(),
+            &QScrollBar::setValue);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(QStringLiteral("見出しをクリックすると並べ替えます。平均を 1 回より多く上回る回数は色付きの太字で示します。"), this), 1);
+    m_copy = new QPushButton(QStringLiteral("コピー"), this);
+    m_copy->setToolTip(QStringLiteral("表をクリップボードへ (Excel に貼り付けられます)"));
+    buttons->addWidget(m_copy);
+    auto *close = new QPushButton(QStringLiteral("閉じる"), this);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(m_copy, &QPushButton::clicked, this, &DutyCountWindow::copyTable);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    connect(&m_editor, &PageEditor::columnsChanged, this, [this] {
+        if (isVisible())
+            refresh();
+    });
+    resize(kInitialWidth, kInitialHeight);
+}
+
+void DutyCountWindow::showEvent(QShowEvent *event)
+{
+    refresh();
+    QWidget::showEvent(event);
+}
+
+std::array<std::vector<TeacherDuties>, kGrades> DutyCountWindow::countAllGrades(QStringList &unreadable) const
+{
+    const Model &model = m_editor.model();
+    std::array<std::vector<TeacherDuties>, kGrades> grades;
+    for (int g = 1; g <= kGrades; ++g) {
+        if (g == model.CurrentGrade) {
+            // The grid is the working copy of the shown page.
+            auto pages = std::make_unique<std::array<PageGrid, kMaxPages>>(model.PageCells);
+            for (int r = 0; r < kRows; ++r)
+                for (int c = 0; c < kCols; ++c)
+                    (*pages)[model.CurrentPage][r][c] = m_editor.grid().text(c, r);
+            grades[g - 1] = CountGradeDuties(*pages, model.pageCount(), model.classCount(g));
+            continue;
+        }
+        // The other grades are on disk; read them without touching the model.
+        auto other = std::make_unique<Model>();
+        other->DataDir = model.DataDir;
+        other->YearBaseName = model.YearBaseName;
+        try {
+            if (LoadPages(*other, g) == PagesLoad::NotFound)
+                continue;
+        } catch (const VigiloError &) {
+            unreadable << QFileInfo(model.pagePath(g)).fileName();
+            continue;
+        }
+        grades[g - 1] = CountGradeDuties(other->PageCells, other->pageCount(), model.classCount(g));
+    }
+    AddSchoolTotals(grades);
+    return grades;
+}
+
+void DutyCountWindow::refresh()
+{
+    const Model &model = m_editor.model();
+    QStringList unreadable;
+    const auto grades = countAllGrades(unreadable);
+    const std::vector<TeacherDuties> &teachers = grades[model.CurrentGrade - 1];
+    const QStringList marks = MarksOf(teachers);
+    const int pages = model.pageCount();
+
+    QStringList headers{QStringLiteral("教師名")};
+    for (int p = 0; p < pages; ++p)
+        headers << model.PageNames.value(p);
+    headers << QStringLiteral("学年計") << QStringLiteral("全学年計");
+    headers += marks;
+    const int firstCount = 1;
+    const int countColumns = pages + 2; // pages, grade total, school total
+
+    m_table->setSortingEnabled(false);
+    m_table->clear();
+    m_table->setColumnCount(headers.size());
+    m_table->setHorizontalHeaderLabels(headers);
+    m_table->setRowCount(static_cast<int>(teachers.size()));
+
+    std::vector<std::vector<int>> columns(headers.size());
+    for (int i = 0; i < static_cast<int>(teachers.size()); ++i) {
+        const TeacherDuties &t = teachers[i];
+        m_table->setItem(i, 0, textItem(t.name));
+        std::vector<int> values(t.perPage);
+        values.push_back(t.gradeTotal);
+        values.push_back(t.schoolTotal);
+        for (const QString &mark : marks)
+            values.push_back(t.marksOf(mark));
+        for (int k = 0; k < static_cast<int>(values.size()); ++k) {
+            m_table->setItem(i, firstCount + k, countItem(values[k]));
+            columns[firstCount + k].push_back(values[k]);
+        }
+    }
+
+    m_spread->setColumnCount(headers.size());
+    const QString spreadCaptions[] = {QStringLiteral("平均"), QStringLiteral("最小"), QStringLiteral("最大")};
+    for (int row = 0; row < SpreadRowCount; ++row)
+        m_spread->setItem(row, 0, textItem(spreadCaptions[row]));
+    for (int c = firstCount; c < headers.size(); ++c) {
+        const CountSpread spread = SpreadOf(columns[c]);
+        m_spread->setItem(MeanRow, c, textItem(QString::number(spread.mean, 'f', 1)));
+        m_spread->setItem(MinRow, c, textItem(QString::number(spread.min)));
+        m_spread->setItem(MaxRow, c, textItem(QString::number(spread.max)));
+        for (int row = 0; row < SpreadRowCount; ++row)
+            m_spread->item(row, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (c >= firstCount + countColumns)
+            continue; // a mark is no duty: nothing to stand out
+        for (int i = 0; i < m_table->rowCount(); ++i) {
+            QTableWidgetItem *item = m_table->item(i, c);
+            if (!StandsOut(item->data(Qt::DisplayRole).toInt(), spread))
+                continue;
+            item->setBackground(kStandOutColor);
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
+        }
+    }
+    m_table->setSortingEnabled(true);
+    m_table->resizeColumnsToContents();
+    for (int c = 0; c < headers.size(); ++c)
+        m_spread->setColumnWidth(c, m_table->columnWidth(c));
+
+    QString note = QStringLiteral("%1年 %2名・%3ページ。監督はクラス番号の入ったセル、全学年計は同じ名前の先生を三学年分合わせた回数です。")
+                       .arg(model.CurrentGrade)
+                       .arg(teachers.size())
+                       .arg(pages);
+    if (!unreadable.isEmpty())
+        note += QStringLiteral("\n%1 を読めなかったため、その学年は数えていません。").arg(unreadable.join(QStringLiteral("、")));
+    m_note->setText(note);
+}
+
+QString DutyCountWindow::tableText() const
+{
+    QStringList lines;
+    QStringList cells;
+    for (int c = 0; c < m_table->columnCount(); ++c)
+        cells << m_table->horizontalHeaderItem(c)->text();
+    lines << cells.join(QLatin1Char('\t'));
+    for (const QTableWidget *table : {m_table, m_spread}) {
+        for (int r = 0; r < table->rowCount(); ++r) {
+            cells.clear();
+            for (int c = 0; c < table->columnCount(); ++c) {
+                const QTableWidgetItem *item = table->item(r, c);
+                cells << (item ? item->text() : QString());
+            }
+            lines << cells.join(QLatin1Char('\t'));
+        }
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void DutyCountWindow::copyTable()
+{
+    QApplication::clipboard()->setText(tableText());
+}
+
+} // namespace vigilo

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "store/Coverage.h"
+
+#include <QObject>
+#include <QColor>
+#include <QString>
+
+#include <array>
+
+namespace vigilo {
+
+class PageEditor;
+
+// Shows on the main grid which periods leave a class without a proctor: the
+// header cells of such a column take a tint of their own (amber with bold
+// text, apart from the fuchsia of a double and the blue of the selection,
+// and told apart by more than the hue), with a tooltip naming the classes.
+// It also words the current column's state for the status bar. Reads only the
+// grid's texts, like the duplicate check it runs beside.
+class CoverageMarker : public QObject {
+    Q_OBJECT
+public:
+    explicit CoverageMarker(PageEditor &editor);
+
+    static QColor gapColor();
+    const ColumnCoverage &coverageOf(int col) const;
+    // "2日目 3時限 英: 未配置 4組・7組"; empty where the column has no subject.
+    QString currentColumnText() const { return m_statusText; }
+
+public Q_SLOTS:
+    // Recomputes every column from the grid, repaints the headers and
+    // updates the status text.
+    void refresh();
+
+Q_SIGNALS:
+    void statusTextChanged(const QString &text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void updateStatusText();
+    PageColumn gridColumn(int col) const;
+
+    PageEditor &m_editor;
+    std::array<ColumnCoverage, kCols> m_columns;
+    QString m_statusText;
+};
+
+} // namespace vigilo

@@ -1,0 +1,329 @@
+#include "FakeMessenger.h"
+#include "app/CoverageCheckWindow.h"
+#include "app/DutyCountWindow.h"
+#include "app/MainWindow.h"
+#include "editor/CoverageMarker.h"
+#include "editor/PageEditor.h"
+#include "store/DataFiles.h"
+#include "store/Model.h"
+#include "store/Settings.h"
+#include "widgets/GridWidget.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolTip>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace vigilo;
+
+namespace {
+
+const QDate kToday(2025, 6, 1);
+const QString kBase = QStringLiteral("監督2025");
+constexpr int kClasses = 3;
+
+// Columns of a page: subject, then the cells of teacher rows 2...
+struct ColumnData {
+    QString subject;
+    QStringList cells;
+};
+
+// A data folder whose grade 1 has three classes, four teachers and the given
+// pages, all on two exam days of two periods each; and a main window started
+// on it (it shows the last page).
+struct Fixture {
+    QTemporaryDir dir;
+    Model model;
+    FakeMessenger msg;
+    std::unique_ptr<MainWindow> window;
+
+    AppPaths paths() const
+    {
+        return {dir.path() + QLatin1Char('/'), dir.path() + QStringLiteral("/vigilo.ini"),
+                dir.path() + QStringLiteral("/vigilo.hlp")};
+    }
+
+    void writeData(const QStringList &pageNames, const QList<QList<ColumnData>> &pages) const
+    {
+        Model m;
+        m.DataDir = dir.path() + QLatin1Char('/');
+        m.YearBaseName = kBase;
+        m.ClassCounts = {kClasses, 2, 0};
+        const QStringList teachers{"佐藤", "鈴木", "高橋", "田中"};
+        for (int i = 0; i < teachers.size(); ++i)
+            m.teacher(1, i + 1) = teachers[i];
+        m.PageNames = pageNames;
+        const QStringList periods{"１", "２", "１", "２"};
+        for (int p = 0; p < pageNames.size(); ++p) {
+            m.cell(p, kPeriodRow, kNameCol) = QStringLiteral("教師＼校時");
+            m.cell(p, kSubjectRow, kNameCol) = QStringLiteral("教　科");
+            for (int i = 0; i < teachers.size(); ++i)
+                m.cell(p, kFirstTeacherRow + i, kNameCol) = teachers[i];
+            for (int c = 0; c < periods.size(); ++c)
+                m.cell(p, kPeriodRow, kFirstPeriodCol + c) = periods[c];
+            m.extra(p, 0) = QStringLiteral("6/10(火)");
+            m.extra(p, 1) = QStringLiteral("6/11(水)");
+            for (int c = 0; c < pages[p].size(); ++c) {
+                m.cell(p, kSubjectRow, kFirstPeriodCol + c) = pages[p][c].subject;
+                for (int r = 0; r < pages[p][c].cells.size(); ++r)
+                    m.cell(p, kFirstTeacherRow + r, kFirstPeriodCol + c) = pages[p][c].cells[r];
+            }
+        }
+        SaveRoster(m);
+        SaveClasses(m);
+        SavePages(m, 1);
+    }
+    MainWindow &start()
+    {
+        window = std::make_unique<MainWindow>(model, paths(), msg, kToday);
+        window->show();
+        return *window;
+    }
+    GridWidget &grid() { return window->grid(); }
+
+    bool tinted(int col)
+    {
+        const CellStyle *period = grid().cellStyle(col, kPeriodRow);
+        const CellStyle *subject = grid().cellStyle(col, kSubjectRow);
+        const bool periodTinted = period && period->background == CoverageMarker::gapColor();
+        const bool subjectTinted = subject && subject->background == CoverageMarker::gapColor();
+        if (periodTinted != subjectTinted)
+            qWarning("only one header cell of column %d is tinted", col);
+        return periodTinted && subjectTinted;
+    }
+    QString tooltipAt(int col, int row)
+    {
+        // A tooltip fades out: wait until the last one is gone.
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("(an earlier tooltip stays)");
+        QWidget *viewport = grid().viewport();
+        const QPoint pos = grid().cellRect(col, row).center();
+        QHelpEvent event(QEvent::ToolTip, pos, viewport->mapToGlobal(pos));
+        QCoreApplication::sendEvent(viewport, &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+};
+
+QStringList rowTexts(QTreeWidgetItem *item)
+{
+    QStringList out;
+    for (int c = 0; c < CoverageCheckWindow::FieldCount; ++c)
+        out << item->text(c);
+    return out;
+}
+
+} // namespace
+
+class CoverageCheckTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tintAndStatusFollowEdits();
+    void checkWindowListsAndGoesToThePeriod();
+    void checkWindowFollowsEditsAndSaysWhenAllIsWell();
+    void dutyCountsSortAndCopy();
+};
+
+void CoverageCheckTest::tintAndStatusFollowEdits()
+{
+    Fixture fx;
+    // Column 1 complete, column 2 misses class 3, column 3 has no subject,
+    // column 4 gives class 2 twice and misses class 3.
+    fx.writeData({"中間"}, {{{"国", {"1", "2", "3"}}, {"数", {"1", "2", ""}}, {"", {}}, {"英", {"2", "1", "2"}}}});
+    MainWindow &w = fx.start();
+    GridWidget &g = fx.grid();
+
+    QVERIFY(!fx.tinted(1));
+    QVERIFY(fx.tinted(2));
+    QVERIFY(!fx.tinted(3));
+    QVERIFY(fx.tinted(4));
+    QCOMPARE(fx.tooltipAt(2, kPeriodRow), QStringLiteral("未配置: 3組"));
+    QCOMPARE(fx.tooltipAt(1, kSubjectRow), QString());
+
+    // Deleting class 2 in column 1 opens a gap there at once.
+    g.setFocus();
+    g.setCurrentCell(1, 3);
+    QTest::keyClick(&g, Qt::Key_Delete);
+    QCOMPARE(fx.model.cell(0, 3, 1), QString());
+    QVERIFY(fx.tinted(1));
+    QCOMPARE(fx.tooltipAt(1, kSubjectRow), QStringLiteral("未配置: 2組"));
+    QCOMPARE(w.coverageStatus()->text(), QStringLiteral("1日目 1時限 国: 未配置 2組"));
+
+    // Moving the cursor names the column reached.
+    QTest::keyClick(&g, Qt::Key_Right);
+    QCOMPARE(w.coverageStatus()->text(), QStringLiteral("1日目 2時限 数: 未配置 3組"));
+    QTest::keyClick(&g, Qt::Key_Right);
+    QCOMPARE(w.coverageStatus()->text(), QString()); // no subject, nothing checked
+    QTest::keyClick(&g, Qt::Key_Right);
+    QCOMPARE(w.coverageStatus()->text(), QStringLiteral("2日目 2時限 英: 未配置 3組　重複 2組"));
+
+    // Typing the missing class closes the gap: tint and status go.
+    g.setCurrentCell(2, 4);
+    g.setAlwaysShowEditor(true);
+    QVERIFY(g.editor());
+    QTest::keyClicks(g.editor(), QStringLiteral("3"));
+    g.setAlwaysShowEditor(false);
+    QCOMPARE(g.text(2, 4), QStringLiteral("3"));
+    QVERIFY(!fx.tinted(2));
+    QCOMPARE(w.coverageStatus()->text(), QStringLiteral("1日目 2時限 数: 全クラス配置済み"));
+}
+
+void CoverageCheckTest::checkWindowListsAndGoesToThePeriod()
+{
+    Fixture fx;
+    // Page 0 misses class 3 in column 2 and doubles class 1 in column 3;
+    // page 1 (shown at start) is complete.
+    fx.writeData({"中間", "期末"}, {{{"国", {"1", "2", "3"}}, {"数", {"1", "2"}}, {"理", {"1", "1", "2", "3"}}},
+                                  {{"英", {"3", "2", "1"}}}});
+    MainWindow &w = fx.start();
+    QCOMPARE(w.tabs().currentIndex(), 1);
+
+    QVERIFY(w.menuBar()->actions().size() > 2);
+    QMenu *data = nullptr;
+    for (QAction *a : w.menuBar()->actions())
+        if (a->text() == QStringLiteral("データ(&D)"))
+            data = a->menu();
+    QVERIFY(data && data->actions().contains(w.actions().checkCoverage));
+    QVERIFY(w.toolBar()->actions().contains(w.actions().checkCoverage));
+
+    w.actions().checkCoverage->trigger();
+    CoverageCheckWindow *check = w.coverageCheckWindow();
+    QVERIFY(check && check->isVisible());
+    QVERIFY(!check->isModal());
+    QTreeWidget *list = check->list();
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(rowTexts(list->topLevelItem(0)),
+             (QStringList{"中間", "6/10(火)", "1日目 2時限", "数", "未配置 3組"}));
+    QCOMPARE(rowTexts(list->topLevelItem(1)), (QStringList{"中間", "6/11(水)", "2日目 1時限", "理", "重複 1組"}));
+
+    // A double click on the second line shows page 0 at column 3.
+    QTreeWidgetItem *second = list->topLevelItem(1);
+    const QPoint at = list->visualItemRect(second).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(w.tabs().currentIndex(), 0);
+    QCOMPARE(fx.model.CurrentPage, 0);
+    QCOMPARE(fx.grid().col(), 3);
+    QCOMPARE(fx.grid().text(1, 4), QStringLiteral("3")); // page 0 is in the grid
+    QCOMPARE(w.coverageStatus()->text(), QStringLiteral("2日目 1時限 理: 重複 1組"));
+
+    // Enter on the first line goes to column 2.
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(fx.grid().col(), 2);
+    QCOMPARE(w.coverageStatus()->text(), QStringLiteral("1日目 2時限 数: 未配置 3組"));
+}
+
+void CoverageCheckTest::checkWindowFollowsEditsAndSaysWhenAllIsWell()
+{
+    Fixture fx;
+    fx.writeData({"中間"}, {{{"国", {"1", "2", "3"}}, {"理", {"1", "1", "2", "3"}}}});
+    MainWindow &w = fx.start();
+    w.actions().checkCoverage->trigger();
+    CoverageCheckWindow *check = w.coverageCheckWindow();
+    QCOMPARE(check->list()->topLevelItemCount(), 1);
+    QVERIFY(check->summary()->text().contains(QStringLiteral("1 件")));
+
+    // The window stays open while the grid is mended.
+    GridWidget &g = fx.grid();
+    g.setCurrentCell(2, 3);
+    QTest::keyClick(&g, Qt::Key_Delete);
+    QVERIFY(check->isVisible());
+    QCOMPARE(check->list()->topLevelItemCount(), 0);
+    QCOMPARE(check->summary()->text(),
+             QStringLiteral("1年: 未配置・重複のクラスはありません。すべての時限に全クラスの監督がいます。"));
+
+    // Emptying a subject's cells leaves a gap the list shows again.
+    g.setSelection(QRect(QPoint(1, 2), QPoint(1, 4)), 1, 2);
+    QTest::keyClick(&g, Qt::Key_Delete);
+    QCOMPARE(check->list()->topLevelItemCount(), 1);
+    QCOMPARE(check->list()->topLevelItem(0)->text(CoverageCheckWindow::ProblemField),
+             QStringLiteral("未配置 1組・2組・3組"));
+}
+
+void CoverageCheckTest::dutyCountsSortAndCopy()
+{
+    Fixture fx;
+    // Grade 1: 佐藤, 鈴木, 高橋, 田中 on two pages; a star is no duty.
+    fx.writeData({"中間", "期末"}, {{{"国", {"1", "2", "3", ""}}, {"数", {"☆", "1", "2", "3"}}},
+                                  {{"英", {"1", "☆", "2", "3"}}, {"社", {"", "1", "2", "3"}}}});
+    // 田中 also proctors twice in grade 2.
+    {
+        Model m;
+        m.DataDir = fx.dir.path() + QLatin1Char('/');
+        m.YearBaseName = kBase;
+        m.PageNames = QStringList{"中間"};
+        m.cell(0, kFirstTeacherRow, kNameCol) = QStringLiteral("田中");
+        m.cell(0, kSubjectRow, 1) = QStringLiteral("国");
+        m.cell(0, kSubjectRow, 2) = QStringLiteral("数");
+        m.cell(0, kFirstTeacherRow, 1) = QStringLiteral("1");
+        m.cell(0, kFirstTeacherRow, 2) = QStringLiteral("2");
+        SavePages(m, 2);
+    }
+    MainWindow &w = fx.start();
+    QMenu *data = nullptr;
+    for (QAction *a : w.menuBar()->actions())
+        if (a->text() == QStringLiteral("データ(&D)"))
+            data = a->menu();
+    QVERIFY(data && data->actions().contains(w.actions().dutyCounts));
+    w.actions().dutyCounts->trigger();
+    DutyCountWindow *counts = w.dutyCountWindow();
+    QVERIFY(counts && counts->isVisible());
+    QTableWidget *table = counts->table();
+    QCOMPARE(table->rowCount(), 4);
+
+    // Sort by the school total, largest first, with clicks on its heading.
+    QHeaderView *header = table->horizontalHeader();
+    const int schoolColumn = 4;
+    QCOMPARE(table->horizontalHeaderItem(schoolColumn)->text(), QStringLiteral("全学年計"));
+    const QPoint heading(header->sectionViewportPosition(schoolColumn) + header->sectionSize(schoolColumn) / 2,
+                         header->height() / 2);
+    for (int i = 0; i < 2 && !(header->sortIndicatorSection() == schoolColumn
+                               && header->sortIndicatorOrder() == Qt::DescendingOrder); ++i)
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
+    QCOMPARE(header->sortIndicatorSection(), schoolColumn);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    const QString expected = QStringLiteral("教師名\t中間\t期末\t学年計\t全学年計\t☆\n"
+                                            "田中\t1\t2\t3\t5\t0\n"
+                                            "高橋\t2\t2\t4\t4\t0\n"
+                                            "鈴木\t2\t1\t3\t3\t1\n"
+                                            "佐藤\t1\t1\t2\t2\t1\n"
+                                            "平均\t1.5\t1.5\t3.0\t3.5\t0.5\n"
+                                            "最小\t1\t1\t2\t2\t0\n"
+                                            "最大\t2\t2\t4\t5\t1\n");
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(counts->copyButton(), Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(), expected);
+
+    // Only 田中's school total lies more than one above its mean (3.5).
+    QVERIFY(table->item(0, schoolColumn)->font().bold());
+    QVERIFY(!table->item(1, schoolColumn)->font().bold());
+    QVERIFY(!table->item(1, 3)->font().bold()); // 4 is one above the grade mean 3
+
+    // An edit in the grid is counted at once: 佐藤 takes class 3 in 期末's 社.
+    GridWidget &g = fx.grid();
+    g.setCurrentCell(2, kFirstTeacherRow);
+    g.setAlwaysShowEditor(true);
+    QTest::keyClicks(g.editor(), QStringLiteral("3"));
+    g.setAlwaysShowEditor(false);
+    QVERIFY(counts->tableText().contains(QStringLiteral("佐藤\t1\t2\t3\t3\t1\n")));
+}
+
+QTEST_MAIN(CoverageCheckTest)
+#include "CoverageCheckTest.moc"

@@ -1,0 +1,196 @@
+#include "store/Coverage.h"
+
+#include <QTest>
+
+using namespace vigilo;
+
+namespace {
+
+// A column with a subject (or none) and the given texts from row 2 on.
+PageColumn makeColumn(const QString &subject, const QStringList &cells)
+{
+    PageColumn column;
+    column[kSubjectRow] = subject;
+    for (int i = 0; i < cells.size(); ++i)
+        column[kFirstTeacherRow + i] = cells[i];
+    return column;
+}
+
+GridRow makeRow0(const QStringList &periods)
+{
+    GridRow row0;
+    for (int i = 0; i < periods.size(); ++i)
+        row0[kFirstPeriodCol + i] = periods[i];
+    return row0;
+}
+
+void fillColumn(PageGrid &page, int col, const QString &subject, const QStringList &cells)
+{
+    page[kSubjectRow][col] = subject;
+    for (int i = 0; i < cells.size(); ++i)
+        page[kFirstTeacherRow + i][col] = cells[i];
+}
+
+} // namespace
+
+class CoverageTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void checkColumn_data();
+    void checkColumn();
+    void periodPlace_data();
+    void periodPlace();
+    void columnText_data();
+    void columnText();
+    void listsProblemsOfEveryPage();
+};
+
+void CoverageTest::checkColumn_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<int>("classCount");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QList<int>>("uncovered");
+    QTest::addColumn<QList<int>>("doubled");
+
+    QTest::newRow("every class once") << "国" << QStringList{"3", "1", "", "2"} << 3 << true << QList<int>{}
+                                      << QList<int>{};
+    QTest::newRow("no subject: not checked") << "" << QStringList{"1", "1"} << 4 << false << QList<int>{}
+                                             << QList<int>{};
+    QTest::newRow("empty column") << "数" << QStringList{} << 3 << true << QList<int>{1, 2, 3} << QList<int>{};
+    QTest::newRow("one class twice, another by none")
+        << "英" << QStringList{"1", "3", "1", "", "4"} << 5 << true << QList<int>{2, 5} << QList<int>{1};
+    QTest::newRow("class count 0") << "理" << QStringList{"1"} << 0 << true << QList<int>{} << QList<int>{};
+    QTest::newRow("number above the class count covers nothing")
+        << "社" << QStringList{"1", "2", "4"} << 3 << true << QList<int>{3} << QList<int>{};
+    QTest::newRow("marks and user texts are never a class")
+        << "音" << QStringList{"☆", "×", "仲", "休", "１", "2組"} << 2 << true << QList<int>{1, 2}
+        << QList<int>{};
+    QTest::newRow("same mark twice is no double")
+        << "音" << QStringList{"☆", "☆", "1"} << 1 << true << QList<int>{} << QList<int>{};
+    QTest::newRow("read by value") << "美" << QStringList{"02", "1", " 2"} << 2 << true << QList<int>{}
+                                   << QList<int>{2};
+    QTest::newRow("double beyond the classes, as highlighted")
+        << "技/家" << QStringList{"7", "7", "1"} << 2 << true << QList<int>{2} << QList<int>{7};
+    QTest::newRow("two doubles sorted") << "保体" << QStringList{"3", "2", "3", "2", "2"} << 3 << true
+                                        << QList<int>{1} << QList<int>{2, 3};
+    QStringList lastRow(kRows - kFirstTeacherRow);
+    lastRow.back() = "1";
+    QTest::newRow("last teacher row counts") << "国" << lastRow << 1 << true << QList<int>{} << QList<int>{};
+    QTest::newRow("twenty classes") << "国" << QStringList{"20", "19"} << 20 << true
+                                    << [] { QList<int> l; for (int i = 1; i <= 18; ++i) l << i; return l; }()
+                                    << QList<int>{};
+}
+
+void CoverageTest::checkColumn()
+{
+    QFETCH(QString, subject);
+    QFETCH(QStringList, cells);
+    QFETCH(int, classCount);
+    QFETCH(bool, checked);
+    QFETCH(QList<int>, uncovered);
+    QFETCH(QList<int>, doubled);
+
+    const ColumnCoverage coverage = CheckColumnCoverage(makeColumn(subject, cells), classCount);
+    QCOMPARE(coverage.checked, checked);
+    QCOMPARE(coverage.uncovered, uncovered);
+    QCOMPARE(coverage.doubled, doubled);
+    QCOMPARE(coverage.hasGaps(), !uncovered.isEmpty());
+}
+
+void CoverageTest::periodPlace_data()
+{
+    QTest::addColumn<QStringList>("row0");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("period");
+    const QStringList days{"１", "２", "１", "２", "３", "１", "２", "３", "４"};
+    QTest::newRow("first period") << days << 1 << 1 << 1;
+    QTest::newRow("second day, third period") << days << 5 << 2 << 3;
+    QTest::newRow("last period of day 3") << days << 9 << 3 << 4;
+    QTest::newRow("before the first day") << QStringList{"", "１", "２"} << 1 << 0 << 0;
+    QTest::newRow("no periods at all") << QStringList{} << 3 << 0 << 0;
+}
+
+void CoverageTest::periodPlace()
+{
+    QFETCH(QStringList, row0);
+    QFETCH(int, col);
+    QFETCH(int, day);
+    QFETCH(int, period);
+    QCOMPARE(PeriodPlaceOf(makeRow0(row0), col), (PeriodPlace{day, period}));
+}
+
+void CoverageTest::columnText_data()
+{
+    QTest::addColumn<QStringList>("row0");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("text");
+    const QStringList days{"１", "２", "３", "１", "２", "３"};
+    // Column 6 is day 2, period 3; seven classes.
+    QTest::newRow("gaps") << days << "英" << QStringList{"1", "2", "3", "5", "6"}
+                          << "2日目 3時限 英: 未配置 4組・7組";
+    QTest::newRow("gap and double") << days << "英" << QStringList{"1", "2", "3", "5", "6", "7", "5"}
+                                    << "2日目 3時限 英: 未配置 4組　重複 5組";
+    QTest::newRow("complete") << days << "英" << QStringList{"1", "2", "3", "4", "5", "6", "7"}
+                              << "2日目 3時限 英: 全クラス配置済み";
+    QTest::newRow("no subject") << days << "" << QStringList{} << "";
+    QTest::newRow("no exam days yet") << QStringList{} << "英" << QStringList{"1", "2", "3", "4", "5", "6"}
+                                      << "英: 未配置 7組";
+}
+
+void CoverageTest::columnText()
+{
+    QFETCH(QStringList, row0);
+    QFETCH(QString, subject);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, text);
+    QCOMPARE(ColumnCoverageText(makeColumn(subject, cells), makeRow0(row0), 6, 7), text);
+}
+
+void CoverageTest::listsProblemsOfEveryPage()
+{
+    Model m;
+    m.CurrentGrade = 2;
+    m.ClassCounts = {5, 2, 4};
+    m.PageNames = QStringList{"前期中間", "前期期末"};
+    m.CurrentPage = 1;
+    for (int p = 0; p < kMaxPages; ++p) {
+        m.PageCells[p][kPeriodRow] = makeRow0({"１", "２", "１", "２"});
+        m.PageExtras[p] = {"5/20(火)", "5/21(水)", ""};
+    }
+    // Page 0: column 1 complete, column 2 gap, column 3 without subject,
+    // column 4 double.
+    fillColumn(m.PageCells[0], 1, "国", {"1", "2"});
+    fillColumn(m.PageCells[0], 2, "数", {"2"});
+    fillColumn(m.PageCells[0], 3, "", {"1"});
+    fillColumn(m.PageCells[0], 4, "理", {"1", "2", "2"});
+    // Page 1 is shown: its stored cells are stale, the grid's hold a gap.
+    fillColumn(m.PageCells[1], 1, "英", {"1"});
+    PageGrid shown = m.PageCells[1];
+    fillColumn(shown, 1, "英", {"2", ""});
+    // Page 2 is beyond the page count: never listed.
+    fillColumn(m.PageCells[2], 1, "音", {});
+
+    const auto problems = ListCoverageProblems(m, shown);
+    QCOMPARE(problems.size(), size_t(3));
+    QCOMPARE(problems[0].page, 0);
+    QCOMPARE(problems[0].column, 2);
+    QCOMPARE(problems[0].place, (PeriodPlace{1, 2}));
+    QCOMPARE(problems[0].date, QString("5/20(火)"));
+    QCOMPARE(problems[0].subject, QString("数"));
+    QCOMPARE(problems[0].coverage.uncovered, QList<int>{1});
+    QCOMPARE(problems[1].page, 0);
+    QCOMPARE(problems[1].column, 4);
+    QCOMPARE(problems[1].date, QString("5/21(水)"));
+    QCOMPARE(problems[1].coverage.uncovered, QList<int>{});
+    QCOMPARE(problems[1].coverage.doubled, QList<int>{2});
+    QCOMPARE(problems[2].page, 1);
+    QCOMPARE(problems[2].column, 1);
+    QCOMPARE(problems[2].coverage.uncovered, QList<int>{1});
+}
+
+QTEST_GUILESS_MAIN(CoverageTest)
+#include "CoverageTest.moc"
