@@ -281,6 +281,7 @@ void PageEditor::renamePage(const QString &typedName)
     const QString name = CutPageName(typedName);
     m_model.PageNames[m_model.CurrentPage] = name;
     m_tabs.setTabText(m_model.CurrentPage, name);
+    Q_EMIT columnsChanged(); // lists that name the page follow the new name
 }
 
 void PageEditor::changePage()

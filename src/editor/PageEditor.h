@@ -79,7 +79,7 @@ Q_SIGNALS:
     // Grade actually changed (the grade buttons follow it).
     void gradeChanged(int grade);
     // The texts the checks read may have changed: after each duplicate
-    // check, and when a subject is written.
+    // check, when a subject is written and when the page is renamed.
     void columnsChanged();
 
 private:

@@ -210,6 +210,12 @@ void CoverageCheckTest::checkWindowListsAndGoesToThePeriod()
              (QStringList{"中間", "6/10(火)", "1日目 2時限", "数", "未配置 3組"}));
     QCOMPARE(rowTexts(list->topLevelItem(1)), (QStringList{"中間", "6/11(水)", "2日目 1時限", "理", "重複 1組"}));
 
+    // Renaming a page shows at once in the open list.
+    w.tabs().setCurrentIndex(0);
+    w.pages().renamePage(QStringLiteral("中間考査"));
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("中間考査"));
+    w.tabs().setCurrentIndex(1);
+
     // A double click on the second line shows page 0 at column 3.
     QTreeWidgetItem *second = list->topLevelItem(1);
     const QPoint at = list->visualItemRect(second).center();
