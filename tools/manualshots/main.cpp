@@ -4,6 +4,10 @@
 // Run it under Xvfb (xvfb-run -a -s "-screen 0 1280x1024x24") so that the
 // windows are laid out by a real window system, then look at the pictures.
 #include "app/AboutDialog.h"
+#include "app/CoverageCheckWindow.h"
+#include "app/DutyCountWindow.h"
+#include "printing/SheetPrintDialog.h"
+#include "printing/TimetablePreview.h"
 #include "widgets/Fonts.h"
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
@@ -32,6 +36,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -257,6 +262,30 @@ int main(int argc, char **argv)
         AboutDialog about(&window);
         about.show();
         save(&about, QStringLiteral("about"));
+    }
+
+    // Printing and checking.
+    {
+        SheetPrintDialog sheets(model, messenger, &window);
+        sheets.show();
+        save(&sheets, QStringLiteral("sheet-print"));
+    }
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        TimetablePreview preview(model, window.grid(), printer, messenger, &window);
+        preview.show();
+        save(&preview, QStringLiteral("timetable-preview"));
+    }
+    window.actions().checkCoverage->trigger();
+    if (CoverageCheckWindow *check = window.coverageCheckWindow()) {
+        save(check, QStringLiteral("coverage-check"));
+        check->close();
+    }
+    window.actions().dutyCounts->trigger();
+    if (DutyCountWindow *counts = window.dutyCountWindow()) {
+        save(counts, QStringLiteral("duty-counts"));
+        counts->close();
     }
 
     // Messages a teacher meets.
