@@ -555,6 +555,23 @@ void FaultTest::settingsFolderReportedOnceWithoutRetry()
 }
 
 // Root reads everything: the program runs as another user for this one.
+namespace {
+
+bool reachableByOthers(const QString &path)
+{
+    QFileInfo info(path);
+    if (!(info.permissions() & QFileDevice::ReadOther) || !(info.permissions() & QFileDevice::ExeOther))
+        return false;
+    for (QDir dir = info.absoluteDir();; ) {
+        if (!(QFileInfo(dir.absolutePath()).permissions() & QFileDevice::ExeOther))
+            return false;
+        if (dir.isRoot() || !dir.cdUp())
+            return true;
+    }
+}
+
+} // namespace
+
 void FaultTest::unreadableFileNamedInJapanese()
 {
     constexpr uid_t kNobody = 65534;
@@ -572,7 +589,9 @@ void FaultTest::unreadableFileNamedInJapanese()
     writeAll(classes, "0,0,0\r\n");
     QVERIFY(::chown(QFile::encodeName(classes).constData(), kNobody, kNobody) == 0);
     QVERIFY(::chmod(QFile::encodeName(classes).constData(), 0444) == 0);
-    if (::access(VIGILO_DRIVEN, R_OK | X_OK) != 0)
+    // access() answers for root; the child runs as another user, who needs
+    // every folder on the way searchable and the program readable.
+    if (!reachableByOthers(QStringLiteral(VIGILO_DRIVEN)))
         QSKIP("the test program is not reachable for other users");
 
     Child child;
