@@ -3,6 +3,7 @@
 #include "app/AppIcons.h"
 #include "app/CoverageCheckWindow.h"
 #include "app/DutyCountWindow.h"
+#include "app/ShutdownSignals.h"
 #include "editor/CoverageMarker.h"
 #include "store/DataFiles.h"
 #include "store/ExamDays.h"
@@ -440,21 +441,19 @@ void MainWindow::saveForSession(bool mayAsk)
     }
 }
 
-void MainWindow::closeForSystem()
+bool MainWindow::closeForSystem()
 {
-    if (m_closing || m_inCloseSequence)
-        return;
-    // Whatever the teacher has open is given up (as its Cancel would), so
-    // that the close can save the model and end.
-    for (int guard = 0; guard < 16; ++guard) {
-        QWidget *open = QApplication::activePopupWidget();
-        if (!open)
-            open = QApplication::activeModalWidget();
-        if (!open || open == this || !open->close())
-            break;
-    }
-    if (close())
-        QCoreApplication::quit();
+    if (m_closing)
+        return true;
+    if (m_inCloseSequence)
+        return false;
+    // Whatever the teacher has open is given up, so that the close can
+    // save the model and end.
+    DismissOpenWindows(this);
+    if (!close())
+        return false;
+    QCoreApplication::quit();
+    return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -90,8 +90,9 @@ public:
     // file could not be written (the teacher has been told).
     bool saveAll();
     // A close asked for by the system (a signal): open dialogs are cancelled
-    // and the closing sequence runs as for the close box.
-    void closeForSystem();
+    // and the closing sequence runs as for the close box. True when the
+    // window closed.
+    bool closeForSystem();
     // Log-out or shut-down: everything is saved; failures are shown when
     // the session allows it.
     void saveForSession(bool mayAsk);

@@ -16,6 +16,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSessionManager>
+#include <QTimer>
 #include <QTranslator>
 
 namespace vigilo {
@@ -62,8 +63,39 @@ int RunProgram(VigiloApplication &app, Messenger &messenger, const QString &prog
                   qUtf8Printable(QDir::toNativeSeparators(paths.dataDir + name)));
     }
 
+    // The signals are caught before the window exists: a log-out while a
+    // start-up message is open must still end through the closing sequence.
+    // Until the event loop runs, a request only dismisses the boxes (again
+    // and again, as start-up may open another) and is carried out once the
+    // window is whole.
+    ShutdownSignals shutdownSignals;
+    MainWindow *running = nullptr;
+    bool closeRequested = false;
+    QTimer dismisser;
+    dismisser.setInterval(50);
+    QObject::connect(&dismisser, &QTimer::timeout, [] { DismissOpenWindows(nullptr); });
+    QObject::connect(&shutdownSignals, &ShutdownSignals::closeRequested, [&](int number) {
+        qInfo("signal %d: closing", number);
+        if (running) {
+            running->closeForSystem();
+            return;
+        }
+        closeRequested = true;
+        DismissOpenWindows(nullptr);
+        dismisser.start();
+    });
+
     Model model;
     MainWindow window(model, paths, messenger, today);
+    const auto closedOnRequest = [&] {
+        if (!closeRequested)
+            return false;
+        dismisser.stop();
+        closeRequested = false;
+        return window.closeForSystem();
+    };
+    if (closedOnRequest())
+        return 0;
     if (state == DataFolderLock::State::Locked && beacon.listen()) {
         QObject::connect(&beacon, &InstanceBeacon::woken, &window, [&window] {
             qInfo("another copy was started on these files: this window comes to the front");
@@ -73,11 +105,6 @@ int RunProgram(VigiloApplication &app, Messenger &messenger, const QString &prog
             window.activateWindow();
         });
     }
-    ShutdownSignals shutdownSignals;
-    QObject::connect(&shutdownSignals, &ShutdownSignals::closeRequested, &window, [&window](int number) {
-        qInfo("signal %d: closing", number);
-        window.closeForSystem();
-    });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager &manager) {
                          const bool mayAsk = manager.allowsInteraction();
@@ -90,6 +117,9 @@ int RunProgram(VigiloApplication &app, Messenger &messenger, const QString &prog
     window.show();
     if (started)
         started(window);
+    if (closedOnRequest())
+        return 0;
+    running = &window;
     return app.exec();
 }
 

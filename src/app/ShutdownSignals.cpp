@@ -1,6 +1,9 @@
 #include "app/ShutdownSignals.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
+#include <QWidget>
 
 #include <csignal>
 
@@ -69,6 +72,25 @@ void ShutdownSignals::readPipe()
     if (::read(g_pipe[1], &byte, 1) == 1)
         Q_EMIT closeRequested(static_cast<unsigned char>(byte));
 #endif
+}
+
+void DismissOpenWindows(const QWidget *keep)
+{
+    // A box may open another as it closes; the guard ends a chain that
+    // never stops.
+    for (int guard = 0; guard < 16; ++guard) {
+        QWidget *open = QApplication::activePopupWidget();
+        if (!open)
+            open = QApplication::activeModalWidget();
+        if (!open || open == keep)
+            return;
+        // reject() ends a dialog's own loop even where close() would be
+        // refused (a message box without an escape button).
+        if (auto *dialog = qobject_cast<QDialog *>(open))
+            dialog->reject();
+        else if (!open->close())
+            return;
+    }
 }
 
 void IgnoreFileSizeSignal()

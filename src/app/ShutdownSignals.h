@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QSocketNotifier;
+class QWidget;
 
 namespace vigilo {
 
@@ -28,6 +29,11 @@ private:
     void readPipe();
     QSocketNotifier *m_notifier = nullptr;
 };
+
+// Gives up whatever the teacher has open (menus, message boxes, dialogs) as
+// their Cancel would, except keep and its ancestors' own close: what a close
+// asked for by the system does before the closing sequence.
+void DismissOpenWindows(const QWidget *keep);
 
 // A write to a file above the size limit fails with an error instead of
 // killing the program, so that the save reports it.

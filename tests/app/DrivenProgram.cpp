@@ -7,6 +7,8 @@
 //              VIGILO_ANSWERS  answers to questions, e.g. "10": first choice,
 //                              then second; the first choice after that
 //              VIGILO_FOLDER   what the folder dialog answers
+//              VIGILO_MODAL    messages and a first-start notice are real
+//                              modal boxes that wait, as the teacher's do
 // Commands:    cell COL ROW TEXT | grade N | save | about | close | churn
 // Output:      "ready", "info: ...", "error: ...", "question: ...", "done CMD",
 //              "saved K" for each grade switch of churn.
@@ -19,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -37,12 +40,31 @@ void say(const QString &kind, const QString &text)
     std::fflush(stdout);
 }
 
+const bool kModal = qEnvironmentVariableIsSet("VIGILO_MODAL");
+
+// Waits in a box of its own until someone closes it.
+void waitInBox(QWidget *parent, const QString &text)
+{
+    if (!kModal)
+        return;
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Vigilo"), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
 class StreamMessenger : public Messenger {
 public:
     QByteArray answers = qgetenv("VIGILO_ANSWERS");
 
-    void info(QWidget *, const QString &text) override { say(QStringLiteral("info"), text); }
-    void error(QWidget *, const QString &text) override { say(QStringLiteral("error"), text); }
+    void info(QWidget *parent, const QString &text) override
+    {
+        say(QStringLiteral("info"), text);
+        waitInBox(parent, text);
+    }
+    void error(QWidget *parent, const QString &text) override
+    {
+        say(QStringLiteral("error"), text);
+        waitInBox(parent, text);
+    }
     bool ask(QWidget *, const QString &text) override { return answer(text); }
     bool choose(QWidget *, const QString &text, const QString &, const QString &) override
     {
@@ -149,6 +171,7 @@ int main(int argc, char **argv)
                       [&](MainWindow &w) {
                           driver = std::make_unique<Driver>(w);
                           say(QStringLiteral("ready"), QString());
+                          waitInBox(&w, QStringLiteral("first-start notice"));
                       },
                       today);
 }

@@ -188,6 +188,8 @@ private Q_SLOTS:
     void readOnlyFolderWithDataOpensItAndSavesElsewhere();
     void closeRequestedBySignalSaves_data();
     void closeRequestedBySignalSaves();
+    void closeRequestedOverStartUpBoxes_data();
+    void closeRequestedOverStartUpBoxes();
     void fileSizeLimitIsReportedNotFatal();
     void strayTemporariesRemovedAtStart();
     void hugeLinesReadQuicklyAndQuoteShort_data();
@@ -347,6 +349,44 @@ void FaultTest::closeRequestedBySignalSaves()
     QCOMPARE(back.cell(0, 6, 4), QStringLiteral("second"));
     QVERIFY(readAll(file(QStringLiteral("vigilo.ini"))).contains("Init=2"));
     QVERIFY(QFileInfo::exists(file(kBase + QStringLiteral(".cls"))));
+}
+
+void FaultTest::closeRequestedOverStartUpBoxes_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QByteArray>("classFile");
+    QTest::addColumn<QByteArray>("boxShown");
+    // A class file that cannot be read: an error and a notice wait in turn
+    // inside the window's construction.
+    QTest::newRow("SIGTERM over a start-up error") << int(SIGTERM) << QByteArray("x,y,z\r\n") << QByteArray("error: ");
+    QTest::newRow("SIGHUP over the first-start notice") << int(SIGHUP) << QByteArray() << QByteArray("ready");
+    QTest::newRow("SIGINT over the first-start notice") << int(SIGINT) << QByteArray() << QByteArray("ready");
+}
+
+void FaultTest::closeRequestedOverStartUpBoxes()
+{
+    QFETCH(int, number);
+    QFETCH(QByteArray, classFile);
+    QFETCH(QByteArray, boxShown);
+    const QString classes = file(kBase + QStringLiteral(".cls"));
+    if (!classFile.isEmpty())
+        writeAll(classes, classFile);
+    writeAll(file(pageName(1)), pageFile("kept")); // no "not found" box first
+    Child child;
+    child.start(m_dir->path(), {QStringLiteral("VIGILO_MODAL=1")});
+    QVERIFY(child.waitFor(boxShown));
+    QTest::qWait(300); // the box is open and waits
+    QVERIFY2(child.process.state() == QProcess::Running, child.output.constData());
+    child.signal(number);
+    QVERIFY2(child.finish(), child.output.constData());
+    QCOMPARE(child.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.process.exitCode(), 0);
+    // The closing sequence ran: the settings were written, and a file that
+    // could not be read was left as it was.
+    QVERIFY2(readAll(file(QStringLiteral("vigilo.ini"))).contains("Init="), child.output.constData());
+    if (!classFile.isEmpty())
+        QCOMPARE(readAll(classes), classFile);
+    QVERIFY(readAll(file(pageName(1))).contains("kept"));
 }
 
 void FaultTest::fileSizeLimitIsReportedNotFatal()
