@@ -5,6 +5,7 @@
 #include "store/ModelReset.h"
 #include "store/PageList.h"
 #include "store/SchoolYear.h"
+#include "store/SharedTexts.h"
 #include "store/TextFields.h"
 
 #include <QDir>
@@ -172,15 +173,16 @@ PagesLoad LoadPages(Model &m, int grade)
     return guardRead(m, file, [&] {
         m.PageNames.clear();
         LineReader in(readWholeFile(path));
+        SharedTexts texts;
         for (int p = 0; !in.atEnd(); ++p) {
             FieldReader header(in.readLine());
             m.PageNames.append(header.next().toString());
             for (int d = 0; d < kDays; ++d)
-                m.extra(p, d) = header.next().toString(); // the 13th page stops here
+                m.extra(p, d) = texts.text(header.next()); // the 13th page stops here
             for (int r = 0; r < kRows; ++r) {
                 FieldReader line(in.readLine());
                 for (int c = 0; c < kCols; ++c)
-                    m.cell(p, r, c) = line.next().toString();
+                    m.cell(p, r, c) = texts.text(line.next());
             }
         }
         // An empty file leaves no page to select.

@@ -35,14 +35,19 @@ QStringView FieldReader::next()
 {
     if (m_done)
         return {};
-    const qsizetype comma = m_rest.indexOf(QLatin1Char(','));
-    if (comma < 0) {
+    // A plain scan: most fields are a few characters long, too short for a
+    // vectorised search to pay for its call.
+    const QChar *begin = m_rest.data();
+    const QChar *end = begin + m_rest.size();
+    const QChar *comma = begin;
+    while (comma != end && *comma != QLatin1Char(','))
+        ++comma;
+    if (comma == end) {
         m_done = true;
         return std::exchange(m_rest, QStringView());
     }
-    const QStringView field = m_rest.left(comma);
-    m_rest = m_rest.mid(comma + 1);
-    return field;
+    m_rest = QStringView(comma + 1, end);
+    return QStringView(begin, comma);
 }
 
 QString quotedField(QStringView field)
