@@ -32,7 +32,7 @@ PageColumn CoverageMarker::gridColumn(int col) const
 {
     PageColumn column;
     for (int r = 0; r < kRows; ++r)
-        column[r] = m_editor.grid().text(col, r);
+        column[r] = m_editor.grid().textView(col, r);
     return column;
 }
 

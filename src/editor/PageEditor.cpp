@@ -100,9 +100,9 @@ void PageEditor::initCellHighlights()
 void PageEditor::checkDuplicates()
 {
     for (int c = kFirstPeriodCol; c < kCols; ++c) {
-        std::array<QString, kRows> column;
+        PageColumn column;
         for (int r = kFirstTeacherRow; r < kRows; ++r)
-            column[r] = m_grid.text(c, r);
+            column[r] = m_grid.textView(c, r);
         const auto flags = DuplicateFlags(column);
         for (int r = kFirstTeacherRow; r < kRows; ++r)
             m_grid.setHighlight(c, r, flags[r]);

@@ -94,7 +94,7 @@ QString ColumnCoverageText(const PageColumn &column, const GridRow &row0, int co
     QString where;
     if (place.day > 0)
         where = QStringLiteral("%1日目 %2時限 ").arg(place.day).arg(place.period);
-    return where + column[kSubjectRow] + QStringLiteral(": ") + CoverageSummary(coverage);
+    return where + column[kSubjectRow].toString() + QStringLiteral(": ") + CoverageSummary(coverage);
 }
 
 std::vector<CoverageProblem> ListCoverageProblems(const Model &m, const PageGrid &shownPage)
@@ -111,7 +111,7 @@ std::vector<CoverageProblem> ListCoverageProblems(const Model &m, const PageGrid
             const PeriodPlace place = PeriodPlaceOf(page[kPeriodRow], c);
             // A fourth "１" cannot come from the date dialog; it has no date.
             const QString date = place.day >= 1 && place.day <= kDays ? m.extra(p, place.day - 1) : QString();
-            out.push_back({p, c, place, date, column[kSubjectRow], std::move(coverage)});
+            out.push_back({p, c, place, date, column[kSubjectRow].toString(), std::move(coverage)});
         }
     }
     return out;

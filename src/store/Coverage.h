@@ -11,8 +11,7 @@
 
 namespace vigilo {
 
-// The texts of one period column, rows 0..31.
-using PageColumn = std::array<QString, kRows>;
+// Views into the page's texts of one period column.
 PageColumn ColumnOf(const PageGrid &page, int col);
 
 // Whether every class of the grade has a proctor in one period column.

@@ -5,12 +5,12 @@
 
 namespace vigilo {
 
-int CellValue(const QString &text)
+int CellValue(QStringView text)
 {
     return ParseInteger(text).value_or(0);
 }
 
-std::array<bool, kRows> DuplicateFlags(const std::array<QString, kRows> &column)
+std::array<bool, kRows> DuplicateFlags(const PageColumn &column)
 {
     std::array<bool, kRows> flags{};
     std::array<int, kRows> values{};

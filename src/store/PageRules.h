@@ -3,21 +3,26 @@
 #include "store/Model.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <array>
 
 namespace vigilo {
 
 using GridRow = std::array<QString, kCols>;
+// The texts of one period column, rows 0..31, as views: the checks that read
+// a column run on every key press and need no copies. Valid while the texts
+// they view are unchanged.
+using PageColumn = std::array<QStringView, kRows>;
 
 // The value of a cell for the duplicate check: its text read by
 // ParseInteger; anything else, marks and full-width digits included, is 0.
-int CellValue(const QString &text);
+int CellValue(QStringView text);
 
 // Duplicate flags of one period column: rows 2..31, true where the cell's
 // non-zero value occurs again in another teacher row of the column.
 // column[r] is the text of row r (rows 0 and 1 are not read).
-std::array<bool, kRows> DuplicateFlags(const std::array<QString, kRows> &column);
+std::array<bool, kRows> DuplicateFlags(const PageColumn &column);
 
 // A data cell takes clicked entries, palette numbers and marks only when its
 // column has a subject (row 1) and its row a teacher (column 0).

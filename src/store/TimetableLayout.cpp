@@ -94,6 +94,101 @@ PrintArea timetablePrintArea(int width, int height, int dpiX, int dpiY)
     return a;
 }
 
+namespace {
+
+// The main grid scaled to the paper. Line j runs left of column j and line i
+// above row i, counted from the table's corner. Every line, shade and cell
+// box ends on these, so that the frame closes and nothing sticks out however
+// far the scale blows the grid's line width up (1200 dpi makes it half a
+// millimetre).
+struct TableGeometry {
+    int cols = 0;
+    int rows = 0;
+    double scale = 0;    // printer pixels per screen pixel
+    int firstColWidth = 0;
+    int colWidth = 0;
+    int rowHeight = 0;
+    int lineWidth = 0;
+    int tableTop = 0;    // from the print area's top, in printer pixels
+    int left = 0;        // the table's corner on the page
+    int top = 0;
+
+    TableGeometry(const TimetableSource &src, const PrintArea &area)
+        : cols(src.cols), rows(src.rows), scale(double(area.width - 2 * area.offsetX) / src.gridWidth),
+          firstColWidth(roundHalfEven(src.firstColWidth * scale)), colWidth(roundHalfEven(src.colWidth * scale)),
+          rowHeight(roundHalfEven(src.rowHeight * scale)), lineWidth(roundHalfEven(src.lineWidth * scale)),
+          tableTop(roundHalfEven(kTableTopMm * area.pixelsPerMmY)), left(area.offsetX), top(area.offsetY + tableTop)
+    {
+    }
+    int colLeft(int j) const
+    {
+        if (j == 0)
+            return 0;
+        if (j == 1)
+            return firstColWidth + lineWidth;
+        return firstColWidth + lineWidth + (j - 1) * colWidth + (j - 2) * lineWidth;
+    }
+    int rowTop(int i) const { return i * rowHeight + (i - 1) * lineWidth; }
+    int right() const { return left + colLeft(cols); }
+    int bottom() const { return top + rowTop(rows); }
+};
+
+void addShadesAndLines(TimetableDrawing &d, const TimetableSource &src, const PrintArea &area,
+                       const TableGeometry &t)
+{
+    d.headerShade = QRect(QPoint(t.left, t.top + t.rowTop(0)), QPoint(t.right() - 1, t.top + t.rowTop(2) - 1));
+    if (t.rows > 2)
+        d.nameShade = QRect(QPoint(t.left, t.top + t.rowTop(2)), QPoint(t.left + t.colLeft(1) - 1, t.bottom() - 1));
+
+    for (int i = 0; i <= t.rows; ++i) {
+        const int y = t.top + t.rowTop(i);
+        const int pen = (i == 0 || i == t.rows) ? kOuterPen : i == 2 ? kSectionPen : kInnerPen;
+        d.lines.push_back({QLine(t.left, y, t.right(), y), pen});
+        if (i > 0 && y > area.height)
+            ++d.rowsCut;
+    }
+    for (int j = 0; j <= t.cols; ++j) {
+        const int x = t.left + t.colLeft(j);
+        int pen = kInnerPen;
+        if (j == 0 || j == t.cols) {
+            pen = kOuterPen;
+        } else if (src.text(j, 0) == kFirstPeriod) {
+            pen = kSectionPen;
+            if (d.dayEdges.size() < std::size_t(kDays))
+                d.dayEdges.push_back(t.colLeft(j) / area.pixelsPerMmX);
+        }
+        d.lines.push_back({QLine(x, t.top + t.rowTop(0), x, t.bottom()), pen});
+        if (j > 0 && x > area.width)
+            ++d.colsCut;
+    }
+    d.dayEdges.push_back(t.colLeft(t.cols) / area.pixelsPerMmX);
+}
+
+// Cell texts in millimetres; a text wider than its column gets a smaller
+// size, as the screen's fitted font does.
+void addCellTexts(TimetableDrawing &d, const TimetableSource &src, const PrintArea &area, const TableGeometry &t)
+{
+    const double fontMm = std::abs(src.fontPixelHeight * t.scale / area.pixelsPerMmY);
+    for (int j = 0; j < t.cols; ++j) {
+        const double x1 = t.colLeft(j) / area.pixelsPerMmX;
+        const double x2 = t.colLeft(j + 1) / area.pixelsPerMmX;
+        for (int i = 0; i < t.rows; ++i) {
+            const QString text = src.text(j, i);
+            if (text.isEmpty())
+                continue;
+            const double y1 = (t.tableTop + t.rowTop(i)) / area.pixelsPerMmY;
+            const double y2 = (t.tableTop + t.rowTop(i + 1)) / area.pixelsPerMmY;
+            const int bytes = Cp932Length(text);
+            double size = fontMm;
+            if (x2 - x1 < bytes * src.mWidth * t.scale / area.pixelsPerMmX)
+                size = std::min(size, (x2 - x1) / bytes * 2);
+            d.cells.push_back({text, x1, x2, y1 + ((y2 - y1) - size) / 2, size});
+        }
+    }
+}
+
+} // namespace
+
 TimetableDrawing layoutTimetable(const TimetableSource &src, const PrintArea &area)
 {
     checkRange(src.cols, 1, kCols);
@@ -102,78 +197,11 @@ TimetableDrawing layoutTimetable(const TimetableSource &src, const PrintArea &ar
         || area.pixelsPerMmX <= 0 || area.pixelsPerMmY <= 0)
         throw RangeError();
 
-    const int C = src.cols;
-    const int R = src.rows;
-    const double k = double(area.width - 2 * area.offsetX) / src.gridWidth;
-    const int c0 = roundHalfEven(src.firstColWidth * k);
-    const int c = roundHalfEven(src.colWidth * k);
-    const int h = roundHalfEven(src.rowHeight * k);
-    const int g = roundHalfEven(src.lineWidth * k);
-    const int T = roundHalfEven(kTableTopMm * area.pixelsPerMmY);
-    const int left = area.offsetX;
-    const int top = area.offsetY + T;
-
-    // Line j left of column j and line i above row i, from the table's
-    // corner. Every line, shade and cell box ends on these, so that the
-    // frame closes and nothing sticks out however far k blows the grid's
-    // line width up (1200 dpi makes it half a millimetre).
-    const auto colLeft = [&](int j) {
-        if (j == 0)
-            return 0;
-        if (j == 1)
-            return c0 + g;
-        return c0 + g + (j - 1) * c + (j - 2) * g;
-    };
-    const auto rowTop = [&](int i) { return i * h + (i - 1) * g; };
-    const int right = left + colLeft(C);
-    const int bottom = top + rowTop(R);
-
+    const TableGeometry table(src, area);
     TimetableDrawing d;
-    d.headerShade = QRect(QPoint(left, top + rowTop(0)), QPoint(right - 1, top + rowTop(2) - 1));
-    if (R > 2)
-        d.nameShade = QRect(QPoint(left, top + rowTop(2)), QPoint(left + colLeft(1) - 1, bottom - 1));
-
-    for (int i = 0; i <= R; ++i) {
-        const int y = top + rowTop(i);
-        const int pen = (i == 0 || i == R) ? kOuterPen : i == 2 ? kSectionPen : kInnerPen;
-        d.lines.push_back({QLine(left, y, right, y), pen});
-        if (i > 0 && y > area.height)
-            ++d.rowsCut;
-    }
-    for (int j = 0; j <= C; ++j) {
-        const int x = left + colLeft(j);
-        int pen = kInnerPen;
-        if (j == 0 || j == C) {
-            pen = kOuterPen;
-        } else if (src.text(j, 0) == kFirstPeriod) {
-            pen = kSectionPen;
-            if (d.dayEdges.size() < std::size_t(kDays))
-                d.dayEdges.push_back(colLeft(j) / area.pixelsPerMmX);
-        }
-        d.lines.push_back({QLine(x, top + rowTop(0), x, bottom), pen});
-        if (j > 0 && x > area.width)
-            ++d.colsCut;
-    }
-    d.dayEdges.push_back(colLeft(C) / area.pixelsPerMmX);
-
-    const double fontMm = std::abs(src.fontPixelHeight * k / area.pixelsPerMmY);
-    for (int j = 0; j < C; ++j) {
-        const double x1 = colLeft(j) / area.pixelsPerMmX;
-        const double x2 = colLeft(j + 1) / area.pixelsPerMmX;
-        for (int i = 0; i < R; ++i) {
-            const QString text = src.text(j, i);
-            if (text.isEmpty())
-                continue;
-            const double y1 = (T + rowTop(i)) / area.pixelsPerMmY;
-            const double y2 = (T + rowTop(i + 1)) / area.pixelsPerMmY;
-            const int bytes = Cp932Length(text);
-            double size = fontMm;
-            if (x2 - x1 < bytes * src.mWidth * k / area.pixelsPerMmX)
-                size = std::min(size, (x2 - x1) / bytes * 2);
-            d.cells.push_back({text, x1, x2, y1 + ((y2 - y1) - size) / 2, size});
-        }
-    }
-
+    addShadesAndLines(d, src, area, table);
+    addCellTexts(d, src, area, table);
+    // The dates stand over the days found among the column lines.
     for (std::size_t day = 0; day + 1 < d.dayEdges.size(); ++day) {
         const QString &caption = src.dates[day];
         if (!caption.isEmpty())

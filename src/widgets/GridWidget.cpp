@@ -248,6 +248,11 @@ QString GridWidget::text(int col, int row) const
     return m_d->valid(col, row) ? m_d->texts[m_d->index(col, row)] : QString();
 }
 
+QStringView GridWidget::textView(int col, int row) const
+{
+    return m_d->valid(col, row) ? QStringView(m_d->texts[m_d->index(col, row)]) : QStringView();
+}
+
 void GridWidget::setText(int col, int row, const QString &text)
 {
     if (!m_d->valid(col, row))

@@ -69,6 +69,9 @@ public:
 
     // --- content
     QString text(int col, int row) const;
+    // The same without a copy, for checks that read many cells at once;
+    // valid until the cell changes.
+    QStringView textView(int col, int row) const;
     void setText(int col, int row, const QString &text);
     void clearTexts(); // every cell
 

@@ -64,9 +64,9 @@ void PageRulesTest::duplicateFlags()
 {
     QFETCH(QStringList, cells);
     QFETCH(QList<int>, flagged);
-    std::array<QString, kRows> column;
-    column[0] = "１"; // header rows are never read
-    column[1] = "１";
+    PageColumn column;
+    column[0] = u"１"; // header rows are never read
+    column[1] = u"１";
     for (int i = 0; i < cells.size(); ++i)
         column[2 + i] = cells[i];
     const auto flags = DuplicateFlags(column);
