@@ -30,9 +30,10 @@ ColumnCoverage CheckColumnCoverage(const PageColumn &column, int classCount)
         return out;
     out.checked = true;
 
+    const ColumnValues values = CellValues(column);
     std::array<bool, kMaxClasses + 1> held{};
     for (int r = kFirstTeacherRow; r < kRows; ++r) {
-        const int value = CellValue(column[r]);
+        const int value = values[r];
         if (value >= 1 && value <= std::min(classCount, kMaxClasses))
             held[value] = true;
     }
@@ -40,9 +41,9 @@ ColumnCoverage CheckColumnCoverage(const PageColumn &column, int classCount)
         if (!held[cls])
             out.uncovered.append(cls);
 
-    const auto flags = DuplicateFlags(column);
+    const auto flags = DuplicateFlags(values);
     for (int r = kFirstTeacherRow; r < kRows; ++r) {
-        const int value = CellValue(column[r]);
+        const int value = values[r];
         if (flags[r] && !out.doubled.contains(value))
             out.doubled.append(value);
     }

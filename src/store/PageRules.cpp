@@ -10,12 +10,22 @@ int CellValue(QStringView text)
     return ParseInteger(text).value_or(0);
 }
 
-std::array<bool, kRows> DuplicateFlags(const PageColumn &column)
+ColumnValues CellValues(const PageColumn &column)
 {
-    std::array<bool, kRows> flags{};
-    std::array<int, kRows> values{};
+    ColumnValues values{};
     for (int r = 2; r < kRows; ++r)
         values[r] = CellValue(column[r]);
+    return values;
+}
+
+std::array<bool, kRows> DuplicateFlags(const PageColumn &column)
+{
+    return DuplicateFlags(CellValues(column));
+}
+
+std::array<bool, kRows> DuplicateFlags(const ColumnValues &values)
+{
+    std::array<bool, kRows> flags{};
     for (int r = 2; r < kRows - 1; ++r) {
         if (flags[r] || values[r] == 0)
             continue;

@@ -23,6 +23,10 @@ int CellValue(QStringView text);
 // non-zero value occurs again in another teacher row of the column.
 // column[r] is the text of row r (rows 0 and 1 are not read).
 std::array<bool, kRows> DuplicateFlags(const PageColumn &column);
+// The same from the column's cell values, for callers that need them anyway.
+using ColumnValues = std::array<int, kRows>;
+ColumnValues CellValues(const PageColumn &column); // rows 0 and 1 read as 0
+std::array<bool, kRows> DuplicateFlags(const ColumnValues &values);
 
 // A data cell takes clicked entries, palette numbers and marks only when its
 // column has a subject (row 1) and its row a teacher (column 0).

@@ -285,7 +285,10 @@ void GridWidget::clearCellStyle(int col, int row)
 {
     if (!m_d->valid(col, row))
         return;
-    m_d->styles[m_d->index(col, row)].reset();
+    auto &style = m_d->styles[m_d->index(col, row)];
+    if (!style)
+        return; // the checks clear every column's header on each key
+    style.reset();
     viewport()->update();
 }
 
