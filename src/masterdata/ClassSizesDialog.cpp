@@ -4,6 +4,7 @@
 #include "widgets/GradeTabBar.h"
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
+#include "widgets/WindowFrame.h"
 
 #include <QPushButton>
 
@@ -52,6 +53,7 @@ ClassSizesDialog::ClassSizesDialog(const std::array<int, kGrades> &workClassCoun
     : QDialog(parent), m_workCounts(workClassCounts)
 {
     setWindowTitle(QStringLiteral("クラス人数 一覧"));
+    useDialogButtons(this);
     setFont(pGothic(12));
 
     m_tabs = new GradeTabBar(this);
@@ -130,21 +132,38 @@ void ClassSizesDialog::showGradeSizes(int grade)
     for (int c = 1; c <= n; ++c) {
         const ClassSize &s = m_workSizes[grade - 1][c - 1];
         m_grid->setText(c, 0, ClassHeading(c));
-        m_grid->setText(c, BoysRow, QString::number(s.boys));
-        m_grid->setText(c, GirlsRow, QString::number(s.girls));
-        m_grid->setText(c, TotalRow, QString::number(s.total));
+        m_grid->setText(c, BoysRow, shownText(grade, c, BoysRow, s.boys));
+        m_grid->setText(c, GirlsRow, shownText(grade, c, GirlsRow, s.girls));
+        m_grid->setText(c, TotalRow, shownText(grade, c, TotalRow, s.total));
+    }
+}
+
+QString ClassSizesDialog::shownText(int grade, int cls, int row, int value) const
+{
+    const QString &typed = m_typedTexts[grade - 1][cls - 1][row - BoysRow];
+    return typed.isEmpty() ? QString::number(value) : typed;
+}
+
+void ClassSizesDialog::keepTypedTexts(int col)
+{
+    for (int row = BoysRow; row <= TotalRow; ++row) {
+        const QString text = m_grid->text(col, row);
+        m_typedTexts[m_shownGrade - 1][col - 1][row - BoysRow] = IsCountText(text) ? QString() : text;
     }
 }
 
 void ClassSizesDialog::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
-        if (QWidget *init = parentWidget()) {
-            const QRect f = init->frameGeometry();
-            move(f.left(), f.top() + f.height());
-        }
+        if (QWidget *init = parentWidget())
+            placeFrame(this, frame::below(init->frameGeometry()), init);
         clearClassGrid();
         showGradeSizes(m_shownGrade);
+        // The keys go to the grid at once: Return there edits the cell
+        // instead of closing the list as OK.
+        if (m_grid->col() < 1 || m_grid->row() < BoysRow)
+            m_grid->setCurrentCell(1, BoysRow);
+        m_grid->setFocus(Qt::OtherFocusReason);
     }
     QDialog::showEvent(event);
 }
@@ -153,14 +172,15 @@ void ClassSizesDialog::changeGrade(int index)
 {
     if (m_grid->isEditing())
         m_grid->commitEditor();
-    // The counts are re-read; the total was stored by the last entry.
+    // The counts are re-read; the total was stored by the last entry. Text
+    // that is no number stays what it is, so OK refuses it on every path.
     for (int c = 1; c < kSizeCols; ++c) {
         if (m_grid->text(c, 0).isEmpty())
             continue;
         ClassSize &s = m_workSizes[m_shownGrade - 1][c - 1];
         s.boys = ReadCount(m_grid->text(c, BoysRow));
         s.girls = ReadCount(m_grid->text(c, GirlsRow));
-        s.notANumber = false; // shown again as numbers
+        keepTypedTexts(c);
     }
     clearClassGrid();
     m_shownGrade = index + 1;
@@ -180,6 +200,7 @@ void ClassSizesDialog::recomputeClass(int col, int row)
         m_grid->setText(col, TotalRow, QString::number(s.total));
     }
     m_workSizes[m_shownGrade - 1][col - 1] = s;
+    keepTypedTexts(col);
 }
 
 void ClassSizesDialog::resizeEvent(QResizeEvent *event)

@@ -45,10 +45,16 @@ protected:
 private:
     void changeGrade(int index);
     void recomputeClass(int col, int row);
+    void keepTypedTexts(int col);
+    QString shownText(int grade, int cls, int row, int value) const;
     void layoutChildren();
 
     const std::array<int, kGrades> &m_workCounts;
     WorkSizeTable m_workSizes{};
+    // Text typed into a cell that is no number, by grade, class and row
+    // (boys, girls, total); empty where the cell holds a number. The list
+    // shows it again after a grade switch, so what OK refuses stays in view.
+    std::array<std::array<std::array<QString, 3>, kMaxClasses>, kGrades> m_typedTexts;
     int m_shownGrade = 1;
     GradeTabBar *m_tabs = nullptr;
     GridWidget *m_grid = nullptr;

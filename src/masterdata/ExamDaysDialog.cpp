@@ -2,6 +2,8 @@
 
 #include "widgets/UiFont.h"
 #include "store/ExamDays.h"
+#include "widgets/BoundedSpinBox.h"
+#include "widgets/WindowFrame.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -34,9 +36,8 @@ QLabel *addLabel(const QString &text, QWidget *parent, int x, int y, const QFont
 
 void ExamDaysDialog::createDateFields()
 {
-    m_year = new QSpinBox(this);
+    m_year = new BoundedSpinBox(this);
     m_year->setRange(kMinYear, kMaxYear);
-    m_year->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     // Wider than a Windows spin edit: the arrows here take more room, and all
     // four digits of the year must stay readable.
     m_year->setGeometry(8, 8, 58, 21);
@@ -73,7 +74,7 @@ QButtonGroup *ExamDaysDialog::createDayPanel()
     for (int i = 0; i < kDays; ++i) {
         m_buttons[i] = new QPushButton(QString::fromUtf16(days[i]), panel);
         m_buttons[i]->setGeometry(7, tops[i], 50, 25);
-        m_periods[i] = new QSpinBox(panel);
+        m_periods[i] = new BoundedSpinBox(panel);
         m_periods[i]->setRange(0, kMaxPeriodsPerDay);
         m_periods[i]->setValue(kDefaultPeriodsPerDay);
         m_periods[i]->setFont(pGothic(15));
@@ -98,6 +99,7 @@ ExamDaysDialog::ExamDaysDialog(const Model &m, QWidget *parent, const QDate &tod
         m_edit.captions[d] = m.extra(m.CurrentPage, d);
 
     setWindowTitle(QStringLiteral("月日入力"));
+    useDialogButtons(this);
     setFont(pGothic(12));
     setFixedSize(299, 184);
 
@@ -176,6 +178,8 @@ std::array<int, kDays> ExamDaysDialog::periodCounts() const
 void ExamDaysDialog::dateDay(int day0)
 {
     const QDate day = date();
+    for (QSpinBox *field : m_periods) // a count still being typed counts as put right
+        field->interpretText();
     m_edit.periods = periodCounts();
     // A day without periods is no exam day and shows no date.
     m_edit.captions[day0] = m_edit.periods[day0] == 0 ? QString() : DateCaption(day);

@@ -5,8 +5,11 @@
 #include "widgets/GradeTabBar.h"
 #include "widgets/Messenger.h"
 #include "widgets/TypedTextFilter.h"
+#include "widgets/WindowFrame.h"
+#include "store/TextFields.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -25,6 +28,7 @@ constexpr int kPanelHeight = 30;
 constexpr int kRowHeight = 16;
 constexpr int kClassColumnWidth = 40;
 constexpr int kNameColumnWidth = 100;
+constexpr int kPickerRightOfMain = 100;
 
 // Name editor: a plain QLineEdit under the typed-text rule (comma to "，",
 // text CP932 cannot hold refused).
@@ -105,6 +109,22 @@ private:
     }
 
 protected:
+    // Return edits the name (or picks it) rather than closing the dialog as
+    // OK before anything was typed.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (!enter || state() == EditingState || !currentIndex().isValid()) {
+            QTableWidget::keyPressEvent(event);
+            return;
+        }
+        if (editTriggers() == NoEditTriggers)
+            Q_EMIT cellActivated(currentRow(), currentColumn());
+        else
+            edit(currentIndex());
+        event->accept();
+    }
+
     // The class-number column is never entered with the keyboard.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
     {
@@ -129,16 +149,18 @@ RosterDialog::RosterDialog(bool pick, const Model &m, Model *editModel, Messenge
 
     m_tabs = new GradeTabBar(this);
     m_tabs->setObjectName(QStringLiteral("gradeTabs"));
-    // Three grade tabs side by side in the narrow dialog.
-    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
+    // Three grade tabs share the narrow dialog; the grade shown must be
+    // plain at a glance, as the three lists look alike.
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 5px 0px; width: 55px; }"
+                                         "QTabBar::tab:selected { font-weight: bold; background: white; }"));
     m_tabs->setUsesScrollButtons(false);
+    m_tabs->setExpanding(true);
     const int tabHeight = m_tabs->sizeHint().height();
     m_tabs->setGeometry(0, 0, kClientWidth, tabHeight);
 
     m_grid = new RosterTable(msg, palette().button(), this);
     m_grid->setObjectName(QStringLiteral("rosterTable"));
     m_grid->setGeometry(0, tabHeight, kClientWidth, kClientHeight - kPanelHeight - tabHeight);
-    m_grid->setCurrentCell(0, 1);
 
     auto *panel = new QWidget(this);
     panel->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
@@ -154,6 +176,7 @@ RosterDialog::RosterDialog(bool pick, const Model &m, Model *editModel, Messenge
 
     connect(m_tabs, &QTabBar::currentChanged, this, &RosterDialog::changeGrade);
     connect(m_grid, &QTableWidget::cellClicked, this, &RosterDialog::pickName);
+    connect(m_grid, &QTableWidget::cellActivated, this, &RosterDialog::pickName);
     connect(m_ok, &QPushButton::clicked, this, &RosterDialog::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
@@ -164,10 +187,13 @@ RosterDialog::RosterDialog(bool pick, const Model &m, Model *editModel, Messenge
         m_close->show();
         m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
         m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        // Above the main window while the teacher works there, but never
+        // above the other windows and dialogs.
+        setWindowFlags(Qt::Tool);
     } else {
         m_ok->setDefault(true);
     }
+    useDialogButtons(this);
 }
 
 RosterDialog::~RosterDialog() = default;
@@ -185,7 +211,7 @@ RosterDialog *RosterDialog::openPicker(const Model &m, QWidget *mainWindow, Mess
     picker->m_workClassCounts = ShownClassCounts(m);
     picker->m_workRoster = m.TeacherRoster;
     if (mainWindow)
-        picker->move(mainWindow->frameGeometry().left() + 100, mainWindow->frameGeometry().top());
+        placeFrame(picker, mainWindow->frameGeometry().topLeft() + QPoint(kPickerRightOfMain, 0), mainWindow);
     picker->show();
     return picker;
 }
@@ -194,10 +220,8 @@ void RosterDialog::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         if (!m_pick) {
-            if (QWidget *init = parentWidget()) {
-                const QRect f = init->frameGeometry();
-                move(f.left() + f.width(), f.top());
-            }
+            if (QWidget *init = parentWidget())
+                placeFrame(this, frame::rightOf(init->frameGeometry()), init);
             m_ok->show();
             m_cancel->show();
             m_close->hide();
@@ -210,7 +234,7 @@ void RosterDialog::showEvent(QShowEvent *event)
             m_tabs->setCurrentIndex(0);
         }
         showGradeNames(1);
-        m_grid->setCurrentCell(0, 1);
+        m_grid->setFocus(Qt::OtherFocusReason);
     }
     QDialog::showEvent(event);
 }
@@ -234,6 +258,15 @@ void RosterDialog::showGradeNames(int grade)
     for (int r = 1; r <= n; ++r)
         m_grid->item(r - 1, 0)->setText(QString::number(r));
     m_shownGrade = grade;
+    m_grid->horizontalHeaderItem(1)->setText(QStringLiteral("%1年　氏　　名").arg(ToFullWidthDigits(grade)));
+    // Each grade opens at its first row. The picker opens with no name
+    // chosen; in edit mode the keys go to the first name.
+    m_grid->scrollToTop();
+    m_grid->clearSelection();
+    if (m_pick)
+        m_grid->setCurrentIndex(QModelIndex());
+    else
+        m_grid->setCurrentCell(0, 1);
 }
 
 void RosterDialog::storeGradeNames(int grade)
