@@ -1,5 +1,7 @@
 #include "masterdata/ClassSizesDialog.h"
 
+#include "ui_ClassSizesDialog.h"
+
 #include "widgets/UiFont.h"
 #include "widgets/GradeTabBar.h"
 #include "widgets/GridWidget.h"
@@ -50,15 +52,19 @@ CellStyle rowStyle(int row, Qt::Alignment horizontal)
 } // namespace
 
 ClassSizesDialog::ClassSizesDialog(const std::array<int, kGrades> &workClassCounts, Messenger &msg, QWidget *parent)
-    : QDialog(parent), m_workCounts(workClassCounts)
+    : QDialog(parent), m_ui(std::make_unique<Ui::ClassSizesDialog>()), m_workCounts(workClassCounts)
 {
-    setWindowTitle(QStringLiteral("クラス人数 一覧"));
+    setFont(pGothic(12)); // before the children, as they size themselves by it
+    m_ui->setupUi(this);
     useDialogButtons(this);
-    setFont(pGothic(12));
+    m_tabs = m_ui->gradeTabs;
+    m_grid = m_ui->classGrid;
+    m_panel = m_ui->buttonPanel;
+    m_ok = m_ui->okButton;
+    m_cancel = m_ui->cancelButton;
 
-    m_tabs = new GradeTabBar(this);
-
-    m_grid = new GridWidget(kSizeCols, kGridRows, this);
+    m_grid->setColCount(kSizeCols);
+    m_grid->setRowCount(kGridRows);
     m_grid->setFixedRows(1);
     m_grid->setFixedCols(1);
     m_grid->setDefaultColWidth(64);
@@ -84,12 +90,6 @@ ClassSizesDialog::ClassSizesDialog(const std::array<int, kGrades> &workClassCoun
         return row != TotalRow || TotalCellSelectable(m_grid->text(col, BoysRow), m_grid->text(col, GirlsRow));
     });
 
-    m_panel = new QWidget(this);
-    m_ok = new QPushButton(QStringLiteral("OK"), m_panel);
-    m_ok->setGeometry(103, 4, 75, 25);
-    m_cancel = new QPushButton(QStringLiteral("キャンセル"), m_panel);
-    m_cancel->setGeometry(207, 4, 75, 25);
-
     connect(m_tabs, &QTabBar::currentChanged, this, &ClassSizesDialog::changeGrade);
     connect(m_grid, &GridWidget::cellTextEdited, this,
             [this](int col, int row, const QString &) { recomputeClass(col, row); });
@@ -104,6 +104,8 @@ ClassSizesDialog::ClassSizesDialog(const std::array<int, kGrades> &workClassCoun
     resize(kInitialWidth, fullHeight());
     layoutChildren();
 }
+
+ClassSizesDialog::~ClassSizesDialog() = default;
 
 int ClassSizesDialog::fullHeight() const
 {
