@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <functional>
+
 namespace vigilo {
 
 namespace frame {
@@ -74,7 +76,9 @@ class FrameKeeper : public QObject {
 public:
     static constexpr const char *kName = "frameKeeper";
 
-    FrameKeeper(QWidget *window, const QPoint &framePos) : QObject(window), m_window(window), m_framePos(framePos)
+    // target: where the frame belongs, asked again once the frame is known.
+    FrameKeeper(QWidget *window, std::function<QPoint()> target)
+        : QObject(window), m_window(window), m_target(std::move(target))
     {
         setObjectName(QLatin1String(kName));
         window->installEventFilter(this);
@@ -84,8 +88,9 @@ public:
     {
         if (watched == m_window && (event->type() == QEvent::Move || event->type() == QEvent::Paint)
             && !frame::marginsOf(m_window).isNull()) {
-            if (m_window->frameGeometry().topLeft() != m_framePos)
-                m_window->move(m_framePos); // a framed window's move() places its frame
+            const QPoint framePos = m_target();
+            if (m_window->frameGeometry().topLeft() != framePos)
+                m_window->move(framePos); // a framed window's move() places its frame
             m_window->removeEventFilter(this);
             deleteLater();
         }
@@ -94,26 +99,40 @@ public:
 
 private:
     QPointer<QWidget> m_window;
-    QPoint m_framePos;
+    std::function<QPoint()> m_target;
 };
 
 } // namespace
 
-void placeFrame(QWidget *window, const QPoint &framePos, const QWidget *like)
+// Places the frame where target() says, with the margins expected now, and
+// asks target() again once the window manager has framed the window.
+static void placeFrameBy(QWidget *window, const std::function<QPoint()> &target, const QWidget *like)
 {
     const QMargins margins = frame::expectedMargins(window, like);
-    window->setGeometry(frame::clientFor(framePos, window->size(), margins));
+    window->setGeometry(frame::clientFor(target(), window->size(), margins));
     // Only the latest place counts.
     delete window->findChild<QObject *>(QLatin1String(FrameKeeper::kName), Qt::FindDirectChildrenOnly);
     if (!window->isVisible() || frame::marginsOf(window).isNull())
-        new FrameKeeper(window, framePos);
+        new FrameKeeper(window, target);
+}
+
+void placeFrame(QWidget *window, const QPoint &framePos, const QWidget *like)
+{
+    placeFrameBy(window, [framePos] { return framePos; }, like);
 }
 
 void centreFrameOn(QWidget *window, const QWidget *anchor)
 {
-    const QMargins margins = frame::expectedMargins(window, anchor);
-    const QSize frameSize = frame::around(QRect(QPoint(), window->size()), margins).size();
-    placeFrame(window, frame::centredOn(anchor->frameGeometry(), frameSize), anchor);
+    // The frame's size is known for certain only once it is framed.
+    const QPointer<const QWidget> anchorWindow(anchor);
+    placeFrameBy(
+        window,
+        [window, anchorWindow] {
+            const QMargins margins = frame::expectedMargins(window, anchorWindow);
+            const QSize frameSize = frame::around(QRect(QPoint(), window->size()), margins).size();
+            return anchorWindow ? frame::centredOn(anchorWindow->frameGeometry(), frameSize) : window->pos();
+        },
+        anchor);
 }
 
 void useDialogButtons(QWidget *dialog)
