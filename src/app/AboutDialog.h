@@ -20,6 +20,9 @@ public:
     ~AboutDialog() override;
     QLabel *versionLabel() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     std::unique_ptr<Ui::AboutDialog> m_ui;
 };

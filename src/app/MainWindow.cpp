@@ -25,6 +25,7 @@
 #include "masterdata/RosterDialog.h"
 #include "printing/SheetPrintDialog.h"
 #include "widgets/UiFont.h"
+#include "widgets/WindowFrame.h"
 #include "printing/TimetablePreview.h"
 
 #include <QAction>
@@ -239,7 +240,8 @@ void MainWindow::placeOverGrid(QWidget &dialog) const
 {
     const QRect frame = frameGeometry();
     const int gridTop = m_grid->mapTo(this, QPoint(0, 0)).y();
-    dialog.move((frame.width() - dialog.width()) / 2, (frame.height() - height()) + gridTop);
+    const int dialogFrameWidth = frame::around(dialog.rect(), frame::expectedMargins(&dialog, this)).width();
+    placeFrame(&dialog, QPoint((frame.width() - dialogFrameWidth) / 2, (frame.height() - height()) + gridTop), this);
 }
 
 void MainWindow::checkCoverage()

@@ -4,6 +4,9 @@
 
 #include "widgets/TypedTextFilter.h"
 #include "widgets/UiFont.h"
+#include "widgets/WindowFrame.h"
+
+#include <QShowEvent>
 
 namespace vigilo {
 
@@ -11,6 +14,7 @@ PageNameDialog::PageNameDialog(const QString &currentName, Messenger &messenger,
     : QDialog(parent), m_ui(std::make_unique<Ui::PageNameDialog>())
 {
     m_ui->setupUi(this);
+    useDialogButtons(this);
     m_ui->promptLabel->setFont(pGothic(15, true)); // a pixel size, which a form file cannot hold
     m_ui->nameEdit->setText(currentName);
     m_ui->nameEdit->selectAll();
@@ -18,6 +22,13 @@ PageNameDialog::PageNameDialog(const QString &currentName, Messenger &messenger,
 }
 
 PageNameDialog::~PageNameDialog() = default;
+
+void PageNameDialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous() && parentWidget())
+        centreFrameOn(this, parentWidget()->window());
+    QDialog::showEvent(event);
+}
 
 QString PageNameDialog::name() const
 {

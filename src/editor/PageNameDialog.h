@@ -23,6 +23,9 @@ public:
     QString name() const;
     QLineEdit *edit() const;
 
+protected:
+    void showEvent(QShowEvent *event) override; // centred on the main window's frame
+
 private:
     std::unique_ptr<Ui::PageNameDialog> m_ui;
 };

@@ -1,9 +1,12 @@
 #include "masterdata/ClassSizesDialog.h"
 
+#include "ui_ClassSizesDialog.h"
+
 #include "widgets/UiFont.h"
 #include "widgets/GradeTabBar.h"
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
+#include "widgets/WindowFrame.h"
 
 #include <QPushButton>
 
@@ -49,14 +52,19 @@ CellStyle rowStyle(int row, Qt::Alignment horizontal)
 } // namespace
 
 ClassSizesDialog::ClassSizesDialog(const std::array<int, kGrades> &workClassCounts, Messenger &msg, QWidget *parent)
-    : QDialog(parent), m_workCounts(workClassCounts)
+    : QDialog(parent), m_ui(std::make_unique<Ui::ClassSizesDialog>()), m_workCounts(workClassCounts)
 {
-    setWindowTitle(QStringLiteral("クラス人数 一覧"));
-    setFont(pGothic(12));
+    setFont(pGothic(12)); // before the children, as they size themselves by it
+    m_ui->setupUi(this);
+    useDialogButtons(this);
+    m_tabs = m_ui->gradeTabs;
+    m_grid = m_ui->classGrid;
+    m_panel = m_ui->buttonPanel;
+    m_ok = m_ui->okButton;
+    m_cancel = m_ui->cancelButton;
 
-    m_tabs = new GradeTabBar(this);
-
-    m_grid = new GridWidget(kSizeCols, kGridRows, this);
+    m_grid->setColCount(kSizeCols);
+    m_grid->setRowCount(kGridRows);
     m_grid->setFixedRows(1);
     m_grid->setFixedCols(1);
     m_grid->setDefaultColWidth(64);
@@ -82,12 +90,6 @@ ClassSizesDialog::ClassSizesDialog(const std::array<int, kGrades> &workClassCoun
         return row != TotalRow || TotalCellSelectable(m_grid->text(col, BoysRow), m_grid->text(col, GirlsRow));
     });
 
-    m_panel = new QWidget(this);
-    m_ok = new QPushButton(QStringLiteral("OK"), m_panel);
-    m_ok->setGeometry(103, 4, 75, 25);
-    m_cancel = new QPushButton(QStringLiteral("キャンセル"), m_panel);
-    m_cancel->setGeometry(207, 4, 75, 25);
-
     connect(m_tabs, &QTabBar::currentChanged, this, &ClassSizesDialog::changeGrade);
     connect(m_grid, &GridWidget::cellTextEdited, this,
             [this](int col, int row, const QString &) { recomputeClass(col, row); });
@@ -102,6 +104,8 @@ ClassSizesDialog::ClassSizesDialog(const std::array<int, kGrades> &workClassCoun
     resize(kInitialWidth, fullHeight());
     layoutChildren();
 }
+
+ClassSizesDialog::~ClassSizesDialog() = default;
 
 int ClassSizesDialog::fullHeight() const
 {
@@ -130,21 +134,38 @@ void ClassSizesDialog::showGradeSizes(int grade)
     for (int c = 1; c <= n; ++c) {
         const ClassSize &s = m_workSizes[grade - 1][c - 1];
         m_grid->setText(c, 0, ClassHeading(c));
-        m_grid->setText(c, BoysRow, QString::number(s.boys));
-        m_grid->setText(c, GirlsRow, QString::number(s.girls));
-        m_grid->setText(c, TotalRow, QString::number(s.total));
+        m_grid->setText(c, BoysRow, shownText(grade, c, BoysRow, s.boys));
+        m_grid->setText(c, GirlsRow, shownText(grade, c, GirlsRow, s.girls));
+        m_grid->setText(c, TotalRow, shownText(grade, c, TotalRow, s.total));
+    }
+}
+
+QString ClassSizesDialog::shownText(int grade, int cls, int row, int value) const
+{
+    const QString &typed = m_typedTexts[grade - 1][cls - 1][row - BoysRow];
+    return typed.isEmpty() ? QString::number(value) : typed;
+}
+
+void ClassSizesDialog::keepTypedTexts(int col)
+{
+    for (int row = BoysRow; row <= TotalRow; ++row) {
+        const QString text = m_grid->text(col, row);
+        m_typedTexts[m_shownGrade - 1][col - 1][row - BoysRow] = IsCountText(text) ? QString() : text;
     }
 }
 
 void ClassSizesDialog::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
-        if (QWidget *init = parentWidget()) {
-            const QRect f = init->frameGeometry();
-            move(f.left(), f.top() + f.height());
-        }
+        if (QWidget *init = parentWidget())
+            placeFrame(this, frame::below(init->frameGeometry()), init);
         clearClassGrid();
         showGradeSizes(m_shownGrade);
+        // The keys go to the grid at once: Return there edits the cell
+        // instead of closing the list as OK.
+        if (m_grid->col() < 1 || m_grid->row() < BoysRow)
+            m_grid->setCurrentCell(1, BoysRow);
+        m_grid->setFocus(Qt::OtherFocusReason);
     }
     QDialog::showEvent(event);
 }
@@ -153,14 +174,15 @@ void ClassSizesDialog::changeGrade(int index)
 {
     if (m_grid->isEditing())
         m_grid->commitEditor();
-    // The counts are re-read; the total was stored by the last entry.
+    // The counts are re-read; the total was stored by the last entry. Text
+    // that is no number stays what it is, so OK refuses it on every path.
     for (int c = 1; c < kSizeCols; ++c) {
         if (m_grid->text(c, 0).isEmpty())
             continue;
         ClassSize &s = m_workSizes[m_shownGrade - 1][c - 1];
         s.boys = ReadCount(m_grid->text(c, BoysRow));
         s.girls = ReadCount(m_grid->text(c, GirlsRow));
-        s.notANumber = false; // shown again as numbers
+        keepTypedTexts(c);
     }
     clearClassGrid();
     m_shownGrade = index + 1;
@@ -180,6 +202,7 @@ void ClassSizesDialog::recomputeClass(int col, int row)
         m_grid->setText(col, TotalRow, QString::number(s.total));
     }
     m_workSizes[m_shownGrade - 1][col - 1] = s;
+    keepTypedTexts(col);
 }
 
 void ClassSizesDialog::resizeEvent(QResizeEvent *event)

@@ -6,8 +6,13 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class QPushButton;
+
+namespace Ui {
+class ClassSizesDialog;
+}
 
 namespace vigilo {
 
@@ -15,13 +20,15 @@ class GridWidget;
 class Messenger;
 
 // The class-size list of one grade at a time. Every cell change goes into
-// WorkSizes at once; OK and Cancel both just close it.
+// WorkSizes at once; OK and Cancel both just close it. Its form is
+// ClassSizesDialog.ui.
 class ClassSizesDialog : public QDialog {
     Q_OBJECT
 public:
     // workClassCounts: how many class columns each grade shows (the counts
     // being edited in the initial settings).
     ClassSizesDialog(const std::array<int, kGrades> &workClassCounts, Messenger &msg, QWidget *parent = nullptr);
+    ~ClassSizesDialog() override;
 
     // The working sizes of the settings transaction.
     WorkSizeTable &workSizes() { return m_workSizes; }
@@ -45,10 +52,17 @@ protected:
 private:
     void changeGrade(int index);
     void recomputeClass(int col, int row);
+    void keepTypedTexts(int col);
+    QString shownText(int grade, int cls, int row, int value) const;
     void layoutChildren();
 
+    std::unique_ptr<Ui::ClassSizesDialog> m_ui;
     const std::array<int, kGrades> &m_workCounts;
     WorkSizeTable m_workSizes{};
+    // Text typed into a cell that is no number, by grade, class and row
+    // (boys, girls, total); empty where the cell holds a number. The list
+    // shows it again after a grade switch, so what OK refuses stays in view.
+    std::array<std::array<std::array<QString, 3>, kMaxClasses>, kGrades> m_typedTexts;
     int m_shownGrade = 1;
     GradeTabBar *m_tabs = nullptr;
     GridWidget *m_grid = nullptr;

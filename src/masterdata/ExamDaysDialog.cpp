@@ -1,12 +1,14 @@
 #include "masterdata/ExamDaysDialog.h"
 
+#include "ui_ExamDaysDialog.h"
+
 #include "widgets/UiFont.h"
 #include "store/ExamDays.h"
+#include "widgets/WindowFrame.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QFrame>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -21,92 +23,55 @@ namespace {
 constexpr int kMinYear = 2000;
 constexpr int kMaxYear = 9999;
 
-QLabel *addLabel(const QString &text, QWidget *parent, int x, int y, const QFont &font)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(font);
-    label->move(x, y);
-    label->adjustSize();
-    return label;
-}
-
 } // namespace
 
-void ExamDaysDialog::createDateFields()
+// Pixel sizes, locale and elision, which a form file cannot hold; the
+// labels then take the room their font needs.
+void ExamDaysDialog::setUpFields()
 {
-    m_year = new QSpinBox(this);
+    for (QLabel *unit : {m_ui->yearLabel, m_ui->monthLabel}) {
+        unit->setFont(pGothic(15, true));
+        unit->adjustSize();
+    }
+    m_year = m_ui->yearField;
     m_year->setRange(kMinYear, kMaxYear);
-    m_year->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-    // Wider than a Windows spin edit: the arrows here take more room, and all
-    // four digits of the year must stay readable.
-    m_year->setGeometry(8, 8, 58, 21);
-    addLabel(QStringLiteral("年"), this, 68, 10, pGothic(15, true));
+    m_month = m_ui->monthField;
 
-    m_month = new QComboBox(this);
-    for (int i = 1; i <= 12; ++i)
-        m_month->addItem(QString::number(i));
-    m_month->setGeometry(88, 8, 41, 20);
-    addLabel(QStringLiteral("月"), this, 132, 10, pGothic(15, true));
-
-    m_calendar = new QCalendarWidget(this);
-    m_calendar->setGeometry(8, 32, 136, 115);
-    m_calendar->setFirstDayOfWeek(Qt::Sunday);
-    m_calendar->setNavigationBarVisible(false);
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    m_calendar = m_ui->calendar;
     m_calendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan)); // 日 月 火 … on any system
     m_calendar->setDateRange(QDate(kMinYear, 1, 1), QDate(kMaxYear, 12, 31));
     m_calendar->setFont(pGothic(11));
     // Two-digit days fill the narrow cells; never shorten them to "…".
     if (auto *view = m_calendar->findChild<QTableView *>())
         view->setTextElideMode(Qt::ElideNone);
-}
 
-QButtonGroup *ExamDaysDialog::createDayPanel()
-{
-    auto *panel = new QFrame(this);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setGeometry(152, 18, 142, 129);
-    auto *group = new QButtonGroup(this);
-    const char16_t *days[] = {u"一日目", u"二日目", u"三日目"};
-    const int tops[] = {8, 37, 67};
-    for (int i = 0; i < kDays; ++i) {
-        m_buttons[i] = new QPushButton(QString::fromUtf16(days[i]), panel);
-        m_buttons[i]->setGeometry(7, tops[i], 50, 25);
-        m_periods[i] = new QSpinBox(panel);
-        m_periods[i]->setRange(0, kMaxPeriodsPerDay);
-        m_periods[i]->setValue(kDefaultPeriodsPerDay);
-        m_periods[i]->setFont(pGothic(15));
-        m_periods[i]->setGeometry(64, tops[i], 41, 24);
-        addLabel(QStringLiteral("時間"), panel, 110, tops[i] + 8, pGothic(12));
+    m_periods = {m_ui->day1PeriodsField, m_ui->day2PeriodsField, m_ui->day3PeriodsField};
+    for (QSpinBox *periods : m_periods) {
+        periods->setRange(0, kMaxPeriodsPerDay);
+        periods->setValue(kDefaultPeriodsPerDay);
+        periods->setFont(pGothic(15));
     }
-    m_buttons[ClearButton] = new QPushButton(QStringLiteral("削　除"), panel);
-    m_buttons[ClearButton]->setGeometry(7, 96, 50, 25);
-    for (int i = 0; i < int(m_buttons.size()); ++i) {
-        m_buttons[i]->setAutoDefault(false);
-        group->addButton(m_buttons[i], i);
-    }
-    return group;
+    for (QLabel *hours : {m_ui->day1PeriodsLabel, m_ui->day2PeriodsLabel, m_ui->day3PeriodsLabel})
+        hours->adjustSize();
+    m_buttons = {m_ui->day1Button, m_ui->day2Button, m_ui->day3Button, m_ui->clearButton};
+    m_close = m_ui->closeButton;
 }
 
 ExamDaysDialog::ExamDaysDialog(const Model &m, QWidget *parent, const QDate &today)
-    : QDialog(parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::ExamDaysDialog>())
 {
     for (int c = 0; c < kCols; ++c)
         m_edit.headerRow[c] = m.cell(m.CurrentPage, kPeriodRow, c);
     for (int d = 0; d < kDays; ++d)
         m_edit.captions[d] = m.extra(m.CurrentPage, d);
 
-    setWindowTitle(QStringLiteral("月日入力"));
+    m_ui->setupUi(this);
+    useDialogButtons(this);
     setFont(pGothic(12));
-    setFixedSize(299, 184);
-
-    createDateFields();
-    QButtonGroup *group = createDayPanel();
-
-    m_close = new QPushButton(QStringLiteral("閉じる"), this);
-    m_close->setGeometry(112, 154, 75, 25);
-    m_close->setDefault(true);
+    setUpFields();
+    auto *group = new QButtonGroup(this);
+    for (int i = 0; i < int(m_buttons.size()); ++i)
+        group->addButton(m_buttons[i], i);
 
     connect(group, &QButtonGroup::idClicked, this, &ExamDaysDialog::pressButton);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
@@ -120,6 +85,8 @@ ExamDaysDialog::ExamDaysDialog(const Model &m, QWidget *parent, const QDate &tod
         start = QDate(year, today.month(), 28);
     setDate(start);
 }
+
+ExamDaysDialog::~ExamDaysDialog() = default;
 
 QDate ExamDaysDialog::date() const
 {
@@ -176,6 +143,8 @@ std::array<int, kDays> ExamDaysDialog::periodCounts() const
 void ExamDaysDialog::dateDay(int day0)
 {
     const QDate day = date();
+    for (QSpinBox *field : m_periods) // a count still being typed counts as put right
+        field->interpretText();
     m_edit.periods = periodCounts();
     // A day without periods is no exam day and shows no date.
     m_edit.captions[day0] = m_edit.periods[day0] == 0 ? QString() : DateCaption(day);

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class QButtonGroup;
 class QCalendarWidget;
@@ -14,13 +15,18 @@ class QComboBox;
 class QPushButton;
 class QSpinBox;
 
+namespace Ui {
+class ExamDaysDialog;
+}
+
 namespace vigilo {
 
 // The exam days of the current page. No OK or Cancel: each day button dates
 // its day at once and steps the calendar to the next day. The dialog works on
 // the page's row 0 and day captions as the model holds them (the caller
 // stores the grid first) and reports every change through examDaysChanged;
-// it writes neither the model nor any window itself.
+// it writes neither the model nor any window itself. Its form is
+// ExamDaysDialog.ui.
 class ExamDaysDialog : public QDialog {
     Q_OBJECT
 public:
@@ -29,6 +35,7 @@ public:
 
     // today: the date the dialog starts on.
     ExamDaysDialog(const Model &m, QWidget *parent = nullptr, const QDate &today = QDate::currentDate());
+    ~ExamDaysDialog() override;
 
     QDate date() const;
     void setDate(const QDate &date); // calendar, year and month fields together
@@ -50,14 +57,14 @@ Q_SIGNALS:
     void examDaysChanged(const ExamDaysEdit &edit);
 
 private:
-    void createDateFields();
-    QButtonGroup *createDayPanel();
+    void setUpFields();
     void changeYear(int year);
     void changeMonth(int index);
     void dateDay(int day0);
     void clearDays();
     std::array<int, kDays> periodCounts() const;
 
+    std::unique_ptr<Ui::ExamDaysDialog> m_ui;
     ExamDaysEdit m_edit;
     QSpinBox *m_year = nullptr;
     QComboBox *m_month = nullptr;

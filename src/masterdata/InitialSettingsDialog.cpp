@@ -3,6 +3,7 @@
 #include "ui_InitialSettingsDialog.h"
 
 #include "widgets/UiFont.h"
+#include "widgets/WindowFrame.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -19,6 +20,7 @@ InitialSettingsDialog::InitialSettingsDialog(Model &m, QWidget *mainWindow)
       m_ui(std::make_unique<Ui::InitialSettingsDialog>())
 {
     m_ui->setupUi(this);
+    useDialogButtons(this);
     // Pixel sizes, which a form file cannot hold; texts then take the room
     // their font needs.
     setFont(pGothic(12));
@@ -57,10 +59,9 @@ void InitialSettingsDialog::showEvent(QShowEvent *event)
         for (int g = 1; g <= kGrades; ++g)
             m_classCounts[g - 1]->setValue((*m_workCounts)[g - 1]);
         updateClassSizesButton();
-        if (m_mainWindow) {
-            const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-            move(m_mainWindow->frameGeometry().topLeft() + QPoint(caption, caption));
-        }
+        if (m_mainWindow)
+            placeFrame(this, frame::insideTitleBar(m_mainWindow->frameGeometry(), frame::captionHeight(m_mainWindow)),
+                       m_mainWindow);
         m_ui->healthPECheck->setChecked(m_model.printSettings.TwoSheetsHealthPE);
         m_ui->techHomeCheck->setChecked(m_model.printSettings.TwoSheetsTechHome);
     }
@@ -83,6 +84,9 @@ void InitialSettingsDialog::updateClassSizesButton()
 
 void InitialSettingsDialog::confirm()
 {
+    // A count still being typed is put right first, as leaving the field would.
+    for (QSpinBox *field : m_classCounts)
+        field->interpretText();
     if (m_okCheck && !m_okCheck())
         return;
     m_model.printSettings.TwoSheetsHealthPE = m_ui->healthPECheck->isChecked();

@@ -1,17 +1,19 @@
 #include "masterdata/RosterDialog.h"
 
+#include "ui_RosterDialog.h"
+
+#include "masterdata/RosterTable.h"
+
 #include "widgets/UiFont.h"
 #include "store/ClassSizeRules.h"
 #include "widgets/GradeTabBar.h"
 #include "widgets/Messenger.h"
-#include "widgets/TypedTextFilter.h"
+#include "widgets/WindowFrame.h"
+#include "store/TextFields.h"
 
-#include <QHeaderView>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableWidget>
 
@@ -22,98 +24,9 @@ namespace {
 constexpr int kClientWidth = 171;
 constexpr int kClientHeight = 372;
 constexpr int kPanelHeight = 30;
-constexpr int kRowHeight = 16;
-constexpr int kClassColumnWidth = 40;
-constexpr int kNameColumnWidth = 100;
-
-// Name editor: a plain QLineEdit under the typed-text rule (comma to "，",
-// text CP932 cannot hold refused).
-class NameDelegate : public QStyledItemDelegate {
-public:
-    NameDelegate(Messenger &messenger, QObject *parent) : QStyledItemDelegate(parent), m_messenger(messenger) {}
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
-    {
-        QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *edit = qobject_cast<QLineEdit *>(w))
-            installTypedTextFilter(edit, &m_messenger);
-        return w;
-    }
-
-private:
-    Messenger &m_messenger;
-};
+constexpr int kPickerRightOfMain = 100;
 
 } // namespace
-
-// Rows 0..29 are roster rows 1..30; the header row is the table's header.
-class RosterTable : public QTableWidget {
-public:
-    // Class numbers on classBackground, names under the typed-text rule.
-    RosterTable(Messenger &messenger, const QBrush &classBackground, QWidget *parent)
-        : QTableWidget(kTeachersPerGrade, 2, parent)
-    {
-        setUpHeaders();
-        for (int r = 0; r < kTeachersPerGrade; ++r) {
-            auto *cls = new QTableWidgetItem;
-            cls->setFlags(Qt::NoItemFlags);
-            cls->setTextAlignment(Qt::AlignCenter);
-            cls->setBackground(classBackground);
-            setItem(r, 0, cls);
-            auto *name = new QTableWidgetItem;
-            name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            setItem(r, 1, name);
-        }
-        setItemDelegate(new NameDelegate(messenger, this));
-    }
-
-    // Writes an open editor's text into its cell, as leaving the cell would.
-    void commitOpenEditor()
-    {
-        if (state() != EditingState)
-            return;
-        if (QWidget *editor = indexWidget(currentIndex())) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-    }
-
-private:
-    void setUpHeaders()
-    {
-        setHorizontalHeaderLabels({QStringLiteral("組"), QStringLiteral("氏　　名")});
-        QHeaderView *columns = horizontalHeader();
-        columns->setSectionResizeMode(QHeaderView::Fixed);
-        columns->setDefaultAlignment(Qt::AlignCenter);
-        columns->setHighlightSections(false);
-        columns->setFixedHeight(kRowHeight + 1);
-        columns->resizeSection(0, kClassColumnWidth);
-        columns->resizeSection(1, kNameColumnWidth);
-        QHeaderView *rows = verticalHeader();
-        rows->hide();
-        rows->setSectionResizeMode(QHeaderView::Fixed);
-        rows->setMinimumSectionSize(kRowHeight);
-        rows->setDefaultSectionSize(kRowHeight);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        setWordWrap(false);
-        setTabKeyNavigation(false);
-        // Class numbers are shown like fixed cells, not greyed out.
-        QPalette pal = palette();
-        pal.setColor(QPalette::Disabled, QPalette::Text, pal.color(QPalette::Active, QPalette::WindowText));
-        setPalette(pal);
-    }
-
-protected:
-    // The class-number column is never entered with the keyboard.
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
-    {
-        QModelIndex i = QTableWidget::moveCursor(action, modifiers);
-        if (i.isValid() && i.column() != 1)
-            i = model()->index(i.row(), 1);
-        return i;
-    }
-};
 
 RosterDialog::RosterDialog(Model &m, Messenger &msg, QWidget *parent)
     : RosterDialog(false, m, &m, msg, parent)
@@ -121,39 +34,31 @@ RosterDialog::RosterDialog(Model &m, Messenger &msg, QWidget *parent)
 }
 
 RosterDialog::RosterDialog(bool pick, const Model &m, Model *editModel, Messenger &msg, QWidget *parent)
-    : QDialog(parent), m_pick(pick), m_model(m), m_editModel(editModel)
+    : QDialog(parent), m_ui(std::make_unique<Ui::RosterDialog>()), m_pick(pick), m_model(m), m_editModel(editModel)
 {
-    setWindowTitle(QStringLiteral("教師名簿"));
-    setFont(pGothic(12));
-    setFixedSize(kClientWidth, kClientHeight);
+    setFont(pGothic(12)); // before the children, whose headers size themselves by it
+    m_ui->setupUi(this);
+    m_tabs = m_ui->gradeTabs;
+    m_grid = m_ui->rosterTable;
+    m_ok = m_ui->okButton;
+    m_cancel = m_ui->cancelButton;
+    m_close = m_ui->closeButton;
 
-    m_tabs = new GradeTabBar(this);
-    m_tabs->setObjectName(QStringLiteral("gradeTabs"));
-    // Three grade tabs side by side in the narrow dialog.
-    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
+    // Three grade tabs share the narrow dialog; the grade shown must be
+    // plain at a glance, as the three lists look alike.
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 5px 2px; width: 50px; }"
+                                         "QTabBar::tab:selected { font-weight: bold; background: #d6e6ff; }"));
     m_tabs->setUsesScrollButtons(false);
+    m_tabs->setExpanding(true);
+    // The tab strip is as tall as its font makes it; the grid takes the rest.
     const int tabHeight = m_tabs->sizeHint().height();
     m_tabs->setGeometry(0, 0, kClientWidth, tabHeight);
-
-    m_grid = new RosterTable(msg, palette().button(), this);
-    m_grid->setObjectName(QStringLiteral("rosterTable"));
     m_grid->setGeometry(0, tabHeight, kClientWidth, kClientHeight - kPanelHeight - tabHeight);
-    m_grid->setCurrentCell(0, 1);
-
-    auto *panel = new QWidget(this);
-    panel->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
-    m_ok = new QPushButton(QStringLiteral("OK"), panel);
-    m_ok->setObjectName(QStringLiteral("okButton"));
-    m_ok->setGeometry(7, 3, 75, 25);
-    m_cancel = new QPushButton(QStringLiteral("キャンセル"), panel);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setGeometry(87, 3, 75, 25);
-    m_close = new QPushButton(QStringLiteral("閉じる"), panel);
-    m_close->setObjectName(QStringLiteral("closeButton"));
-    m_close->setGeometry(48, 3, 75, 25);
+    m_grid->setUp(msg, palette().button());
 
     connect(m_tabs, &QTabBar::currentChanged, this, &RosterDialog::changeGrade);
     connect(m_grid, &QTableWidget::cellClicked, this, &RosterDialog::pickName);
+    connect(m_grid, &QTableWidget::cellActivated, this, &RosterDialog::pickName);
     connect(m_ok, &QPushButton::clicked, this, &RosterDialog::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
@@ -164,10 +69,13 @@ RosterDialog::RosterDialog(bool pick, const Model &m, Model *editModel, Messenge
         m_close->show();
         m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
         m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        // Above the main window while the teacher works there, but never
+        // above the other windows and dialogs.
+        setWindowFlags(Qt::Tool);
     } else {
         m_ok->setDefault(true);
     }
+    useDialogButtons(this);
 }
 
 RosterDialog::~RosterDialog() = default;
@@ -185,7 +93,7 @@ RosterDialog *RosterDialog::openPicker(const Model &m, QWidget *mainWindow, Mess
     picker->m_workClassCounts = ShownClassCounts(m);
     picker->m_workRoster = m.TeacherRoster;
     if (mainWindow)
-        picker->move(mainWindow->frameGeometry().left() + 100, mainWindow->frameGeometry().top());
+        placeFrame(picker, mainWindow->frameGeometry().topLeft() + QPoint(kPickerRightOfMain, 0), mainWindow);
     picker->show();
     return picker;
 }
@@ -194,10 +102,8 @@ void RosterDialog::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         if (!m_pick) {
-            if (QWidget *init = parentWidget()) {
-                const QRect f = init->frameGeometry();
-                move(f.left() + f.width(), f.top());
-            }
+            if (QWidget *init = parentWidget())
+                placeFrame(this, frame::rightOf(init->frameGeometry()), init);
             m_ok->show();
             m_cancel->show();
             m_close->hide();
@@ -210,7 +116,7 @@ void RosterDialog::showEvent(QShowEvent *event)
             m_tabs->setCurrentIndex(0);
         }
         showGradeNames(1);
-        m_grid->setCurrentCell(0, 1);
+        m_grid->setFocus(Qt::OtherFocusReason);
     }
     QDialog::showEvent(event);
 }
@@ -234,6 +140,15 @@ void RosterDialog::showGradeNames(int grade)
     for (int r = 1; r <= n; ++r)
         m_grid->item(r - 1, 0)->setText(QString::number(r));
     m_shownGrade = grade;
+    m_grid->horizontalHeaderItem(1)->setText(QStringLiteral("%1年　氏　　名").arg(ToFullWidthDigits(grade)));
+    // Each grade opens at its first row. The picker opens with no name
+    // chosen; in edit mode the keys go to the first name.
+    m_grid->scrollToTop();
+    m_grid->clearSelection();
+    if (m_pick)
+        m_grid->setCurrentIndex(QModelIndex());
+    else
+        m_grid->setCurrentCell(0, 1);
 }
 
 void RosterDialog::storeGradeNames(int grade)

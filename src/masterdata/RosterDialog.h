@@ -6,10 +6,15 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class QPushButton;
 class QTableWidget;
 class QWidget;
+
+namespace Ui {
+class RosterDialog;
+}
 
 namespace vigilo {
 
@@ -20,6 +25,7 @@ class RosterTable;
 // transaction, editing WorkRoster. Pick mode: a floating picker whose click
 // on a name hands the name to the main window. The mode belongs to each
 // dialog, so a picker and a transaction's roster never affect each other.
+// Its form is RosterDialog.ui.
 class RosterDialog : public QDialog {
     Q_OBJECT
 public:
@@ -60,6 +66,7 @@ private:
     void pickName(int row, int col);
     void confirm();
 
+    std::unique_ptr<Ui::RosterDialog> m_ui;
     const bool m_pick;
     const Model &m_model;
     Model *m_editModel; // edit mode only

@@ -52,7 +52,7 @@ bool SettingsTransaction::exec()
 
 bool SettingsTransaction::checkSizes()
 {
-    if (const auto problem = SizeRangeProblem(m_classSizes->workSizes())) {
+    if (const auto problem = SizeRangeProblem(m_classSizes->workSizes(), m_roster->workClassCounts())) {
         m_messenger.info(m_settings.get(), *problem);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "store/Model.h"
 #include "widgets/Messenger.h"
 #include "widgets/UiFont.h"
+#include "widgets/WindowFrame.h"
 
 #include <QListWidget>
 #include <QPrintDialog>
@@ -36,6 +37,7 @@ SheetPrintDialog::SheetPrintDialog(const Model &model, Messenger &messenger, QWi
     : QDialog(parent), m(model), msg(messenger), m_choosePrinter(showPrintDialog)
 {
     setWindowTitle(QStringLiteral("考査表 印刷"));
+    useDialogButtons(this);
     setFixedSize(kClientWidth, kClientHeight);
     setFont(pGothic(12));
 
@@ -63,7 +65,7 @@ SheetPrintDialog::SheetPrintDialog(const Model &model, Messenger &messenger, QWi
     }
 
     if (parent)
-        move(parent->pos() + kBesideOwner);
+        placeFrame(this, parent->frameGeometry().topLeft() + kBesideOwner, parent);
 }
 
 SheetPrintDialog::~SheetPrintDialog() = default;
@@ -103,7 +105,7 @@ void SheetPrintDialog::printChosen()
     for (const SheetPeriod &p : chosen)
         captions[p.column] = p.caption();
     SheetPrintProgress progress(this);
-    progress.move(pos() + kProgressBeside);
+    placeFrame(&progress, frameGeometry().topLeft() + kProgressBeside, this);
     const auto result = SheetPrintRun::print(printer, sheets, [&](int index, int total, const ProctorSheet &s) {
         return progress.showSheet(captions[s.column], index, total);
     });

@@ -5,6 +5,7 @@
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
 #include "widgets/UiFont.h"
+#include "widgets/WindowFrame.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -62,6 +63,7 @@ TimetablePreview::TimetablePreview(Model &model, const GridWidget &mainGrid, QPr
 {
     setObjectName(QStringLiteral("timetablePreview"));
     setWindowTitle(QStringLiteral("印刷プレビュー"));
+    useDialogButtons(this);
     setFont(pGothic(12));
     setMinimumWidth(kMinimumWidth);
     setSizeGripEnabled(false);
@@ -167,7 +169,7 @@ void TimetablePreview::restorePlacement()
 {
     m_orientation = orientationOf(m_printer);
     const PrintSettings &s = m.printSettings;
-    move(s.PreviewLeft, s.PreviewTop);
+    placeFrame(this, QPoint(s.PreviewLeft, s.PreviewTop), parentWidget()); // saved as the frame's place
     const int w = std::max(kMinimumWidth, turnedPreviewWidth(s, m_orientation));
     resize(w, b5Height(w, m_orientation));
 }

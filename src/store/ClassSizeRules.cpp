@@ -26,12 +26,12 @@ std::optional<int> parseCount(QStringView text)
     return ParseInteger(text);
 }
 
-bool isNumberOrEmpty(const QString &text)
+} // namespace
+
+bool IsCountText(const QString &text)
 {
     return text.trimmed().isEmpty() || parseCount(text).has_value();
 }
-
-} // namespace
 
 int ReadCount(const QString &text)
 {
@@ -42,10 +42,10 @@ ClassSize SizeAfterEdit(int row, const QString &boys, const QString &girls, cons
 {
     checkRange(row, BoysRow, TotalRow);
     if (row == TotalRow)
-        return {0, 0, ReadCount(total), !isNumberOrEmpty(total)};
+        return {0, 0, ReadCount(total), !IsCountText(total)};
     const int b = ReadCount(boys);
     const int g = ReadCount(girls);
-    return {b, g, SaturatingAdd(b, g), !isNumberOrEmpty(boys) || !isNumberOrEmpty(girls)};
+    return {b, g, SaturatingAdd(b, g), !IsCountText(boys) || !IsCountText(girls)};
 }
 
 bool TotalCellSelectable(const QString &boys, const QString &girls)
@@ -84,10 +84,10 @@ static bool fits(const ClassSize &s)
         && s.total >= 0 && s.total <= kMaxTotal;
 }
 
-std::optional<QString> SizeRangeProblem(const WorkSizeTable &sizes)
+std::optional<QString> SizeRangeProblem(const WorkSizeTable &sizes, const std::array<int, kGrades> &classCounts)
 {
     for (int g = 1; g <= kGrades; ++g)
-        for (int c = 1; c <= kMaxClasses; ++c) {
+        for (int c = 1; c <= std::clamp(classCounts[g - 1], 0, kMaxClasses); ++c) {
             if (sizes[g - 1][c - 1].notANumber)
                 return QStringLiteral("%1年%2組の人数に数字でない文字があります。\n"
                                       "数字を入力してください。")
@@ -106,14 +106,15 @@ std::optional<QString> CommitSettings(Model &m, const std::array<int, kGrades> &
                                       const WorkSizeTable &sizes,
                                       const std::array<QString, kRosterSize> &roster)
 {
-    if (auto problem = SizeRangeProblem(sizes))
+    if (auto problem = SizeRangeProblem(sizes, classCounts))
         return problem;
     for (int n : classCounts)
         checkRange(n, 0, kMaxClasses);
     m.ClassCounts = classCounts;
     for (int g = 1; g <= kGrades; ++g)
         for (int c = 1; c <= kMaxClasses; ++c) {
-            const ClassSize &s = sizes[g - 1][c - 1];
+            const ClassSize &typed = sizes[g - 1][c - 1];
+            const ClassSize s = typed.notANumber || !fits(typed) ? ClassSize{} : typed; // beyond the count
             ClassRecord &r = m.classRecord(g, c);
             r.Boys = static_cast<std::uint8_t>(s.boys);
             r.Girls = static_cast<std::uint8_t>(s.girls);

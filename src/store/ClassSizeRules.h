@@ -27,6 +27,11 @@ using WorkSizeTable = std::array<std::array<ClassSize, kMaxClasses>, kGrades>;
 // anything else (letters, empty, too large for an int) reads as 0.
 int ReadCount(const QString &text);
 
+// True when the text reads as a count of its own: a whole number, or empty.
+// Other text (letters, "1.5") is kept as typed, so that the list shows it
+// again and the settings are not confirmed while it stands.
+bool IsCountText(const QString &text);
+
 // Rows of the class-size grid.
 enum SizeRow { BoysRow = 1, GirlsRow = 2, TotalRow = 3 };
 
@@ -49,14 +54,16 @@ WorkSizeTable WorkSizesOf(const Model &m);
 // file may hold any count; the model keeps it, the dialogs never index by it.
 std::array<int, kGrades> ShownClassCounts(const Model &m);
 
-// The first class (grade 1 class 1 onward) whose sizes the model cannot hold
-// or whose text is not a number,
-// as the message that tells the user; nullopt when all fit.
-std::optional<QString> SizeRangeProblem(const WorkSizeTable &sizes);
+// The first class (grade 1 class 1 onward, up to each grade's class count)
+// whose sizes the model cannot hold or whose text is not a number, as the
+// message that tells the user; nullopt when all fit. Columns beyond the
+// count are no classes: they are never named.
+std::optional<QString> SizeRangeProblem(const WorkSizeTable &sizes, const std::array<int, kGrades> &classCounts);
 
 // Confirms a settings transaction: class counts, sizes and roster all go into
 // the model, or, when some size is out of range, nothing does and the
-// message naming the class is returned.
+// message naming the class is returned. Entries beyond a grade's class count
+// that the model cannot hold are stored as 0.
 std::optional<QString> CommitSettings(Model &m, const std::array<int, kGrades> &classCounts,
                                       const WorkSizeTable &sizes,
                                       const std::array<QString, kRosterSize> &roster);

@@ -41,6 +41,9 @@ class GridWidget : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit GridWidget(int cols, int rows, QWidget *parent = nullptr);
+    // One cell to start with, for dialog forms, which make widgets from their
+    // parent alone.
+    explicit GridWidget(QWidget *parent = nullptr) : GridWidget(1, 1, parent) {}
     ~GridWidget() override;
 
     // --- shape

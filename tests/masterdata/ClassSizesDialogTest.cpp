@@ -3,6 +3,7 @@
 #include "store/ClassSizeRules.h"
 #include "masterdata/ClassSizesDialog.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -143,12 +144,14 @@ private slots:
         f.enter(2, GirlsRow, "22");
         f.selectTab(1);
         QCOMPARE(f.room.shownGrade(), 2);
-        QVERIFY(!f.room.workSizes()[0][0].notANumber); // it will show as 0 from now on
+        // Letters stay what they are, in the list and for the final OK.
+        QVERIFY(f.room.workSizes()[0][0].notANumber);
         QCOMPARE(f.column(1), (QStringList{"１", "2", "1", "3"}));
         QCOMPARE(f.column(4), (QStringList{"", "", "", ""}));
         f.enter(3, BoysRow, "9");
         f.selectTab(0);
-        QCOMPARE(f.column(1), (QStringList{"１", "0", "1", "1"})); // letters now show as 0
+        QCOMPARE(f.column(1), (QStringList{"１", "xy", "1", "1"}));
+        QVERIFY(f.room.workSizes()[0][0].notANumber);
         QCOMPARE(f.column(2), (QStringList{"２", "1", "22", "23"}));
         QCOMPARE(f.room.workSizes()[1][2], (ClassSize{9, 3, 12}));
 
@@ -159,6 +162,23 @@ private slots:
         f.room.show();
         QCOMPARE(f.room.tabBar()->currentIndex(), 1);
         QCOMPARE(f.column(1), (QStringList{"１", "2", "30", "32"}));
+    }
+
+    // The keys go to the grid as soon as the list opens; Return there edits
+    // the cell and does not close the list as OK.
+    void gridHasTheKeysOnOpening()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.room));
+        QCOMPARE(QApplication::focusWidget(), f.grid());
+        QCOMPARE(QPoint(f.grid()->col(), f.grid()->row()), QPoint(1, int(BoysRow)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(f.room.isVisible());
+        QCOMPARE(f.room.result(), 0);
+        QVERIFY(f.grid()->isEditing());
+        QTest::keyClicks(f.grid()->editor(), "7");
+        f.grid()->commitEditor();
+        QCOMPARE(f.room.workSizes()[0][0].boys, 17); // typed after the 1 shown
     }
 
     void onlyTheSidesResize()

@@ -102,6 +102,46 @@ private slots:
         QCOMPARE(dlg.yearField()->maximum(), 9999);
     }
 
+    // Typed values are put right on leaving the field; the calendar and the
+    // day buttons then go by the corrected value.
+    void typedFieldsCorrected_data()
+    {
+        QTest::addColumn<int>("field"); // -1: the year, 0..2: periods of a day
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("row0"); // after pressing "一日目"; empty: not pressed
+        QTest::newRow("year of five digits") << -1 << "12345" << 9999 << QString();
+        QTest::newRow("year before 2000") << -1 << "1999" << 2000 << QString();
+        QTest::newRow("nine periods") << 0 << "9" << 6 << QStringLiteral("１２３４５６・・・・・・・・");
+        QTest::newRow("negative periods") << 0 << "-1" << 0 << QStringLiteral("・・・・・・・・・・・・・・");
+        QTest::newRow("periods with a decimal point") << 0 << "2.5" << 0 << QStringLiteral("・・・・・・・・・・・・・・");
+    }
+    void typedFieldsCorrected()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        QFETCH(QString, row0);
+        MainWindowPart w;
+        ExamDaysDialog dlg(w.m, &w.window, QDate(2024, 6, 13));
+        w.follow(dlg);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QSpinBox *spin = field < 0 ? dlg.yearField() : dlg.periodField(field);
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, typed);
+        if (row0.isEmpty()) {
+            QTest::keyClick(spin, Qt::Key_Tab);
+            QCOMPARE(spin->value(), value);
+            QCOMPARE(dlg.date().year(), value);
+        } else {
+            press(dlg, 0);
+            QCOMPARE(spin->value(), value);
+            QCOMPARE(w.row0(), row0);
+        }
+    }
+
     void threeDaysInTurn()
     {
         MainWindowPart w;

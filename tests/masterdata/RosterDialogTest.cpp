@@ -3,7 +3,9 @@
 #include "masterdata/RosterDialog.h"
 #include "Typing.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -175,7 +177,9 @@ private slots:
         QVERIFY(picker->isVisible());
         QVERIFY(picker->isPickMode());
         QVERIFY(!picker->isModal());
-        QVERIFY(picker->windowFlags() & Qt::WindowStaysOnTopHint);
+        // Above the main window, never above the other windows and dialogs.
+        QCOMPARE(picker->windowType(), Qt::Tool);
+        QVERIFY(!(picker->windowFlags() & Qt::WindowStaysOnTopHint));
         QVERIFY(picker->closeButton()->isVisible());
         QVERIFY(!picker->okButton()->isVisible() && !picker->cancelButton()->isVisible());
         QCOMPARE(picker->grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -188,6 +192,78 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toString(), picked);
         QTRY_VERIFY(picker.isNull()); // closed and deleted
+    }
+
+    // The picker opens with no name chosen, and with the grade's top row in
+    // view after the grade is changed.
+    void pickerOpensWithNoChoice()
+    {
+        Model m = rosterModel();
+        FakeMessenger msg;
+        QWidget mainWindow;
+        mainWindow.setGeometry(40, 30, 600, 400);
+        mainWindow.show();
+        QPointer<RosterDialog> picker = RosterDialog::openPicker(m, &mainWindow, msg);
+        QVERIFY(QTest::qWaitForWindowExposed(picker.data()));
+        QCOMPARE(picker->frameGeometry().topLeft(), mainWindow.frameGeometry().topLeft() + QPoint(100, 0));
+        for (int tab : {0, 1}) {
+            QTest::mouseClick(picker->tabBar(), Qt::LeftButton, {}, picker->tabBar()->tabRect(tab).center());
+            QVERIFY(!picker->grid()->currentIndex().isValid());
+            QVERIFY(picker->grid()->selectedItems().isEmpty());
+        }
+        picker->close();
+    }
+
+    // Return on the opened roster edits the first name instead of closing
+    // the roster as OK.
+    void editModeGridHasTheKeys()
+    {
+        Model m = rosterModel();
+        FakeMessenger msg;
+        RosterDialog dlg(m, msg);
+        dlg.workRoster() = m.TeacherRoster;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QCOMPARE(QApplication::focusWidget(), dlg.grid());
+        QCOMPARE(dlg.grid()->currentRow(), 0);
+        QCOMPARE(dlg.grid()->currentColumn(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.result(), 0);
+        auto *edit = qobject_cast<QLineEdit *>(dlg.grid()->indexWidget(dlg.grid()->currentIndex()));
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("先生1-1"));
+    }
+
+    // Each grade names itself in the list and opens at its top row.
+    void gradeShownPlainly_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("second grade") << 1 << QStringLiteral("２年　氏　　名");
+        QTest::newRow("third grade") << 2 << QStringLiteral("３年　氏　　名");
+        QTest::newRow("back to the first") << 0 << QStringLiteral("１年　氏　　名");
+    }
+    void gradeShownPlainly()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, heading);
+        Model m = rosterModel();
+        FakeMessenger msg;
+        RosterDialog dlg(m, msg);
+        dlg.workRoster() = m.TeacherRoster;
+        dlg.show();
+        QTableWidget *grid = dlg.grid();
+        if (tab == 0) // leave the first grade and come back to it
+            QTest::mouseClick(dlg.tabBar(), Qt::LeftButton, {}, dlg.tabBar()->tabRect(1).center());
+        grid->setCurrentCell(kTeachersPerGrade - 1, 1);
+        grid->scrollToBottom();
+        QVERIFY(grid->verticalScrollBar()->value() > 0);
+        QTest::mouseClick(dlg.tabBar(), Qt::LeftButton, {}, dlg.tabBar()->tabRect(tab).center());
+        QCOMPARE(dlg.shownGrade(), tab + 1);
+        QCOMPARE(grid->horizontalHeaderItem(1)->text(), heading);
+        QCOMPARE(grid->verticalScrollBar()->value(), 0);
+        QCOMPARE(grid->currentRow(), 0);
     }
 
     void closeButtonPicksNothing()

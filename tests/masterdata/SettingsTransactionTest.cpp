@@ -58,6 +58,8 @@ void setSpin(QSpinBox *spin, int value)
     QCOMPARE(spin->value(), value);
 }
 
+enum class LettersPath { Direct, GradeSwitch, Reopen };
+
 } // namespace
 
 class SettingsTransactionTest : public QObject {
@@ -248,6 +250,124 @@ private slots:
         QCOMPARE(m.classRecord(2, 5), (ClassRecord{2, 5, 50, 10, 60}));
         QCOMPARE(m.ClassCounts[2], 7);
         QVERIFY(m.printSettings.TwoSheetsTechHome);
+    }
+
+    // Letters typed as a size are refused at OK however the teacher got
+    // there, and stay in view so that the message can be followed.
+    void lettersRefusedOnEveryPath_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::newRow("OK at once") << int(LettersPath::Direct);
+        QTest::newRow("after a grade switch and back") << int(LettersPath::GradeSwitch);
+        QTest::newRow("after closing and reopening the list") << int(LettersPath::Reopen);
+    }
+    void lettersRefusedOnEveryPath()
+    {
+        QFETCH(int, path);
+        Model m = schoolModel();
+        const Model before = m;
+        FakeMessenger msg;
+        SettingsTransaction t(m, nullptr, msg);
+        t.load();
+        t.settingsDialog().show();
+        QString shown;
+        whenModal([&] {
+            ClassSizesDialog &room = t.classSizesDialog();
+            typeInCell(room.grid(), 2, BoysRow, "abc");
+            if (path == int(LettersPath::GradeSwitch)) {
+                QTest::mouseClick(room.tabBar(), Qt::LeftButton, {}, room.tabBar()->tabRect(1).center());
+                QTest::mouseClick(room.tabBar(), Qt::LeftButton, {}, room.tabBar()->tabRect(0).center());
+            }
+            shown = room.grid()->text(2, BoysRow);
+            room.accept();
+        });
+        QTest::mouseClick(t.settingsDialog().classSizesButton(), Qt::LeftButton);
+        if (path == int(LettersPath::Reopen)) {
+            whenModal([&] {
+                shown = t.classSizesDialog().grid()->text(2, BoysRow);
+                t.classSizesDialog().reject();
+            });
+            QTest::mouseClick(t.settingsDialog().classSizesButton(), Qt::LeftButton);
+        }
+        QCOMPARE(shown, QStringLiteral("abc"));
+        QTest::mouseClick(t.settingsDialog().okButton(), Qt::LeftButton);
+        QCOMPARE(msg.infos.size(), 1);
+        QVERIFY2(msg.infos.first().startsWith(QStringLiteral("１年２組の人数に数字でない文字があります。")),
+                 qPrintable(msg.infos.first()));
+        QVERIFY(t.settingsDialog().isVisible());
+        QCOMPARE(m.ClassTable, before.ClassTable);
+    }
+
+    // A column beyond the class count is no class: its entry is never named
+    // in a message and never stored as typed.
+    void beyondTheClassCountNeverNamed_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("too many") << "60";
+    }
+    void beyondTheClassCountNeverNamed()
+    {
+        QFETCH(QString, typed);
+        Model m = schoolModel(); // grade 3 has 4 classes
+        FakeMessenger msg;
+        SettingsTransaction t(m, nullptr, msg);
+        t.load();
+        t.settingsDialog().show();
+        whenModal([&] {
+            ClassSizesDialog &room = t.classSizesDialog();
+            QTest::mouseClick(room.tabBar(), Qt::LeftButton, {}, room.tabBar()->tabRect(2).center());
+            typeInCell(room.grid(), 6, BoysRow, typed);
+            room.accept();
+        });
+        QTest::mouseClick(t.settingsDialog().classSizesButton(), Qt::LeftButton);
+        QTest::mouseClick(t.settingsDialog().okButton(), Qt::LeftButton);
+        QVERIFY2(msg.infos.isEmpty(), qPrintable(msg.infos.join(u'|')));
+        QCOMPARE(t.settingsDialog().result(), int(QDialog::Accepted));
+        t.commit();
+        const ClassRecord &r = m.classRecord(3, 6);
+        QCOMPARE((QList<int>{r.Boys, r.Girls, r.Total}), (QList<int>{0, 0, 0}));
+    }
+
+    // A count typed out of range is put right when the field is left, and
+    // when Return confirms the dialog at once.
+    void typedCountCorrected_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("returnConfirms");
+        QTest::addColumn<int>("count");
+        QTest::newRow("25, Tab") << "25" << false << 20;
+        QTest::newRow("-3, Tab") << "-3" << false << 0;
+        QTest::newRow("1.5, Tab") << "1.5" << false << 0;
+        QTest::newRow("25, Return") << "25" << true << 20;
+        QTest::newRow("1.5, Return") << "1.5" << true << 0;
+    }
+    void typedCountCorrected()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, returnConfirms);
+        QFETCH(int, count);
+        Model m = schoolModel();
+        FakeMessenger msg;
+        SettingsTransaction t(m, nullptr, msg);
+        t.load();
+        InitialSettingsDialog &init = t.settingsDialog();
+        init.show();
+        QVERIFY(QTest::qWaitForWindowActive(&init));
+        QSpinBox *field = init.classCountField(1);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        if (returnConfirms) {
+            QTest::keyClick(field, Qt::Key_Return);
+            QCOMPARE(init.result(), int(QDialog::Accepted));
+            t.commit();
+            QCOMPARE(m.ClassCounts[0], count);
+        } else {
+            QTest::keyClick(field, Qt::Key_Tab);
+            QCOMPARE(field->value(), count);
+            QCOMPARE(t.rosterDialog().workClassCounts()[0], count);
+        }
     }
 
     // A hand-edited class file may hold counts the dialogs cannot offer.

@@ -96,12 +96,17 @@ private slots:
         QTest::addColumn<int>("cls");
         QTest::addColumn<ClassSize>("size");
         QTest::addColumn<QString>("names"); // empty: accepted
-        QTest::newRow("limits accepted") << 1 << 1 << ClassSize{50, 50, 100} << "";
-        QTest::newRow("lone total accepted") << 3 << 20 << ClassSize{0, 0, 100} << "";
-        QTest::newRow("boys above 50") << 2 << 3 << ClassSize{51, 0, 51} << QStringLiteral("２年３組");
-        QTest::newRow("girls negative") << 1 << 12 << ClassSize{0, -1, -1} << QStringLiteral("１年１２組");
-        QTest::newRow("total above 100") << 3 << 20 << ClassSize{0, 0, 101} << QStringLiteral("３年２０組");
-        QTest::newRow("letters flagged") << 2 << 4 << ClassSize{0, 7, 7, true} << QStringLiteral("２年４組の人数に数字でない文字があります");
+        QTest::addColumn<int>("classCount"); // of the class's grade
+        QTest::newRow("limits accepted") << 1 << 1 << ClassSize{50, 50, 100} << "" << 20;
+        QTest::newRow("lone total accepted") << 3 << 20 << ClassSize{0, 0, 100} << "" << 20;
+        QTest::newRow("boys above 50") << 2 << 3 << ClassSize{51, 0, 51} << QStringLiteral("２年３組") << 20;
+        QTest::newRow("girls negative") << 1 << 12 << ClassSize{0, -1, -1} << QStringLiteral("１年１２組") << 20;
+        QTest::newRow("total above 100") << 3 << 20 << ClassSize{0, 0, 101} << QStringLiteral("３年２０組") << 20;
+        QTest::newRow("letters flagged") << 2 << 4 << ClassSize{0, 7, 7, true} << QStringLiteral("２年４組の人数に数字でない文字があります") << 20;
+        // Columns beyond the class count are no classes: never named.
+        QTest::newRow("letters beyond the count") << 2 << 6 << ClassSize{0, 7, 7, true} << "" << 4;
+        QTest::newRow("too many beyond the count") << 1 << 19 << ClassSize{60, 0, 60} << "" << 18;
+        QTest::newRow("last class of the count") << 1 << 18 << ClassSize{60, 0, 60} << QStringLiteral("１年１８組") << 18;
     }
     void sizeRangeProblem()
     {
@@ -109,9 +114,12 @@ private slots:
         QFETCH(int, cls);
         QFETCH(ClassSize, size);
         QFETCH(QString, names);
+        QFETCH(int, classCount);
         WorkSizeTable t{};
         t[grade - 1][cls - 1] = size;
-        const auto problem = SizeRangeProblem(t);
+        std::array<int, kGrades> counts{20, 20, 20};
+        counts[grade - 1] = classCount;
+        const auto problem = SizeRangeProblem(t, counts);
         QCOMPARE(problem.has_value(), !names.isEmpty());
         if (problem)
             QVERIFY2(problem->startsWith(names), qPrintable(*problem));
@@ -133,11 +141,11 @@ private slots:
 
         // One bad class anywhere: nothing moves.
         WorkSizeTable bad = sizes;
-        bad[1][4] = {60, 0, 60};
+        bad[1][2] = {60, 0, 60}; // the last class of grade 2
         const Model before = m;
         const auto problem = CommitSettings(m, {18, 3, 4}, bad, roster);
         QVERIFY(problem);
-        QVERIFY(problem->startsWith(QStringLiteral("２年５組")));
+        QVERIFY(problem->startsWith(QStringLiteral("２年３組")));
         QCOMPARE(m.ClassCounts, before.ClassCounts);
         QCOMPARE(m.ClassTable, before.ClassTable);
         QCOMPARE(m.TeacherRoster, before.TeacherRoster);
@@ -147,6 +155,25 @@ private slots:
         QCOMPARE(m.classRecord(1, 18), (ClassRecord{1, 18, 18, 17, 35})); // GradeNo, ClassNo kept
         QCOMPARE(m.classRecord(3, 20).Total, 40);
         QCOMPARE(m.teacher(2, 1), QStringLiteral("佐藤"));
+    }
+
+    // A column beyond the class count holds no class; what the model cannot
+    // hold there is stored as 0 rather than refusing the whole transaction.
+    void commitClearsWhatLiesBeyondTheCount()
+    {
+        Model m;
+        WorkSizeTable sizes = WorkSizesOf(m);
+        sizes[2][5] = {0, 7, 7, true}; // grade 3, class 6 of 4
+        sizes[2][6] = {60, 0, 60};
+        sizes[2][7] = {3, 4, 7};
+        QVERIFY(!CommitSettings(m, {18, 3, 4}, sizes, m.TeacherRoster));
+        const auto stored = [&m](int cls) {
+            const ClassRecord &r = m.classRecord(3, cls);
+            return QList<int>{r.Boys, r.Girls, r.Total};
+        };
+        QCOMPARE(stored(6), (QList<int>{0, 0, 0}));
+        QCOMPARE(stored(7), (QList<int>{0, 0, 0}));
+        QCOMPARE(stored(8), (QList<int>{3, 4, 7})); // what fits is kept
     }
 
     void trimRosterName_data()
