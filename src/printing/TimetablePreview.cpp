@@ -1,5 +1,6 @@
 #include "printing/TimetablePreview.h"
 
+#include "printing/PdfSave.h"
 #include "printing/TimetablePrinter.h"
 #include "store/Cp932.h"
 #include "widgets/GridWidget.h"
@@ -30,6 +31,8 @@ constexpr int kBottomPanelHeight = 41;
 constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonGap = 15;
+constexpr int kNarrowButtonGap = 4;
+constexpr int kButtons = 4;
 const QString kCellFace = QStringLiteral("ＭＳ ゴシック");
 
 PaperOrientation orientationOf(const QPrinter &printer)
@@ -58,7 +61,8 @@ void label(QWidget *parent, const QString &text, int x, int y)
 
 TimetablePreview::TimetablePreview(Model &model, const GridWidget &mainGrid, QPrinter &printer,
                                    Messenger &messenger, QWidget *parent)
-    : QDialog(parent), m(model), m_main(mainGrid), m_printer(printer), msg(messenger)
+    : QDialog(parent), m(model), m_main(mainGrid), m_printer(printer), msg(messenger),
+      m_choosePdfPath(PdfSave::chooseWithDialog)
 {
     setObjectName(QStringLiteral("timetablePreview"));
     setWindowTitle(QStringLiteral("印刷プレビュー"));
@@ -132,9 +136,10 @@ void TimetablePreview::createControls()
     m_setup = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("ページ設定"),
                               m_bottom);
     m_setup->setObjectName(QStringLiteral("pageSetupButton"));
-    for (QPushButton *b : {m_print, m_cancel, m_setup})
-        b->resize(kButtonWidth, kButtonHeight);
+    m_pdf = new QPushButton(PdfSave::kButtonCaption, m_bottom);
+    m_pdf->setObjectName(QStringLiteral("pdfButton"));
     connect(m_print, &QPushButton::clicked, this, &TimetablePreview::print);
+    connect(m_pdf, &QPushButton::clicked, this, &TimetablePreview::savePdf);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_setup, &QPushButton::clicked, this, &TimetablePreview::openPageSetup);
 }
@@ -191,11 +196,15 @@ void TimetablePreview::layOut()
     m_top->setGeometry(0, 0, w, kTopPanelHeight);
     m_bottom->setGeometry(0, h - kBottomPanelHeight, w, kBottomPanelHeight);
     m_grid->setGeometry(0, kTopPanelHeight, w, std::max(0, h - kTopPanelHeight - kBottomPanelHeight));
-    const int first = (w - (3 * kButtonWidth + 2 * kButtonGap)) / 2;
+    // A narrow window shares its width among the buttons.
+    const int gap = std::clamp((w - kButtons * kButtonWidth) / (kButtons + 1), kNarrowButtonGap, kButtonGap);
+    const int buttonWidth = std::min(kButtonWidth, (w - (kButtons + 1) * gap) / kButtons);
     const int top = (kBottomPanelHeight - kButtonHeight) / 2;
-    m_print->move(first, top);
-    m_cancel->move(first + kButtonWidth + kButtonGap, top);
-    m_setup->move(first + 2 * (kButtonWidth + kButtonGap), top);
+    int left = (w - (kButtons * buttonWidth + (kButtons - 1) * gap)) / 2;
+    for (QPushButton *b : {m_print, m_pdf, m_cancel, m_setup}) {
+        b->setGeometry(left, top, buttonWidth, kButtonHeight);
+        left += buttonWidth + gap;
+    }
     rescale();
     m_resizing = false;
 }
@@ -260,9 +269,8 @@ TimetablePage TimetablePreview::page() const
     return p;
 }
 
-void TimetablePreview::print()
+bool TimetablePreview::confirmFit(const TimetablePage &p)
 {
-    const TimetablePage p = page();
     const TimetableDrawing drawing = layoutTimetable(p.table, timetableAreaOf(m_printer));
     if (drawing.rowsCut > 0 || drawing.colsCut > 0) {
         QStringList cut, settings;
@@ -277,13 +285,36 @@ void TimetablePreview::print()
         if (!msg.ask(this, QStringLiteral("時間割が用紙に収まりません。%1が印刷されません。\n"
                                           "%2を小さくすると収まります。このまま印刷しますか？")
                                .arg(cut.join(QStringLiteral("と")), settings.join(QStringLiteral("と")))))
-            return;
+            return false;
     }
+    return true;
+}
+
+void TimetablePreview::print()
+{
+    const TimetablePage p = page();
+    if (!confirmFit(p))
+        return;
     if (!printTimetable(m_printer, m_copies->value(), p)) {
         msg.error(this, QStringLiteral("印刷を開始できませんでした"));
         return;
     }
     accept();
+}
+
+void TimetablePreview::savePdf()
+{
+    const TimetablePage p = page();
+    if (!confirmFit(p))
+        return;
+    // The PDF gets the paper and margins the preview was fitted to.
+    const auto result = PdfSave::save(this, msg, m_choosePdfPath, kTimetableJobTitle, m_printer.pageLayout(),
+                                      [&](QPrinter &pdf) {
+                                          return printTimetable(pdf, 1, p) ? PrintOutcome::Printed
+                                                                           : PrintOutcome::Failed;
+                                      });
+    if (result == PdfSave::Result::Saved)
+        accept();
 }
 
 void TimetablePreview::openPageSetup()
