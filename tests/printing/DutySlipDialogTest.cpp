@@ -62,14 +62,6 @@ std::unique_ptr<Model> thirtyTeachers()
     return m;
 }
 
-QStringList slipTeachers(const DutySlipDialog &dialog)
-{
-    QStringList names;
-    for (const DutySlip &s : dialog.slips())
-        names << s.teacher;
-    return names;
-}
-
 } // namespace
 
 class DutySlipDialogTest : public QObject {
@@ -126,7 +118,8 @@ void DutySlipDialogTest::choices()
     FakeMessenger msg;
     DutySlipDialog dialog(*m, msg);
     dialog.show();
-    QTest::mouseClick(dialog.scopeButton(scope), Qt::LeftButton);
+    // A radio button stretched by its layout takes clicks on its label only.
+    dialog.scopeButton(scope)->click();
     if (withEmpty)
         dialog.withEmptyBox()->setChecked(true);
     for (int i = 0; i < dialog.teacherList()->count(); ++i)
@@ -158,7 +151,7 @@ void DutySlipDialogTest::savesThirtySlipsAsPdf()
         return path;
     });
     dialog.show();
-    QTest::mouseClick(dialog.scopeButton(PageScope::CurrentGrade), Qt::LeftButton);
+    dialog.scopeButton(PageScope::CurrentGrade)->click();
     QTest::mouseClick(dialog.pdfButton(), Qt::LeftButton);
 
     QVERIFY(QFileInfo(suggested).fileName().startsWith(QStringLiteral("個人別監督表_")));

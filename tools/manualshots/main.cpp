@@ -6,6 +6,9 @@
 #include "app/AboutDialog.h"
 #include "app/CoverageCheckWindow.h"
 #include "app/DutyCountWindow.h"
+#include "app/CsvExportDialog.h"
+#include "printing/DutySlipDialog.h"
+#include "printing/DutySlipPrintRun.h"
 #include "printing/SheetPrintDialog.h"
 #include "printing/TimetablePreview.h"
 #include "widgets/Fonts.h"
@@ -276,6 +279,24 @@ int main(int argc, char **argv)
         TimetablePreview preview(model, window.grid(), printer, messenger, &window);
         preview.show();
         save(&preview, QStringLiteral("timetable-preview"));
+    }
+    {
+        DutySlipDialog slips(model, messenger, &window);
+        slips.show();
+        save(&slips, QStringLiteral("duty-slips"));
+        // The slips of the sample as printed, to be turned into a picture.
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setPageLayout(PdfSave::a4Portrait());
+        const QString pdfPath = QDir(g_outDir).filePath(QStringLiteral("duty-slips.pdf"));
+        pdf.setOutputFileName(pdfPath);
+        if (DutySlipPrintRun::print(pdf, slips.slips(), slips.caption()) == PrintOutcome::Printed)
+            std::printf("%s\n", qPrintable(pdfPath));
+    }
+    {
+        CsvExportDialog csv(model, messenger, &window);
+        csv.show();
+        save(&csv, QStringLiteral("csv-export"));
     }
     window.actions().checkCoverage->trigger();
     if (CoverageCheckWindow *check = window.coverageCheckWindow()) {
