@@ -5,6 +5,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace vigilo {
 
 namespace {
@@ -28,7 +30,11 @@ constexpr float kSubjectX = 28.0f;
 constexpr float kPlaceX = 52.0f;
 constexpr float kBoxLine = 0.5f;
 constexpr float kRuleLine = 0.2f;
-constexpr float kCutLine = 0.1f;
+constexpr float kCutLine = 0.2f;
+// Cut lines are drawn as dashes in millimetres, so that they show as dashes
+// at any printer resolution (a dash pen is a few device pixels long).
+constexpr float kCutDash = 3.0f;
+constexpr float kCutGap = 2.0f;
 constexpr float kTotalDrop = 3.0f;
 
 } // namespace
@@ -80,8 +86,10 @@ void DutySlipPainter::drawCutLines(QPainter &painter)
     const float w = 2 * slipWidth(device);
     const float h = 2 * slipHeight(device);
     painter.setPen(Qt::black);
-    f.lineAt(painter, Qt::DashLine, w / 2, 0, w / 2, h, kCutLine);
-    f.lineAt(painter, Qt::DashLine, 0, h / 2, w, h / 2, kCutLine);
+    for (float y = 0; y < h; y += kCutDash + kCutGap)
+        f.lineAt(painter, Qt::SolidLine, w / 2, y, w / 2, std::min(y + kCutDash, h), kCutLine);
+    for (float x = 0; x < w; x += kCutDash + kCutGap)
+        f.lineAt(painter, Qt::SolidLine, x, h / 2, std::min(x + kCutDash, w), h / 2, kCutLine);
 }
 
 void DutySlipPainter::draw(QPainter &painter, int index, const DutySlip &slip, const QString &caption)

@@ -82,12 +82,27 @@ void DutySlipPainterTest::fourSlipsToASheetWithCutLines()
         DutySlipPainter::draw(painter, i, slipOf(names[i], {3}), QStringLiteral("1年 中間"));
     painter.end();
 
-    std::vector<QLineF> dashed;
-    for (const RecordedShape &s : device.ofKind(RecordedShape::Line))
-        if (s.pen.style() == Qt::DashLine)
-            dashed.push_back(s.line);
-    QCOMPARE(dashed, (std::vector<QLineF>{QLineF(halfW, 0, halfW, device.height()),
-                                          QLineF(0, halfH, device.width(), halfH)}));
+    // The cut lines: dashes along the middle of the sheet, each way from
+    // edge to edge, with gaps between them.
+    std::vector<QLineF> across, down;
+    for (const RecordedShape &s : device.ofKind(RecordedShape::Line)) {
+        if (s.line.y1() == halfH && s.line.y2() == halfH)
+            across.push_back(s.line);
+        else if (s.line.x1() == halfW && s.line.x2() == halfW)
+            down.push_back(s.line);
+    }
+    for (const auto *cut : {&across, &down}) {
+        QVERIFY(cut->size() > 20);
+        const bool isAcross = cut == &across;
+        const auto start = [&](const QLineF &l) { return isAcross ? l.x1() : l.y1(); };
+        const auto end = [&](const QLineF &l) { return isAcross ? l.x2() : l.y2(); };
+        QCOMPARE(start(cut->front()), 0.0);
+        const qreal edge = isAcross ? device.width() : device.height();
+        const qreal fiveMm = 5 * RecordingPaintDevice::kDpi / 25.4;
+        QVERIFY(end(cut->back()) <= edge && end(cut->back()) > edge - fiveMm);
+        for (size_t i = 1; i < cut->size(); ++i)
+            QVERIFY(start((*cut)[i]) > end((*cut)[i - 1]));
+    }
 
     for (int i = 0; i < names.size(); ++i) {
         const QRect quarter((i % 2) * halfW, (i / 2) * halfH, halfW, halfH);
