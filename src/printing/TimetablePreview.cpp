@@ -20,6 +20,8 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <array>
+#include <numeric>
 
 namespace vigilo {
 
@@ -33,6 +35,7 @@ constexpr int kButtonHeight = 25;
 constexpr int kButtonGap = 15;
 constexpr int kNarrowButtonGap = 4;
 constexpr int kButtons = 4;
+constexpr int kButtonPadding = 6;
 const QString kCellFace = QStringLiteral("ＭＳ ゴシック");
 
 PaperOrientation orientationOf(const QPrinter &printer)
@@ -138,6 +141,7 @@ void TimetablePreview::createControls()
     m_setup->setObjectName(QStringLiteral("pageSetupButton"));
     m_pdf = new QPushButton(PdfSave::kButtonCaption, m_bottom);
     m_pdf->setObjectName(QStringLiteral("pdfButton"));
+    m_buttonIcons = {m_print->icon(), m_pdf->icon(), m_cancel->icon(), m_setup->icon()};
     connect(m_print, &QPushButton::clicked, this, &TimetablePreview::print);
     connect(m_pdf, &QPushButton::clicked, this, &TimetablePreview::savePdf);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -177,6 +181,53 @@ void TimetablePreview::restorePlacement()
     resize(w, b5Height(w, m_orientation));
 }
 
+void TimetablePreview::placeButtons(int w)
+{
+    const std::array<QPushButton *, kButtons> row{m_print, m_pdf, m_cancel, m_setup};
+    const auto hintWidths = [&] {
+        std::array<int, kButtons> widths{};
+        // The style's size hint holds a minimum width that a narrow row
+        // cannot give; the caption and icon are what must show.
+        for (int i = 0; i < kButtons; ++i) {
+            const QPushButton *b = row[i];
+            widths[i] = b->fontMetrics().horizontalAdvance(b->text()) + 2 * kButtonPadding;
+            if (!b->icon().isNull())
+                widths[i] += b->iconSize().width() + kButtonPadding;
+        }
+        return widths;
+    };
+    const auto sum = [](const std::array<int, kButtons> &widths) {
+        return std::accumulate(widths.begin(), widths.end(), 0);
+    };
+    for (int i = 0; i < kButtons; ++i)
+        row[i]->setIcon(m_buttonIcons[i]);
+    std::array<int, kButtons> widths = hintWidths();
+    // A narrow window keeps the captions whole and lets the icons go.
+    if (sum(widths) + (kButtons + 1) * kNarrowButtonGap > w) {
+        for (QPushButton *b : row)
+            b->setIcon(QIcon());
+        widths = hintWidths();
+    }
+    int gap = kButtonGap;
+    std::array<int, kButtons> roomy{};
+    for (int i = 0; i < kButtons; ++i)
+        roomy[i] = std::max(widths[i], kButtonWidth);
+    if (sum(roomy) + (kButtons + 1) * kButtonGap <= w) {
+        widths = roomy;
+    } else {
+        gap = std::max(kNarrowButtonGap, (w - sum(widths)) / (kButtons + 1));
+        // Narrower still: an equal share each.
+        if (sum(widths) + (kButtons + 1) * gap > w)
+            widths.fill((w - (kButtons + 1) * gap) / kButtons);
+    }
+    const int top = (kBottomPanelHeight - kButtonHeight) / 2;
+    int left = (w - (sum(widths) + (kButtons - 1) * gap)) / 2;
+    for (int i = 0; i < kButtons; ++i) {
+        row[i]->setGeometry(left, top, widths[i], kButtonHeight);
+        left += widths[i] + gap;
+    }
+}
+
 void TimetablePreview::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
@@ -196,15 +247,7 @@ void TimetablePreview::layOut()
     m_top->setGeometry(0, 0, w, kTopPanelHeight);
     m_bottom->setGeometry(0, h - kBottomPanelHeight, w, kBottomPanelHeight);
     m_grid->setGeometry(0, kTopPanelHeight, w, std::max(0, h - kTopPanelHeight - kBottomPanelHeight));
-    // A narrow window shares its width among the buttons.
-    const int gap = std::clamp((w - kButtons * kButtonWidth) / (kButtons + 1), kNarrowButtonGap, kButtonGap);
-    const int buttonWidth = std::min(kButtonWidth, (w - (kButtons + 1) * gap) / kButtons);
-    const int top = (kBottomPanelHeight - kButtonHeight) / 2;
-    int left = (w - (kButtons * buttonWidth + (kButtons - 1) * gap)) / 2;
-    for (QPushButton *b : {m_print, m_pdf, m_cancel, m_setup}) {
-        b->setGeometry(left, top, buttonWidth, kButtonHeight);
-        left += buttonWidth + gap;
-    }
+    placeButtons(w);
     rescale();
     m_resizing = false;
 }

@@ -5,7 +5,9 @@
 #include "store/TimetableLayout.h"
 
 #include <QDialog>
+#include <QIcon>
 
+#include <array>
 #include <functional>
 
 class QFrame;
@@ -72,6 +74,7 @@ private:
     void copyMainGrid();
     void restorePlacement();
     void layOut();
+    void placeButtons(int width);
     void rescale();
     void fitCellFonts();
     int gridFontPixels() const;
@@ -95,6 +98,7 @@ private:
     QPushButton *m_cancel = nullptr;
     QPushButton *m_setup = nullptr;
     QPushButton *m_pdf = nullptr;
+    std::array<QIcon, 4> m_buttonIcons; // print, PDF, cancel, page set-up
 
     PaperOrientation m_orientation = PaperOrientation::Portrait;
     bool m_resizing = true;      // set while built and while a size change is handled

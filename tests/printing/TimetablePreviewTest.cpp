@@ -454,6 +454,10 @@ void TimetablePreviewTest::buttonsShareTheWidth()
     int right = 0;
     for (QPushButton *b : row) {
         QVERIFY2(b->x() > right, qPrintable(b->text())); // left to right, apart
+        if (width >= 300) { // the captions whole from the saved width on
+            const int icon = b->icon().isNull() ? 0 : b->iconSize().width();
+            QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()) + icon, qPrintable(b->text()));
+        }
         right = b->geometry().right();
     }
     QVERIFY(right < p.width());
