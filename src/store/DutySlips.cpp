@@ -63,6 +63,78 @@ struct OrderedEntry {
     SlipEntry entry;
 };
 
+struct DayBucket {
+    DayKey key;
+    std::vector<OrderedEntry> entries;
+};
+
+// The bucket of a day: dated days are one bucket per date caption, undated
+// ones one per page and day.
+DayBucket &bucketFor(std::vector<DayBucket> &days, const DayKey &key)
+{
+    for (DayBucket &d : days) {
+        const bool same = key.dateKey >= 0 ? d.key.dateKey >= 0 && d.key.date == key.date
+                                           : d.key.dateKey < 0 && d.key.source == key.source;
+        if (same)
+            return d;
+    }
+    days.push_back({key, {}});
+    return days.back();
+}
+
+// Adds the teacher's cells of one page to the day buckets and the counts.
+void gatherPage(const SourcePage &page, int pageIndex, DutySlip &slip, std::vector<DayBucket> &days)
+{
+    const int classes = std::clamp(page.classCount, 0, kMaxClasses);
+    int day = 0;
+    for (int c = kFirstPeriodCol; c < kCols; ++c) {
+        if (page.cells[kPeriodRow][c] == kFirstPeriod)
+            ++day;
+        const QString &subject = page.cells[kSubjectRow][c];
+        if (subject.isEmpty())
+            continue;
+        for (int r = kFirstTeacherRow; r < kRows; ++r) {
+            const QString &text = page.cells[r][c];
+            if (page.cells[r][kNameCol] != slip.teacher || text.isEmpty())
+                continue;
+            SlipEntry e{page.cells[kPeriodRow][c], printedSubjectName(subject), page.grade, 0, {}};
+            if (const auto n = ParseInteger(text)) {
+                if (*n < 1 || *n > classes)
+                    continue;
+                e.classNo = *n;
+                ++slip.duties;
+            } else {
+                e.mark = text;
+                ++slip.marks;
+            }
+            const QString date = day >= 1 && day <= kDays ? page.dates[day - 1] : QString();
+            const int source = pageIndex * (kDays + 1) + day;
+            const DayKey key{schoolYearKey(date), source, date.isEmpty() ? page.name : date};
+            bucketFor(days, key).entries.push_back({periodNumber(e.period), source, e});
+        }
+    }
+}
+
+// Dated days first, by the school year; undated ones keep page order.
+// Entries by period, then by page.
+std::vector<SlipDay> orderedDays(std::vector<DayBucket> &days)
+{
+    const auto order = [](const DayBucket &d) { return d.key.dateKey < 0 ? INT_MAX : d.key.dateKey; };
+    std::stable_sort(days.begin(), days.end(),
+                     [&](const DayBucket &a, const DayBucket &b) { return order(a) < order(b); });
+    std::vector<SlipDay> out;
+    for (DayBucket &d : days) {
+        std::stable_sort(d.entries.begin(), d.entries.end(), [](const OrderedEntry &a, const OrderedEntry &b) {
+            return a.period != b.period ? a.period < b.period : a.source < b.source;
+        });
+        SlipDay day{d.key.date, {}};
+        for (const OrderedEntry &e : d.entries)
+            day.entries.push_back(e.entry);
+        out.push_back(std::move(day));
+    }
+    return out;
+}
+
 } // namespace
 
 QString SlipEntry::placeText(bool withGrade) const
@@ -140,73 +212,15 @@ std::vector<DutySlip> ListDutySlips(const std::vector<SourcePage> &pages, const 
                                        [&](const SourcePage &p) { return p.grade != pages.front().grade; });
     std::vector<DutySlip> out;
     for (const QString &teacher : teachers) {
-        std::vector<DayKey> days;
-        std::vector<std::vector<OrderedEntry>> entries;
-        const auto dayIndex = [&](const DayKey &key) {
-            for (size_t i = 0; i < days.size(); ++i)
-                if (key.dateKey >= 0 ? days[i].dateKey >= 0 && days[i].date == key.date
-                                     : days[i].dateKey < 0 && days[i].source == key.source)
-                    return i;
-            days.push_back(key);
-            entries.emplace_back();
-            return days.size() - 1;
-        };
-
         DutySlip slip;
         slip.teacher = teacher;
         slip.withGrade = withGrade;
-        for (size_t p = 0; p < pages.size(); ++p) {
-            const SourcePage &page = pages[p];
-            const int classes = std::clamp(page.classCount, 0, kMaxClasses);
-            int day = 0;
-            for (int c = kFirstPeriodCol; c < kCols; ++c) {
-                if (page.cells[kPeriodRow][c] == kFirstPeriod)
-                    ++day;
-                const QString &subject = page.cells[kSubjectRow][c];
-                if (subject.isEmpty())
-                    continue;
-                for (int r = kFirstTeacherRow; r < kRows; ++r) {
-                    const QString &text = page.cells[r][c];
-                    if (page.cells[r][kNameCol] != teacher || text.isEmpty())
-                        continue;
-                    SlipEntry e{page.cells[kPeriodRow][c], printedSubjectName(subject), page.grade, 0, {}};
-                    if (const auto n = ParseInteger(text)) {
-                        if (*n < 1 || *n > classes)
-                            continue;
-                        e.classNo = *n;
-                        ++slip.duties;
-                    } else {
-                        e.mark = text;
-                        ++slip.marks;
-                    }
-                    const QString date = day >= 1 && day <= kDays ? page.dates[day - 1] : QString();
-                    const int source = int(p) * (kDays + 1) + day;
-                    const DayKey key{schoolYearKey(date), source, date.isEmpty() ? page.name : date};
-                    entries[dayIndex(key)].push_back({periodNumber(e.period), source, e});
-                }
-            }
-        }
-        if (slip.duties + slip.marks == 0 && !withEmpty)
+        std::vector<DayBucket> days;
+        for (size_t p = 0; p < pages.size(); ++p)
+            gatherPage(pages[p], int(p), slip, days);
+        if (slip.entryCount() == 0 && !withEmpty)
             continue;
-
-        std::vector<size_t> order(days.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        // Dated days first, by the school year; undated ones keep page order.
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            const int ka = days[a].dateKey < 0 ? INT_MAX : days[a].dateKey;
-            const int kb = days[b].dateKey < 0 ? INT_MAX : days[b].dateKey;
-            return ka < kb;
-        });
-        for (const size_t i : order) {
-            std::stable_sort(entries[i].begin(), entries[i].end(), [](const OrderedEntry &a, const OrderedEntry &b) {
-                return a.period != b.period ? a.period < b.period : a.source < b.source;
-            });
-            SlipDay d{days[i].date, {}};
-            for (const OrderedEntry &e : entries[i])
-                d.entries.push_back(e.entry);
-            slip.days.push_back(std::move(d));
-        }
+        slip.days = orderedDays(days);
         out.push_back(std::move(slip));
     }
     return out;

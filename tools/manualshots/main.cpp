@@ -320,6 +320,8 @@ int main(int argc, char **argv)
     save(&help, QStringLiteral("help-window"));
     help.showChapter(QStringLiteral("7. 監督を入れる"));
     save(&help, QStringLiteral("help-chapter"));
+    help.showChapter(QStringLiteral("先生に配る・共有する（個人別監督表・PDF・CSV）"));
+    save(&help, QStringLiteral("help-share"));
     help.searchField().setText(QStringLiteral("赤紫"));
     help.findNext();
     save(&help, QStringLiteral("help-search"));
