@@ -97,5 +97,7 @@ QIcon deleteName() { return make(QStringLiteral("消"), QColor(0xc6, 0x5a, 0x11)
 QIcon pickName() { return make(QStringLiteral("師"), QColor(0x2e, 0x6d, 0xa4)); }
 QIcon coverageCheck() { return make(QStringLiteral("検"), QColor(0xb7, 0x79, 0x00)); }
 QIcon dutyCounts() { return make(QStringLiteral("回"), QColor(0x37, 0x47, 0x4f)); }
+QIcon dutySlips() { return make(QStringLiteral("個"), QColor(0x1f, 0x5f, 0x80)); }
+QIcon exportCsv() { return make(QStringLiteral("表"), QColor(0x1f, 0x6f, 0x4f)); }
 
 } // namespace vigilo::AppIcons

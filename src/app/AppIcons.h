@@ -24,5 +24,7 @@ QIcon deleteName();
 QIcon pickName();
 QIcon coverageCheck();
 QIcon dutyCounts();
+QIcon dutySlips();
+QIcon exportCsv();
 
 } // namespace vigilo::AppIcons

@@ -51,6 +51,8 @@ struct MainWindowActions {
     QAction *dutyCounts = nullptr;
     QAction *helpContents = nullptr;
     QAction *about = nullptr;
+    QAction *printDutySlips = nullptr;
+    QAction *exportCsv = nullptr;
 };
 
 // The main window: menus, tool bar, page tabs, the day labels and the
@@ -127,6 +129,8 @@ private:
     void showAbout();
     void checkCoverage();
     void showDutyCounts();
+    void printDutySlips();
+    void exportCsv();
 
     Model &m_model;
     Messenger &m_messenger;

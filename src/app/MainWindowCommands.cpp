@@ -61,6 +61,11 @@ void MainWindow::createActions()
                                          QStringLiteral("未配置・重複のクラスを点検"), [this] { checkCoverage(); });
     m_actions.dutyCounts = makeAction(AppIcons::dutyCounts(), QStringLiteral("監督回数(&K)"),
                                       QStringLiteral("先生ごとの監督回数"), [this] { showDutyCounts(); });
+    m_actions.printDutySlips = makeAction(AppIcons::dutySlips(), QStringLiteral("個人別監督表(&I)"),
+                                          QStringLiteral("先生ごとの監督表 印刷・PDF"), [this] { printDutySlips(); });
+    m_actions.exportCsv = makeAction(AppIcons::exportCsv(), QStringLiteral("CSV に書き出す(&V)…"),
+                                     QStringLiteral("監督表を表計算ソフト用の CSV ファイルに書き出す"),
+                                     [this] { exportCsv(); });
     m_actions.helpContents = makeAction(QIcon(), QStringLiteral("目次(&C)"), QString(),
                                         [this] { showHelpContents(); });
     m_actions.helpContents->setShortcut(QKeySequence::HelpContents);
@@ -75,6 +80,7 @@ void MainWindow::createMenus()
     file->addAction(m_actions.settings);
     file->addSeparator();
     file->addAction(m_actions.save);
+    file->addAction(m_actions.exportCsv);
     file->addSeparator();
     file->addAction(m_actions.exit);
     QMenu *page = menuBar()->addMenu(QStringLiteral("ページ(&T)"));
@@ -90,6 +96,7 @@ void MainWindow::createMenus()
     QMenu *print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
     print->addAction(m_actions.printTimetable);
     print->addAction(m_actions.printSheets);
+    print->addAction(m_actions.printDutySlips);
     QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->addAction(m_actions.helpContents);
     help->addAction(m_actions.about);
@@ -145,6 +152,7 @@ void MainWindow::createToolBar()
     m_toolBar->addSeparator();
     m_toolBar->addAction(m_actions.printTimetable);
     m_toolBar->addAction(m_actions.printSheets);
+    m_toolBar->addAction(m_actions.printDutySlips);
 }
 
 } // namespace vigilo

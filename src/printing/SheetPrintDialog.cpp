@@ -21,7 +21,7 @@ namespace vigilo {
 namespace {
 constexpr int kClientWidth = 199;
 constexpr int kClientHeight = 278;
-constexpr int kPanelHeight = 38;
+constexpr int kPanelHeight = 68;
 constexpr int kItemHeight = 12;
 const QPoint kBesideOwner(50, 50);
 const QPoint kProgressBeside(5, 10);
@@ -34,7 +34,8 @@ bool showPrintDialog(QPrinter &printer, QWidget *parent)
 } // namespace
 
 SheetPrintDialog::SheetPrintDialog(const Model &model, Messenger &messenger, QWidget *parent)
-    : QDialog(parent), m(model), msg(messenger), m_choosePrinter(showPrintDialog)
+    : QDialog(parent), m(model), msg(messenger), m_choosePrinter(showPrintDialog),
+      m_choosePdfPath(PdfSave::chooseWithDialog)
 {
     setWindowTitle(QStringLiteral("考査表 印刷"));
     useDialogButtons(this);
@@ -55,7 +56,11 @@ SheetPrintDialog::SheetPrintDialog(const Model &model, Messenger &messenger, QWi
     m_close = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("閉じる"), panel);
     m_close->setObjectName(QStringLiteral("closeButton"));
     m_close->setGeometry(106, 8, 75, 25);
+    m_pdf = new QPushButton(PdfSave::kButtonCaption, panel);
+    m_pdf->setObjectName(QStringLiteral("pdfButton"));
+    m_pdf->setGeometry(18, 38, 163, 25);
     connect(m_print, &QPushButton::clicked, this, &SheetPrintDialog::printChosen);
+    connect(m_pdf, &QPushButton::clicked, this, &SheetPrintDialog::savePdf);
     connect(m_close, &QPushButton::clicked, this, &SheetPrintDialog::reject);
 
     m_periods = listSheetPeriods(m);
@@ -70,19 +75,38 @@ SheetPrintDialog::SheetPrintDialog(const Model &model, Messenger &messenger, QWi
 
 SheetPrintDialog::~SheetPrintDialog() = default;
 
-void SheetPrintDialog::printChosen()
+std::vector<ProctorSheet> SheetPrintDialog::chosenSheets()
 {
     std::vector<SheetPeriod> chosen;
     for (int i = 0; i < m_list->count(); ++i)
         if (m_list->item(i)->isSelected())
             chosen.push_back(m_periods[i]);
-    if (chosen.empty()) {
-        accept();
-        return;
-    }
-    const std::vector<ProctorSheet> sheets = listProctorSheets(m, chosen);
-    if (sheets.empty()) {
+    if (chosen.empty())
+        return {};
+    std::vector<ProctorSheet> sheets = listProctorSheets(m, chosen);
+    if (sheets.empty())
         msg.info(this, QStringLiteral("印刷する監督表がありません。"));
+    m_captions.clear();
+    for (const SheetPeriod &p : chosen)
+        m_captions[p.column] = p.caption();
+    return sheets;
+}
+
+PrintOutcome SheetPrintDialog::runOn(QPrinter &printer, const std::vector<ProctorSheet> &sheets)
+{
+    SheetPrintProgress progress(this);
+    placeFrame(&progress, frameGeometry().topLeft() + kProgressBeside, this);
+    const auto result = SheetPrintRun::print(printer, sheets, [&](int index, int total, const ProctorSheet &s) {
+        return progress.showSheet(m_captions[s.column], index, total);
+    });
+    progress.hide();
+    return result;
+}
+
+void SheetPrintDialog::printChosen()
+{
+    const std::vector<ProctorSheet> sheets = chosenSheets();
+    if (sheets.empty()) {
         accept();
         return;
     }
@@ -100,19 +124,23 @@ void SheetPrintDialog::printChosen()
         accept();
         return;
     }
-
-    std::map<int, QString> captions;
-    for (const SheetPeriod &p : chosen)
-        captions[p.column] = p.caption();
-    SheetPrintProgress progress(this);
-    placeFrame(&progress, frameGeometry().topLeft() + kProgressBeside, this);
-    const auto result = SheetPrintRun::print(printer, sheets, [&](int index, int total, const ProctorSheet &s) {
-        return progress.showSheet(captions[s.column], index, total);
-    });
-    progress.hide();
-    if (result == SheetPrintRun::Result::Failed)
+    if (runOn(printer, sheets) == SheetPrintRun::Result::Failed)
         msg.info(this, QStringLiteral("印刷できませんでした。プリンターまたは出力先を確かめてください。"));
     accept();
+}
+
+void SheetPrintDialog::savePdf()
+{
+    const std::vector<ProctorSheet> sheets = chosenSheets();
+    if (sheets.empty()) {
+        accept();
+        return;
+    }
+    const auto result = PdfSave::save(this, msg, m_choosePdfPath, SheetPrintRun::kJobTitle, PdfSave::a4Portrait(),
+                                      [&](QPrinter &printer) { return runOn(printer, sheets); });
+    // Otherwise the choice stays, for another folder or another try.
+    if (result == PdfSave::Result::Saved)
+        accept();
 }
 
 } // namespace vigilo

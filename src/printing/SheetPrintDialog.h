@@ -1,10 +1,12 @@
 #pragma once
 
+#include "printing/PdfSave.h"
 #include "store/ProctorSheetList.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 class QListWidget;
@@ -29,23 +31,35 @@ public:
     // The default shows the print dialog; tests put their own.
     using PrinterChooser = std::function<bool(QPrinter &printer, QWidget *parent)>;
     void setPrinterChooser(PrinterChooser chooser) { m_choosePrinter = std::move(chooser); }
+    void setPdfPathChooser(PdfSave::PathChooser chooser) { m_choosePdfPath = std::move(chooser); }
 
     QListWidget *periodList() const { return m_list; }
     QPushButton *printButton() const { return m_print; }
     QPushButton *closeButton() const { return m_close; }
+    QPushButton *pdfButton() const { return m_pdf; }
     const std::vector<SheetPeriod> &periods() const { return m_periods; }
 
     // The print run of the "印刷" button; the dialog closes afterwards.
     void printChosen();
+    // The same sheets into a PDF file; the dialog closes once it is saved.
+    void savePdf();
 
 private:
+    // The sheets of the chosen periods. Empty when nothing is chosen or
+    // there is nothing to print (the teacher has been told).
+    std::vector<ProctorSheet> chosenSheets();
+    PrintOutcome runOn(QPrinter &printer, const std::vector<ProctorSheet> &sheets);
+
     const Model &m;
     Messenger &msg;
     std::vector<SheetPeriod> m_periods;
     QListWidget *m_list = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_close = nullptr;
+    QPushButton *m_pdf = nullptr;
     PrinterChooser m_choosePrinter;
+    PdfSave::PathChooser m_choosePdfPath;
+    std::map<int, QString> m_captions; // of the chosen periods, by column
 };
 
 } // namespace vigilo

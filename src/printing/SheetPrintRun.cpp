@@ -1,31 +1,15 @@
 #include "printing/SheetPrintRun.h"
 
+#include "printing/PrintJob.h"
 #include "printing/ProctorSheetPainter.h"
 #include "store/ProctorSheetList.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 
 namespace vigilo {
 
 const QString SheetPrintRun::kJobTitle = QStringLiteral("テスト監督表");
-
-namespace {
-
-// Ends a job that must not reach paper or file.
-void abandon(QPrinter &printer, QPainter &painter)
-{
-    // Windows cancels the spooled document here; Qt's PDF and CUPS engines
-    // cannot abort and return false.
-    const bool aborted = printer.abort();
-    if (painter.isActive())
-        painter.end();
-    if (!aborted && !printer.outputFileName().isEmpty())
-        QFile::remove(printer.outputFileName());
-}
-
-} // namespace
 
 SheetPrintRun::Result SheetPrintRun::print(QPrinter &printer, const std::vector<ProctorSheet> &sheets,
                                            const Progress &progress)
@@ -40,11 +24,11 @@ SheetPrintRun::Result SheetPrintRun::print(QPrinter &printer, const std::vector<
     const int total = static_cast<int>(sheets.size());
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total, sheets[i])) {
-            abandon(printer, painter);
+            abandonJob(printer, painter);
             return Result::Cancelled;
         }
         if (i > 0 && !printer.newPage()) {
-            abandon(printer, painter);
+            abandonJob(printer, painter);
             return Result::Failed;
         }
         ProctorSheetPainter::draw(painter, frame, sheets[i]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/PrintJob.h"
+
 #include <QString>
 
 #include <functional>
@@ -15,7 +17,7 @@ struct ProctorSheet;
 // printer the caller has set up.
 class SheetPrintRun {
 public:
-    enum class Result { Printed, Cancelled, Failed };
+    using Result = PrintOutcome;
 
     static const QString kJobTitle; // "テスト監督表"
 

@@ -1,5 +1,6 @@
 #include "printing/TimetablePreview.h"
 
+#include "printing/PdfSave.h"
 #include "printing/TimetablePrinter.h"
 #include "store/Cp932.h"
 #include "widgets/GridWidget.h"
@@ -20,6 +21,8 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <array>
+#include <numeric>
 
 namespace vigilo {
 
@@ -31,6 +34,9 @@ constexpr int kBottomPanelHeight = 41;
 constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonGap = 15;
+constexpr int kNarrowButtonGap = 4;
+constexpr int kButtons = 4;
+constexpr int kButtonPadding = 6;
 const QString kCellFace = QStringLiteral("ＭＳ ゴシック");
 
 PaperOrientation orientationOf(const QPrinter &printer)
@@ -59,7 +65,8 @@ void label(QWidget *parent, const QString &text, int x, int y)
 
 TimetablePreview::TimetablePreview(Model &model, const GridWidget &mainGrid, QPrinter &printer,
                                    Messenger &messenger, QWidget *parent)
-    : QDialog(parent), m(model), m_main(mainGrid), m_printer(printer), msg(messenger)
+    : QDialog(parent), m(model), m_main(mainGrid), m_printer(printer), msg(messenger),
+      m_choosePdfPath(PdfSave::chooseWithDialog)
 {
     setObjectName(QStringLiteral("timetablePreview"));
     setWindowTitle(QStringLiteral("印刷プレビュー"));
@@ -134,9 +141,11 @@ void TimetablePreview::createControls()
     m_setup = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("ページ設定"),
                               m_bottom);
     m_setup->setObjectName(QStringLiteral("pageSetupButton"));
-    for (QPushButton *b : {m_print, m_cancel, m_setup})
-        b->resize(kButtonWidth, kButtonHeight);
+    m_pdf = new QPushButton(PdfSave::kButtonCaption, m_bottom);
+    m_pdf->setObjectName(QStringLiteral("pdfButton"));
+    m_buttonIcons = {m_print->icon(), m_pdf->icon(), m_cancel->icon(), m_setup->icon()};
     connect(m_print, &QPushButton::clicked, this, &TimetablePreview::print);
+    connect(m_pdf, &QPushButton::clicked, this, &TimetablePreview::savePdf);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_setup, &QPushButton::clicked, this, &TimetablePreview::openPageSetup);
 }
@@ -174,6 +183,53 @@ void TimetablePreview::restorePlacement()
     resize(w, b5Height(w, m_orientation));
 }
 
+void TimetablePreview::placeButtons(int w)
+{
+    const std::array<QPushButton *, kButtons> row{m_print, m_pdf, m_cancel, m_setup};
+    const auto hintWidths = [&] {
+        std::array<int, kButtons> widths{};
+        // The style's size hint holds a minimum width that a narrow row
+        // cannot give; the caption and icon are what must show.
+        for (int i = 0; i < kButtons; ++i) {
+            const QPushButton *b = row[i];
+            widths[i] = b->fontMetrics().horizontalAdvance(b->text()) + 2 * kButtonPadding;
+            if (!b->icon().isNull())
+                widths[i] += b->iconSize().width() + kButtonPadding;
+        }
+        return widths;
+    };
+    const auto sum = [](const std::array<int, kButtons> &widths) {
+        return std::accumulate(widths.begin(), widths.end(), 0);
+    };
+    for (int i = 0; i < kButtons; ++i)
+        row[i]->setIcon(m_buttonIcons[i]);
+    std::array<int, kButtons> widths = hintWidths();
+    // A narrow window keeps the captions whole and lets the icons go.
+    if (sum(widths) + (kButtons + 1) * kNarrowButtonGap > w) {
+        for (QPushButton *b : row)
+            b->setIcon(QIcon());
+        widths = hintWidths();
+    }
+    int gap = kButtonGap;
+    std::array<int, kButtons> roomy{};
+    for (int i = 0; i < kButtons; ++i)
+        roomy[i] = std::max(widths[i], kButtonWidth);
+    if (sum(roomy) + (kButtons + 1) * kButtonGap <= w) {
+        widths = roomy;
+    } else {
+        gap = std::max(kNarrowButtonGap, (w - sum(widths)) / (kButtons + 1));
+        // Narrower still: an equal share each.
+        if (sum(widths) + (kButtons + 1) * gap > w)
+            widths.fill((w - (kButtons + 1) * gap) / kButtons);
+    }
+    const int top = (kBottomPanelHeight - kButtonHeight) / 2;
+    int left = (w - (sum(widths) + (kButtons - 1) * gap)) / 2;
+    for (int i = 0; i < kButtons; ++i) {
+        row[i]->setGeometry(left, top, widths[i], kButtonHeight);
+        left += widths[i] + gap;
+    }
+}
+
 void TimetablePreview::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
@@ -193,11 +249,7 @@ void TimetablePreview::layOut()
     m_top->setGeometry(0, 0, w, kTopPanelHeight);
     m_bottom->setGeometry(0, h - kBottomPanelHeight, w, kBottomPanelHeight);
     m_grid->setGeometry(0, kTopPanelHeight, w, std::max(0, h - kTopPanelHeight - kBottomPanelHeight));
-    const int first = (w - (3 * kButtonWidth + 2 * kButtonGap)) / 2;
-    const int top = (kBottomPanelHeight - kButtonHeight) / 2;
-    m_print->move(first, top);
-    m_cancel->move(first + kButtonWidth + kButtonGap, top);
-    m_setup->move(first + 2 * (kButtonWidth + kButtonGap), top);
+    placeButtons(w);
     rescale();
     m_resizing = false;
 }
@@ -262,9 +314,8 @@ TimetablePage TimetablePreview::page() const
     return p;
 }
 
-void TimetablePreview::print()
+bool TimetablePreview::confirmFit(const TimetablePage &p)
 {
-    const TimetablePage p = page();
     const TimetableDrawing drawing = layoutTimetable(p.table, timetableAreaOf(m_printer));
     if (drawing.rowsCut > 0 || drawing.colsCut > 0) {
         QStringList cut, settings;
@@ -279,13 +330,36 @@ void TimetablePreview::print()
         if (!msg.ask(this, QStringLiteral("時間割が用紙に収まりません。%1が印刷されません。\n"
                                           "%2を小さくすると収まります。このまま印刷しますか？")
                                .arg(cut.join(QStringLiteral("と")), settings.join(QStringLiteral("と")))))
-            return;
+            return false;
     }
+    return true;
+}
+
+void TimetablePreview::print()
+{
+    const TimetablePage p = page();
+    if (!confirmFit(p))
+        return;
     if (!printTimetable(m_printer, m_copies->value(), p)) {
         msg.error(this, QStringLiteral("印刷を開始できませんでした"));
         return;
     }
     accept();
+}
+
+void TimetablePreview::savePdf()
+{
+    const TimetablePage p = page();
+    if (!confirmFit(p))
+        return;
+    // The PDF gets the paper and margins the preview was fitted to.
+    const auto result = PdfSave::save(this, msg, m_choosePdfPath, kTimetableJobTitle, m_printer.pageLayout(),
+                                      [&](QPrinter &pdf) {
+                                          return printTimetable(pdf, 1, p) ? PrintOutcome::Printed
+                                                                           : PrintOutcome::Failed;
+                                      });
+    if (result == PdfSave::Result::Saved)
+        accept();
 }
 
 void TimetablePreview::openPageSetup()

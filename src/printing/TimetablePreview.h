@@ -1,10 +1,13 @@
 #pragma once
 
+#include "printing/PdfSave.h"
 #include "store/Model.h"
 #include "store/TimetableLayout.h"
 
 #include <QDialog>
+#include <QIcon>
 
+#include <array>
 #include <functional>
 
 class QFrame;
@@ -35,6 +38,7 @@ public:
     ~TimetablePreview() override;
 
     void setPageSetup(PageSetup pageSetup) { m_pageSetup = std::move(pageSetup); }
+    void setPdfPathChooser(PdfSave::PathChooser chooser) { m_choosePdfPath = std::move(chooser); }
 
     GridWidget &grid() const { return *m_grid; }
     QSpinBox *fontSizeBox() const { return m_fontSize; }
@@ -45,6 +49,7 @@ public:
     QPushButton *printButton() const { return m_print; }
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *pageSetupButton() const { return m_setup; }
+    QPushButton *pdfButton() const { return m_pdf; }
     PaperOrientation orientation() const { return m_orientation; }
 
     // What is printed: the preview grid as it stands, with the title.
@@ -53,6 +58,8 @@ public:
     // Prints the page and closes the window. A table that runs off the
     // paper is printed only when the user agrees; otherwise the window stays.
     void print();
+    // The same page into a PDF file (one copy); the window closes once it is saved.
+    void savePdf();
     void openPageSetup();
 
     void done(int result) override; // every way of closing stores the settings
@@ -62,9 +69,12 @@ protected:
 
 private:
     void createControls();
+    // False when the table runs off the paper and the user does not want it so.
+    bool confirmFit(const TimetablePage &p);
     void copyMainGrid();
     void restorePlacement();
     void layOut();
+    void placeButtons(int width);
     void rescale();
     void fitCellFonts();
     int gridFontPixels() const;
@@ -74,6 +84,7 @@ private:
     QPrinter &m_printer;
     Messenger &msg;
     PageSetup m_pageSetup;
+    PdfSave::PathChooser m_choosePdfPath;
 
     QFrame *m_top = nullptr;
     QFrame *m_bottom = nullptr;
@@ -86,6 +97,8 @@ private:
     QPushButton *m_print = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_setup = nullptr;
+    QPushButton *m_pdf = nullptr;
+    std::array<QIcon, 4> m_buttonIcons; // print, PDF, cancel, page set-up
 
     PaperOrientation m_orientation = PaperOrientation::Portrait;
     bool m_resizing = true;      // set while built and while a size change is handled

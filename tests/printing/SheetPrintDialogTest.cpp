@@ -7,7 +7,10 @@
 #include "PdfPages.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
@@ -87,6 +90,7 @@ private slots:
     void refusals_data();
     void refusals();
     void stopButtonAbandonsTheJob();
+    void savesChosenPeriodsAsPdf();
 };
 
 void SheetPrintDialogTest::listsPeriodsWithSubjects()
@@ -205,6 +209,36 @@ void SheetPrintDialogTest::stopButtonAbandonsTheJob()
     QVERIFY(!QFile::exists(chooser.output));
     QCOMPARE(msg.infos, QStringList{});
     QVERIFY(dialog.isHidden());
+}
+
+void SheetPrintDialogTest::savesChosenPeriodsAsPdf()
+{
+    QTemporaryDir dir;
+    Chooser chooser{dir.filePath("printer.pdf")};
+    Model m = sheetModel();
+    FakeMessenger msg;
+    SheetPrintDialog dialog(m, msg);
+    dialog.setPrinterChooser(chooser.function());
+    QString suggested;
+    const QString chosen = dir.filePath(QStringLiteral("監督表.pdf"));
+    dialog.setPdfPathChooser([&](QWidget *, const QString &s) {
+        suggested = s;
+        return chosen;
+    });
+    dialog.show();
+    // Beside the print button, inside the window.
+    QVERIFY(dialog.rect().contains(dialog.pdfButton()->mapTo(&dialog, dialog.pdfButton()->rect().bottomRight())));
+    QVERIFY(!dialog.pdfButton()->geometry().intersects(dialog.printButton()->geometry()));
+    select(dialog.periodList(), {2});
+    QTest::mouseClick(dialog.pdfButton(), Qt::LeftButton);
+
+    QCOMPARE(chooser.calls, 0); // no printer involved
+    QCOMPARE(QFileInfo(suggested).fileName(),
+             QStringLiteral("テスト監督表_%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+    QCOMPARE(msg.errors, QStringList{});
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(pdfPageCount(chosen), 8); // two sets of 技/家 for four classes
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("監督表.pdf")});
 }
 
 QTEST_MAIN(SheetPrintDialogTest)

@@ -7,6 +7,7 @@
 #include "widgets/UiFont.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPrinter>
@@ -98,6 +99,9 @@ private Q_SLOTS:
     void warnsBeforeCuttingOff_data();
     void warnsBeforeCuttingOff();
     void printsACutTableWhenTold();
+    void savesPdfOnThePrintersPaper();
+    void buttonsShareTheWidth_data();
+    void buttonsShareTheWidth();
 };
 
 void TimetablePreviewTest::opensInB5Proportions_data()
@@ -390,6 +394,74 @@ void TimetablePreviewTest::printsACutTableWhenTold()
     QCOMPARE(fx.msg.questions.size(), 1);
     QCOMPARE(p.result(), int(QDialog::Accepted));
     QCOMPARE(pdfPages(fx.pdfPath()), 1);
+}
+
+void TimetablePreviewTest::savesPdfOnThePrintersPaper()
+{
+    Fixture fx;
+    fx.fill("1234", 31); // runs past the bottom at the default sizes
+    fx.printer.setPageOrientation(QPageLayout::Landscape);
+    TimetablePreview &p = fx.open();
+    const QString chosen = fx.dir.filePath(QStringLiteral("時間割.pdf"));
+    int asked = 0;
+    p.setPdfPathChooser([&](QWidget *, const QString &suggested) {
+        ++asked;
+        return QFileInfo(suggested).fileName().startsWith(QStringLiteral("教師担当時間割_")) ? chosen : QString();
+    });
+    p.show();
+
+    // The same question as before printing; declined, nothing is asked or written.
+    fx.msg.answers = {false};
+    p.pdfButton()->click();
+    QCOMPARE(fx.msg.questions.size(), 1);
+    QCOMPARE(asked, 0);
+    QVERIFY(p.isVisible());
+
+    fx.msg.clear();
+    p.pdfButton()->click();
+    QCOMPARE(asked, 1);
+    QCOMPARE(fx.msg.errors, QStringList{});
+    QCOMPARE(p.result(), int(QDialog::Accepted));
+    QCOMPARE(pdfPages(chosen), 1);
+    QVERIFY(!QFile::exists(fx.pdfPath())); // the printer's own output is not touched
+    // B5 landscape, as the preview was fitted to: 257 x 182 mm in points.
+    QFile f(chosen);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    static const QRegularExpression box(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+    const auto m = box.match(QString::fromLatin1(f.readAll()));
+    QVERIFY(m.hasMatch());
+    QCOMPARE(qRound(m.captured(1).toDouble()), 729);
+    QCOMPARE(qRound(m.captured(2).toDouble()), 516);
+}
+
+void TimetablePreviewTest::buttonsShareTheWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrowest") << 280;
+    QTest::newRow("as saved") << 300;
+    QTest::newRow("wide") << 700;
+}
+
+void TimetablePreviewTest::buttonsShareTheWidth()
+{
+    QFETCH(int, width);
+    Fixture fx;
+    fx.fill("123", 6);
+    TimetablePreview &p = fx.open();
+    p.show();
+    p.resize(width, p.height());
+    const QList<QPushButton *> row{p.printButton(), p.pdfButton(), p.cancelButton(), p.pageSetupButton()};
+    int right = 0;
+    for (QPushButton *b : row) {
+        QVERIFY2(b->x() > right, qPrintable(b->text())); // left to right, apart
+        if (width >= 300) { // the captions whole from the saved width on
+            const int icon = b->icon().isNull() ? 0 : b->iconSize().width();
+            QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()) + icon, qPrintable(b->text()));
+        }
+        right = b->geometry().right();
+    }
+    QVERIFY(right < p.width());
+    QVERIFY(qAbs(row[0]->x() - (p.width() - 1 - right)) <= 1); // centred
 }
 
 QTEST_MAIN(TimetablePreviewTest)

@@ -6,6 +6,9 @@
 #include "app/AboutDialog.h"
 #include "app/CoverageCheckWindow.h"
 #include "app/DutyCountWindow.h"
+#include "app/CsvExportDialog.h"
+#include "printing/DutySlipDialog.h"
+#include "printing/DutySlipPrintRun.h"
 #include "printing/SheetPrintDialog.h"
 #include "printing/TimetablePreview.h"
 #include "widgets/Fonts.h"
@@ -277,6 +280,24 @@ int main(int argc, char **argv)
         preview.show();
         save(&preview, QStringLiteral("timetable-preview"));
     }
+    {
+        DutySlipDialog slips(model, messenger, &window);
+        slips.show();
+        save(&slips, QStringLiteral("duty-slips"));
+        // The slips of the sample as printed, to be turned into a picture.
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setPageLayout(PdfSave::a4Portrait());
+        const QString pdfPath = QDir(g_outDir).filePath(QStringLiteral("duty-slips.pdf"));
+        pdf.setOutputFileName(pdfPath);
+        if (DutySlipPrintRun::print(pdf, slips.slips(), slips.caption()) == PrintOutcome::Printed)
+            std::printf("%s\n", qPrintable(pdfPath));
+    }
+    {
+        CsvExportDialog csv(model, messenger, &window);
+        csv.show();
+        save(&csv, QStringLiteral("csv-export"));
+    }
     window.actions().checkCoverage->trigger();
     if (CoverageCheckWindow *check = window.coverageCheckWindow()) {
         save(check, QStringLiteral("coverage-check"));
@@ -299,6 +320,8 @@ int main(int argc, char **argv)
     save(&help, QStringLiteral("help-window"));
     help.showChapter(QStringLiteral("7. 監督を入れる"));
     save(&help, QStringLiteral("help-chapter"));
+    help.showChapter(QStringLiteral("先生に配る・共有する（個人別監督表・PDF・CSV）"));
+    save(&help, QStringLiteral("help-share"));
     help.searchField().setText(QStringLiteral("赤紫"));
     help.findNext();
     save(&help, QStringLiteral("help-search"));

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "store/CsvExport.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QPushButton;
+class QRadioButton;
+
+namespace vigilo {
+
+class Messenger;
+class Model;
+
+// "CSV に書き出す": the current page or all pages of the grade as a table
+// for a spreadsheet, in UTF-8 with BOM (Excel) or Shift-JIS. The pages are
+// read from the model, so the caller stores the grid first.
+class CsvExportDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The file to write, from the suggested path; empty when the teacher
+    // cancels. The default shows a save dialog; tests put their own.
+    using PathChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
+
+    CsvExportDialog(const Model &model, Messenger &messenger, QWidget *parent = nullptr);
+
+    void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
+
+    QRadioButton *allPagesButton() const { return m_allPages; }
+    QRadioButton *shiftJisButton() const { return m_shiftJis; }
+    QPushButton *exportButton() const { return m_export; }
+
+    // The file name offered first, in the user's documents folder.
+    QString suggestedPath() const;
+    // Asks for the file and writes it; the window closes once it is written.
+    void exportTable();
+
+private:
+    const Model &m;
+    Messenger &msg;
+    PathChooser m_choosePath;
+    QRadioButton *m_allPages = nullptr;
+    QRadioButton *m_shiftJis = nullptr;
+    QPushButton *m_export = nullptr;
+};
+
+} // namespace vigilo

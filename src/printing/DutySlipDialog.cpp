@@ -1,0 +1,207 @@
+#include "printing/DutySlipDialog.h"
+
+#include "printing/DutySlipPrintRun.h"
+#include "printing/SheetPrintProgress.h"
+#include "store/Model.h"
+#include "widgets/Messenger.h"
+#include "widgets/UiFont.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace vigilo {
+
+namespace {
+
+constexpr int kListHeight = 260;
+const QPoint kProgressBeside(5, 10);
+
+bool showPrintDialog(QPrinter &printer, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+DutySlipDialog::DutySlipDialog(const Model &model, Messenger &messenger, QWidget *parent)
+    : QDialog(parent), m(model), msg(messenger), m_choosePrinter(showPrintDialog),
+      m_choosePdfPath(PdfSave::chooseWithDialog)
+{
+    setWindowTitle(DutySlipPrintRun::kJobTitle);
+    setFont(pGothic(12));
+    createControls();
+    readPages();
+}
+
+DutySlipDialog::~DutySlipDialog() = default;
+
+void DutySlipDialog::createControls()
+{
+    auto *pages = new QGroupBox(QStringLiteral("対象のページ"), this);
+    auto *pagesLayout = new QVBoxLayout(pages);
+    const QString scopeCaptions[] = {QStringLiteral("表示中のページ"), QStringLiteral("この学年の全ページ"),
+                                     QStringLiteral("全学年の全ページ")};
+    auto *scopeGroup = new QButtonGroup(this);
+    for (int i = 0; i < int(m_scopes.size()); ++i) {
+        m_scopes[i] = new QRadioButton(scopeCaptions[i], pages);
+        scopeGroup->addButton(m_scopes[i], i);
+        pagesLayout->addWidget(m_scopes[i]);
+    }
+    m_scopes[0]->setChecked(true);
+    connect(scopeGroup, &QButtonGroup::idClicked, this, [this] { readPages(); });
+
+    auto *teachers = new QGroupBox(QStringLiteral("先生"), this);
+    auto *teachersLayout = new QVBoxLayout(teachers);
+    m_teachers = new QListWidget(teachers);
+    m_teachers->setObjectName(QStringLiteral("teacherList"));
+    m_teachers->setMinimumHeight(kListHeight);
+    teachersLayout->addWidget(m_teachers);
+    auto *checkRow = new QHBoxLayout;
+    auto *all = new QPushButton(QStringLiteral("すべて選ぶ"), teachers);
+    auto *none = new QPushButton(QStringLiteral("すべて外す"), teachers);
+    connect(all, &QPushButton::clicked, this, [this] { setAllChecked(true); });
+    connect(none, &QPushButton::clicked, this, [this] { setAllChecked(false); });
+    checkRow->addWidget(all);
+    checkRow->addWidget(none);
+    checkRow->addStretch();
+    teachersLayout->addLayout(checkRow);
+    m_withEmpty = new QCheckBox(QStringLiteral("監督のない先生の分も作る"), teachers);
+    teachersLayout->addWidget(m_withEmpty);
+
+    m_print = new QPushButton(QStringLiteral("印刷"), this);
+    m_print->setObjectName(QStringLiteral("printButton"));
+    m_print->setDefault(true);
+    m_pdf = new QPushButton(PdfSave::kButtonCaption, this);
+    m_pdf->setObjectName(QStringLiteral("pdfButton"));
+    m_close = new QPushButton(QStringLiteral("閉じる"), this);
+    m_close->setObjectName(QStringLiteral("closeButton"));
+    connect(m_print, &QPushButton::clicked, this, &DutySlipDialog::printSlips);
+    connect(m_pdf, &QPushButton::clicked, this, &DutySlipDialog::savePdf);
+    connect(m_close, &QPushButton::clicked, this, &DutySlipDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {m_print, m_pdf, m_close})
+        buttons->addWidget(b);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    layout->addWidget(teachers, 1);
+    layout->addLayout(buttons);
+}
+
+PageScope DutySlipDialog::scope() const
+{
+    for (int i = 0; i < int(m_scopes.size()); ++i)
+        if (m_scopes[i]->isChecked())
+            return static_cast<PageScope>(i);
+    return PageScope::CurrentPage;
+}
+
+void DutySlipDialog::readPages()
+{
+    // A name the teacher took off stays off when the pages change.
+    QSet<QString> unchecked;
+    for (int i = 0; i < m_teachers->count(); ++i)
+        if (m_teachers->item(i)->checkState() == Qt::Unchecked)
+            unchecked.insert(m_teachers->item(i)->text());
+
+    QStringList unreadable;
+    m_pages = PagesInScope(m, scope(), unreadable);
+    if (!unreadable.isEmpty())
+        msg.info(this, QStringLiteral("%1 を読み込めなかったため、その学年は含まれません。")
+                           .arg(unreadable.join(QStringLiteral("、"))));
+    m_teachers->clear();
+    for (const QString &name : SlipTeacherNames(m, m_pages)) {
+        auto *item = new QListWidgetItem(name, m_teachers);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(unchecked.contains(name) ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+void DutySlipDialog::setAllChecked(bool checked)
+{
+    for (int i = 0; i < m_teachers->count(); ++i)
+        m_teachers->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+QStringList DutySlipDialog::chosenTeachers() const
+{
+    QStringList names;
+    for (int i = 0; i < m_teachers->count(); ++i)
+        if (m_teachers->item(i)->checkState() == Qt::Checked)
+            names << m_teachers->item(i)->text();
+    return names;
+}
+
+std::vector<DutySlip> DutySlipDialog::slips() const
+{
+    return ListDutySlips(m_pages, chosenTeachers(), m_withEmpty->isChecked());
+}
+
+QString DutySlipDialog::caption() const
+{
+    switch (scope()) {
+    case PageScope::CurrentPage:
+        return QStringLiteral("%1年 %2").arg(m.CurrentGrade).arg(m.PageNames.value(m.CurrentPage));
+    case PageScope::CurrentGrade:
+        return QStringLiteral("%1年 全ページ").arg(m.CurrentGrade);
+    case PageScope::AllGrades:
+        break;
+    }
+    return QStringLiteral("全学年");
+}
+
+PrintOutcome DutySlipDialog::runOn(QPrinter &printer, const std::vector<DutySlip> &slips)
+{
+    SheetPrintProgress progress(this);
+    progress.move(pos() + kProgressBeside);
+    const PrintOutcome outcome =
+        DutySlipPrintRun::print(printer, slips, caption(), [&](int index, int total, const DutySlip &slip) {
+            return progress.showSheet(slip.teacher + QStringLiteral("　先生"), index, total);
+        });
+    progress.hide();
+    return outcome;
+}
+
+void DutySlipDialog::printSlips()
+{
+    const std::vector<DutySlip> list = slips();
+    if (list.empty()) {
+        msg.info(this, QStringLiteral("印刷する個人別監督表がありません。"));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    if (!m_choosePrinter(printer, this))
+        return;
+    if (runOn(printer, list) == PrintOutcome::Failed) {
+        msg.info(this, QStringLiteral("印刷できませんでした。プリンターまたは出力先を確かめてください。"));
+        return;
+    }
+    accept();
+}
+
+void DutySlipDialog::savePdf()
+{
+    const std::vector<DutySlip> list = slips();
+    if (list.empty()) {
+        msg.info(this, QStringLiteral("保存する個人別監督表がありません。"));
+        return;
+    }
+    const auto result = PdfSave::save(this, msg, m_choosePdfPath, DutySlipPrintRun::kJobTitle,
+                                      PdfSave::a4Portrait(), [&](QPrinter &printer) { return runOn(printer, list); });
+    if (result == PdfSave::Result::Saved)
+        accept();
+}
+
+} // namespace vigilo

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "printing/PdfSave.h"
+#include "store/DutySlips.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QListWidget;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+
+namespace vigilo {
+
+class Messenger;
+class Model;
+
+// "個人別監督表": the teachers to print a slip for (all at first, by name
+// across the three grades), the pages the slips cover, and whether teachers
+// without a duty get one too; then printed or saved as a PDF. The current
+// page is read from the model, so the caller stores the grid first.
+class DutySlipDialog : public QDialog {
+    Q_OBJECT
+public:
+    DutySlipDialog(const Model &model, Messenger &messenger, QWidget *parent = nullptr);
+    ~DutySlipDialog() override;
+
+    using PrinterChooser = std::function<bool(QPrinter &printer, QWidget *parent)>;
+    void setPrinterChooser(PrinterChooser chooser) { m_choosePrinter = std::move(chooser); }
+    void setPdfPathChooser(PdfSave::PathChooser chooser) { m_choosePdfPath = std::move(chooser); }
+
+    QRadioButton *scopeButton(PageScope scope) const { return m_scopes[static_cast<int>(scope)]; }
+    QListWidget *teacherList() const { return m_teachers; }
+    QCheckBox *withEmptyBox() const { return m_withEmpty; }
+    QPushButton *printButton() const { return m_print; }
+    QPushButton *pdfButton() const { return m_pdf; }
+    QPushButton *closeButton() const { return m_close; }
+
+    PageScope scope() const;
+    QStringList chosenTeachers() const;
+    // The slips the buttons would make now, and the words that name their pages.
+    std::vector<DutySlip> slips() const;
+    QString caption() const;
+
+    void printSlips();
+    void savePdf();
+
+private:
+    void createControls();
+    void readPages();
+    void setAllChecked(bool checked);
+    PrintOutcome runOn(QPrinter &printer, const std::vector<DutySlip> &slips);
+
+    const Model &m;
+    Messenger &msg;
+    std::vector<SourcePage> m_pages;
+    std::array<QRadioButton *, 3> m_scopes{};
+    QListWidget *m_teachers = nullptr;
+    QCheckBox *m_withEmpty = nullptr;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_pdf = nullptr;
+    QPushButton *m_close = nullptr;
+    PrinterChooser m_choosePrinter;
+    PdfSave::PathChooser m_choosePdfPath;
+};
+
+} // namespace vigilo

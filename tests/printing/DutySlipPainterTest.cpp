@@ -1,0 +1,121 @@
+#include "printing/DutySlipPainter.h"
+#include "store/DutySlips.h"
+#include "widgets/Fonts.h"
+
+#include "RecordingPaintDevice.h"
+
+#include <QPainter>
+#include <QTest>
+
+using namespace vigilo;
+
+namespace {
+
+// A slip with days of the given entry counts; entries are duties of class
+// 1, 2, ... in periods １, ２, ...
+DutySlip slipOf(const QString &teacher, const std::vector<int> &entriesPerDay)
+{
+    DutySlip s;
+    s.teacher = teacher;
+    for (size_t d = 0; d < entriesPerDay.size(); ++d) {
+        SlipDay day{QStringLiteral("6/%1(月)").arg(10 + d), {}};
+        for (int i = 1; i <= entriesPerDay[d]; ++i)
+            day.entries.push_back({QString(QChar(0xFF10 + i)), QStringLiteral("国　語"), 1, i, {}});
+        s.duties += entriesPerDay[d];
+        s.days.push_back(day);
+    }
+    return s;
+}
+
+QStringList describe(const std::vector<DutySlipPainter::Line> &lines)
+{
+    QStringList out;
+    for (const auto &l : lines)
+        out << QStringList{l.first, l.subject, l.place}.join(QLatin1Char(' ')).trimmed();
+    return out;
+}
+
+} // namespace
+
+class DutySlipPainterTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { InstallFontSubstitutions(); }
+    void lines_data();
+    void lines();
+    void fourSlipsToASheetWithCutLines();
+};
+
+void DutySlipPainterTest::lines_data()
+{
+    QTest::addColumn<std::vector<int>>("days");
+    QTest::addColumn<float>("height");
+    QTest::addColumn<QStringList>("expected");
+    const float six = 6 * DutySlipPainter::kLineHeight;
+    QTest::newRow("nothing") << std::vector<int>{} << six << QStringList{"監督はありません。"};
+    QTest::newRow("fits exactly") << std::vector<int>{2, 2} << six
+                                  << QStringList{"6/10(月)", "１校時 国　語 1組", "２校時 国　語 2組",
+                                                 "6/11(月)", "１校時 国　語 1組", "２校時 国　語 2組"};
+    QTest::newRow("one line too many") << std::vector<int>{2, 3} << six
+                                       << QStringList{"6/10(月)", "１校時 国　語 1組", "２校時 国　語 2組",
+                                                      "6/11(月)", "１校時 国　語 1組", "ほか 2 件"};
+    QTest::newRow("a short list") << std::vector<int>{4} << 2.5f * DutySlipPainter::kLineHeight
+                                  << QStringList{"6/10(月)", "ほか 4 件"};
+}
+
+void DutySlipPainterTest::lines()
+{
+    QFETCH(std::vector<int>, days);
+    QFETCH(float, height);
+    QTEST(describe(DutySlipPainter::lines(slipOf("佐藤", days), height)), "expected");
+}
+
+void DutySlipPainterTest::fourSlipsToASheetWithCutLines()
+{
+    RecordingPaintDevice device; // A4 at 600 dpi: 4960 x 7016
+    const int halfW = device.width() / 2;
+    const int halfH = device.height() / 2;
+    QPainter painter(&device);
+    DutySlipPainter::drawCutLines(painter);
+    const QStringList names{"一", "二", "三", "四"};
+    for (int i = 0; i < names.size(); ++i)
+        DutySlipPainter::draw(painter, i, slipOf(names[i], {3}), QStringLiteral("1年 中間"));
+    painter.end();
+
+    // The cut lines: dashes along the middle of the sheet, each way from
+    // edge to edge, with gaps between them.
+    std::vector<QLineF> across, down;
+    for (const RecordedShape &s : device.ofKind(RecordedShape::Line)) {
+        if (s.line.y1() == halfH && s.line.y2() == halfH)
+            across.push_back(s.line);
+        else if (s.line.x1() == halfW && s.line.x2() == halfW)
+            down.push_back(s.line);
+    }
+    for (const auto *cut : {&across, &down}) {
+        QVERIFY(cut->size() > 20);
+        const bool isAcross = cut == &across;
+        const auto start = [&](const QLineF &l) { return isAcross ? l.x1() : l.y1(); };
+        const auto end = [&](const QLineF &l) { return isAcross ? l.x2() : l.y2(); };
+        QCOMPARE(start(cut->front()), 0.0);
+        const qreal edge = isAcross ? device.width() : device.height();
+        const qreal fiveMm = 5 * RecordingPaintDevice::kDpi / 25.4;
+        QVERIFY(end(cut->back()) <= edge && end(cut->back()) > edge - fiveMm);
+        for (size_t i = 1; i < cut->size(); ++i)
+            QVERIFY(start((*cut)[i]) > end((*cut)[i - 1]));
+    }
+
+    for (int i = 0; i < names.size(); ++i) {
+        const QRect quarter((i % 2) * halfW, (i / 2) * halfH, halfW, halfH);
+        const auto name = device.texts(names[i] + QStringLiteral("　先生"));
+        QCOMPARE(name.size(), size_t(1));
+        QVERIFY2(quarter.contains(name[0].topLeft), qPrintable(names[i]));
+        // Every text of the slip, down to its total, stays on its quarter.
+        const auto total = device.texts(QStringLiteral("監督 3 回"));
+        QCOMPARE(total.size(), size_t(4));
+        QVERIFY(quarter.contains(total[i].topLeft));
+        QVERIFY(total[i].topLeft.y() > quarter.center().y());
+    }
+}
+
+QTEST_MAIN(DutySlipPainterTest)
+#include "DutySlipPainterTest.moc"

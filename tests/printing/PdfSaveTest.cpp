@@ -1,0 +1,148 @@
+#include "printing/DutySlipPrintRun.h"
+#include "printing/PdfSave.h"
+#include "store/DutySlips.h"
+#include "widgets/Fonts.h"
+
+#include "FakeMessenger.h"
+#include "PdfPages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vigilo;
+
+namespace {
+
+enum class Drawing { Draws, StopsAfterOneSlip, Fails, LeavesPdfUnfinished };
+
+PrintOutcome draw(QPrinter &printer, Drawing how)
+{
+    if (how == Drawing::StopsAfterOneSlip) {
+        // The real run, stopped from its progress as the stop button does.
+        const std::vector<DutySlip> slips(6, DutySlip{QStringLiteral("佐藤"), {}, 0, 0, false});
+        return DutySlipPrintRun::print(printer, slips, QString(),
+                                       [](int index, int, const DutySlip &) { return index < 1; });
+    }
+    if (how == Drawing::Fails)
+        return PrintOutcome::Failed;
+    QPainter painter(&printer);
+    painter.drawText(100, 100, QStringLiteral("時間割"));
+    painter.end();
+    if (how == Drawing::LeavesPdfUnfinished) {
+        // What a full disk leaves: the PDF cut short before its trailer.
+        QFile f(printer.outputFileName());
+        f.resize(f.size() / 2);
+    }
+    return PrintOutcome::Printed;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class PdfSaveTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { InstallFontSubstitutions(); }
+    void suggestsTitleAndDateInDocuments();
+    void save_data();
+    void save();
+};
+
+void PdfSaveTest::suggestsTitleAndDateInDocuments()
+{
+    FakeMessenger msg;
+    QString suggested;
+    const auto result = PdfSave::save(
+        nullptr, msg,
+        [&](QWidget *, const QString &s) {
+            suggested = s;
+            return QString();
+        },
+        QStringLiteral("テスト監督表"), PdfSave::a4Portrait(), [](QPrinter &) { return PrintOutcome::Printed; },
+        QDate(2026, 12, 15));
+    QCOMPARE(result, PdfSave::Result::NotChosen);
+    QCOMPARE(suggested, QDir(PdfSave::documentsFolder()).filePath(QStringLiteral("テスト監督表_2026-12-15.pdf")));
+    QCOMPARE(msg.infos + msg.errors, QStringList{});
+}
+
+void PdfSaveTest::save_data()
+{
+    QTest::addColumn<QString>("chosen");    // relative to the test folder; empty: cancelled
+    QTest::addColumn<Drawing>("drawing");
+    QTest::addColumn<bool>("oldFile");      // a file of that name is there before
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("files"); // the test folder afterwards
+    QTest::addColumn<QString>("error");     // a part of the error told
+
+    QTest::newRow("saved") << "監督表.pdf" << Drawing::Draws << false << int(PdfSave::Result::Saved)
+                           << QStringList{"監督表.pdf"} << QString();
+    QTest::newRow("the suffix is added") << "監督表" << Drawing::Draws << false << int(PdfSave::Result::Saved)
+                                         << QStringList{"監督表.pdf"} << QString();
+    QTest::newRow("an older file is replaced") << "監督表.pdf" << Drawing::Draws << true
+                                               << int(PdfSave::Result::Saved) << QStringList{"監督表.pdf"} << QString();
+    QTest::newRow("no file chosen") << "" << Drawing::Draws << false << int(PdfSave::Result::NotChosen)
+                                    << QStringList{} << QString();
+    QTest::newRow("stopped") << "監督表.pdf" << Drawing::StopsAfterOneSlip << false
+                             << int(PdfSave::Result::Cancelled) << QStringList{} << QString();
+    QTest::newRow("stopped, the older file stays") << "監督表.pdf" << Drawing::StopsAfterOneSlip << true
+                                                   << int(PdfSave::Result::Cancelled) << QStringList{"監督表.pdf"}
+                                                   << QString();
+    QTest::newRow("drawing failed") << "監督表.pdf" << Drawing::Fails << true << int(PdfSave::Result::Failed)
+                                    << QStringList{"監督表.pdf"} << QString("監督表.pdf' を保存できませんでした");
+    QTest::newRow("unfinished PDF") << "監督表.pdf" << Drawing::LeavesPdfUnfinished << false
+                                    << int(PdfSave::Result::Failed) << QStringList{}
+                                    << QString("PDF を最後まで書き込めませんでした");
+    QTest::newRow("folder gone") << "消えた/監督表.pdf" << Drawing::Draws << false << int(PdfSave::Result::Failed)
+                                 << QStringList{} << QString("保存先のフォルダーが見つかりません");
+}
+
+void PdfSaveTest::save()
+{
+    QFETCH(QString, chosen);
+    QFETCH(Drawing, drawing);
+    QFETCH(bool, oldFile);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray oldBytes("older file");
+    if (oldFile) {
+        QFile f(dir.filePath("監督表.pdf"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(oldBytes);
+    }
+
+    FakeMessenger msg;
+    const auto result = PdfSave::save(
+        nullptr, msg, [&](QWidget *, const QString &) { return chosen.isEmpty() ? chosen : dir.filePath(chosen); },
+        QStringLiteral("個人別監督表"), PdfSave::a4Portrait(), [&](QPrinter &p) { return draw(p, drawing); });
+
+    QTEST(int(result), "result");
+    // No temporary file is left behind whatever happened.
+    QTEST(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), "files");
+    const QString target = dir.filePath("監督表.pdf");
+    if (result == PdfSave::Result::Saved) {
+        QVERIFY(contents(target).startsWith("%PDF"));
+        QCOMPARE(pdfPageCount(target), 1);
+        QCOMPARE(msg.infos, QStringList{QStringLiteral("PDF を保存しました。\n") + QDir::toNativeSeparators(target)});
+    } else if (oldFile) {
+        QCOMPARE(contents(target), oldBytes);
+    }
+    if (error.isEmpty()) {
+        QCOMPARE(msg.errors, QStringList{});
+    } else {
+        QCOMPARE(msg.errors.size(), 1);
+        QVERIFY2(msg.errors[0].contains(error), qPrintable(msg.errors[0]));
+    }
+}
+
+QTEST_MAIN(PdfSaveTest)
+#include "PdfSaveTest.moc"

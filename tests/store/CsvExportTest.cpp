@@ -1,0 +1,186 @@
+#include "store/CsvExport.h"
+
+#include "StoreTestUtil.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vigilo;
+
+namespace {
+
+// Row 0 periods, row 1 subjects from column 1; teacher rows from row 2 as
+// lists whose first entry is the name.
+SourcePage page(const QString &name, const QStringList &periods, const QStringList &subjects,
+                const QStringList &dates, const std::vector<QStringList> &rows)
+{
+    SourcePage p;
+    p.name = name;
+    for (int i = 0; i < periods.size(); ++i)
+        p.cells[kPeriodRow][kFirstPeriodCol + i] = periods[i];
+    for (int i = 0; i < subjects.size(); ++i)
+        p.cells[kSubjectRow][kFirstPeriodCol + i] = subjects[i];
+    for (int i = 0; i < dates.size(); ++i)
+        p.dates[i] = dates[i];
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            p.cells[kFirstTeacherRow + int(r)][c] = rows[r][c];
+    return p;
+}
+
+// A table with the cells that are hard for a CSV reader.
+const CsvRows kAwkward{
+    {"教師名", "6/14(金) １校時 国", "6/14(金) ２校時 数"},
+    {"佐藤", "3", ""},
+    {"鈴木", "出張,午後", "\"代\""},
+    {"", "", ""},
+    {" 高橋", "改\r\n行", "①～"},
+};
+
+} // namespace
+
+class CsvExportTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void text_data();
+    void text();
+    void encodings_data();
+    void encodings();
+    void shiftJisRefusesWhatItCannotHold();
+    void pageTable_data();
+    void pageTable();
+    void pagesFollowOneAnother();
+    void spreadsheetReaderGetsTheCellsBack_data();
+    void spreadsheetReaderGetsTheCellsBack();
+};
+
+void CsvExportTest::text_data()
+{
+    QTest::addColumn<CsvRows>("rows");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << CsvRows{{"a", "b"}, {"c", "d"}} << QString("a,b\r\nc,d\r\n");
+    QTest::newRow("empty cells keep their places") << CsvRows{{"", "x", ""}} << QString(",x,\r\n");
+    QTest::newRow("an empty row") << CsvRows{{"a"}, {}, {"b"}} << QString("a\r\n\r\nb\r\n");
+    QTest::newRow("comma in a user mark") << CsvRows{{"佐藤", "出張,午後"}} << QString("佐藤,\"出張,午後\"\r\n");
+    QTest::newRow("quotes doubled") << CsvRows{{"\"代\"", "a\"b"}} << QString("\"\"\"代\"\"\",\"a\"\"b\"\r\n");
+    QTest::newRow("line breaks") << CsvRows{{"改\r\n行", "x\ny"}} << QString("\"改\r\n行\",\"x\ny\"\r\n");
+    QTest::newRow("blanks at the ends") << CsvRows{{" a", "b ", "c d"}} << QString("\" a\",\"b \",c d\r\n");
+    QTest::newRow("full-width comma is no separator") << CsvRows{{"a，b"}} << QString("a，b\r\n");
+}
+
+void CsvExportTest::text()
+{
+    QFETCH(CsvRows, rows);
+    QFETCH(QString, expected);
+    QCOMPARE(CsvText(rows), expected);
+}
+
+void CsvExportTest::encodings_data()
+{
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QByteArray>("expected");
+    // 教師名 then a quoted field, then NEC and Windows characters: ① 0x8740, ～ 0x8160.
+    QTest::newRow("UTF-8 with BOM") << int(CsvEncoding::Utf8WithBom)
+                                    << QByteArray("\xEF\xBB\xBF\xE6\x95\x99\xE5\xB8\xAB\xE5\x90\x8D,\"A,B\"\r\n"
+                                                  "\xE2\x91\xA0\xEF\xBD\x9E\r\n");
+    QTest::newRow("Shift-JIS") << int(CsvEncoding::ShiftJis)
+                               << QByteArray("\x8B\xB3\x8E\x74\x96\xBC,\"A,B\"\r\n\x87\x40\x81\x60\r\n");
+}
+
+void CsvExportTest::encodings()
+{
+    QFETCH(int, encoding);
+    QFETCH(QByteArray, expected);
+    const auto bytes = EncodeCsv(CsvText({{"教師名", "A,B"}, {"①～"}}), CsvEncoding(encoding));
+    QVERIFY(bytes);
+    QCOMPARE(test::hex(*bytes), test::hex(expected));
+}
+
+void CsvExportTest::shiftJisRefusesWhatItCannotHold()
+{
+    const QString text = CsvText({{"佐藤", "😀"}});
+    QVERIFY(!EncodeCsv(text, CsvEncoding::ShiftJis));
+    QVERIFY(EncodeCsv(text, CsvEncoding::Utf8WithBom));
+}
+
+void CsvExportTest::pageTable_data()
+{
+    QTest::addColumn<SourcePage>("page");
+    QTest::addColumn<CsvRows>("expected");
+    QTest::newRow("two days, a teacherless row and columns without periods left out")
+        << page("中間", {"１", "２", "１"}, {"国", "", "英"}, {"6/14(金)", "6/15(土)"},
+                {{"佐藤", "1", "", "☆"}, {"", "2", "2", "2"}, {"鈴木", "", "", "2"}})
+        << CsvRows{{"教師名", "6/14(金) １校時 国", "6/14(金) ２校時", "6/15(土) １校時 英"},
+                   {"佐藤", "1", "", "☆"},
+                   {"鈴木", "", "", "2"}};
+    QTest::newRow("undated day; a subject before the first period")
+        << page("追試", {"", "１"}, {"数", "理"}, {}, {{"高橋", "3", "休"}})
+        << CsvRows{{"教師名", "数", "１校時 理"}, {"高橋", "3", "休"}};
+    QTest::newRow("an empty page has its header") << page("新規", {}, {}, {}, {}) << CsvRows{{"教師名"}};
+}
+
+void CsvExportTest::pageTable()
+{
+    QFETCH(SourcePage, page);
+    QFETCH(CsvRows, expected);
+    QCOMPARE(PageTable(page), expected);
+}
+
+void CsvExportTest::pagesFollowOneAnother()
+{
+    const SourcePage first = page("前期", {"１"}, {"国"}, {"6/1(月)"}, {{"佐藤", "1"}});
+    const SourcePage second = page("後期", {"１"}, {"数"}, {}, {{"佐藤", "2"}});
+    QCOMPARE(PagesTable({first, second}),
+             (CsvRows{{"前期"}, {"教師名", "6/1(月) １校時 国"}, {"佐藤", "1"}, {},
+                      {"後期"}, {"教師名", "１校時 数"}, {"佐藤", "2"}}));
+}
+
+void CsvExportTest::spreadsheetReaderGetsTheCellsBack_data()
+{
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QString>("pythonEncoding");
+    QTest::newRow("UTF-8 with BOM") << int(CsvEncoding::Utf8WithBom) << QString("utf-8-sig");
+    QTest::newRow("Shift-JIS") << int(CsvEncoding::ShiftJis) << QString("cp932");
+}
+
+// Python's csv module stands for the spreadsheet: what it reads back must
+// be the cells that were written, row by row.
+void CsvExportTest::spreadsheetReaderGetsTheCellsBack()
+{
+    QFETCH(int, encoding);
+    QFETCH(QString, pythonEncoding);
+    const QString python = QStandardPaths::findExecutable("python3");
+    if (python.isEmpty())
+        QSKIP("python3 is not installed");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("table.csv");
+    const auto bytes = EncodeCsv(CsvText(kAwkward), CsvEncoding(encoding));
+    QVERIFY(bytes);
+    test::writeFile(path, *bytes);
+
+    const QString script = QStringLiteral(
+        "import csv, json, sys\n"
+        "with open(sys.argv[1], newline='', encoding=sys.argv[2]) as f:\n"
+        "    sys.stdout.buffer.write(json.dumps(list(csv.reader(f))).encode('ascii'))\n");
+    QProcess p;
+    p.start(python, {"-c", script, path, pythonEncoding});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const QJsonArray rows = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    CsvRows read;
+    for (const auto &row : rows) {
+        QStringList cells;
+        for (const auto &cell : row.toArray())
+            cells << cell.toString();
+        read.push_back(cells);
+    }
+    QCOMPARE(read, kAwkward);
+}
+
+QTEST_GUILESS_MAIN(CsvExportTest)
+#include "CsvExportTest.moc"
