@@ -97,5 +97,8 @@ QIcon deleteName() { return make(QStringLiteral("消"), QColor(0xc6, 0x5a, 0x11)
 QIcon pickName() { return make(QStringLiteral("師"), QColor(0x2e, 0x6d, 0xa4)); }
 QIcon coverageCheck() { return make(QStringLiteral("検"), QColor(0xb7, 0x79, 0x00)); }
 QIcon dutyCounts() { return make(QStringLiteral("回"), QColor(0x37, 0x47, 0x4f)); }
+QIcon undo() { return make(QStringLiteral("戻"), QColor(0x45, 0x5a, 0x64)); }
+QIcon redo() { return make(QStringLiteral("進"), QColor(0x45, 0x5a, 0x64)); }
+QIcon autoFill() { return make(QStringLiteral("配"), QColor(0x00, 0x79, 0x6b)); }
 
 } // namespace vigilo::AppIcons

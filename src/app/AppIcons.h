@@ -24,5 +24,8 @@ QIcon deleteName();
 QIcon pickName();
 QIcon coverageCheck();
 QIcon dutyCounts();
+QIcon undo();
+QIcon redo();
+QIcon autoFill();
 
 } // namespace vigilo::AppIcons

@@ -4,6 +4,7 @@
 #include "app/CoverageCheckWindow.h"
 #include "app/DutyCountWindow.h"
 #include "editor/CoverageMarker.h"
+#include "editor/EditHistory.h"
 #include "store/DataFiles.h"
 #include "store/ExamDays.h"
 #include "store/FileAccess.h"
@@ -70,6 +71,7 @@ MainWindow::MainWindow(Model &model, const AppPaths &paths, Messenger &messenger
     createMenus();
     createToolBar();
     createCentral();
+    followEditHistory();
     startUp(paths, today);
 
     // The number palette reads the palette place and captions that start-up
@@ -208,6 +210,7 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 void MainWindow::editSettings()
 {
     runSettingsTransaction(m_model, this, m_messenger);
+    m_pages->history().clear(); // steps made before may not fit the new class counts and roster
     m_coverage->refresh(); // the class count may have changed
     // The class count of the grade may have changed under the palette.
     m_numberPalette->gradeChanged();
@@ -227,6 +230,7 @@ void MainWindow::editExamDays()
         ExamDaysDialog dialog(m_model, this);
         placeOverGrid(dialog);
         connect(&dialog, &ExamDaysDialog::examDaysChanged, m_pages, &PageEditor::applyExamDays);
+        const EditHistory::Step step(m_pages->history(), QStringLiteral("考査日時の入力"));
         dialog.exec();
     }
     m_pages->placeDayLabels();
