@@ -68,8 +68,11 @@ void MainWindow::followEditHistory()
         m_actions.redo->setText(stepCaption(kRedoVerb, kRedoKey, stack.redoText()));
         m_actions.redo->setToolTip(stepCaption(kRedoVerb, QString(), stack.redoText()));
     };
-    connect(&stack, &QUndoStack::indexChanged, this, follow);
-    connect(&stack, &QUndoStack::cleanChanged, this, follow);
+    // The window's children go before the stack does, and the stack's
+    // last signal comes as it is cleared: the first action created is the
+    // first one gone, and takes the connections with it.
+    connect(&stack, &QUndoStack::indexChanged, m_actions.undo, follow);
+    connect(&stack, &QUndoStack::cleanChanged, m_actions.undo, follow);
     follow();
 }
 
