@@ -208,9 +208,12 @@ void EditCommandsTest::fillAsksFirst()
     QCOMPARE(w.actions().undo->isEnabled(), accept);
     if (accept) {
         QCOMPARE(plain(w.actions().undo->text()), QStringLiteral("元に戻す: 自動配置"));
+        QVERIFY(!w.coverageStatus()->text().contains(QStringLiteral("未配置")));
         w.actions().undo->trigger();
         QCOMPARE(fx.cell(2, 2), QString());
         QCOMPARE(fx.cell(3, 7), QString());
+        // The gap of the chosen period shows again.
+        QCOMPARE(w.coverageStatus()->text(), QStringLiteral("1日目 2時限 数: 未配置 1組・2組・3組"));
     }
 }
 
