@@ -99,5 +99,8 @@ QIcon coverageCheck() { return make(QStringLiteral("検"), QColor(0xb7, 0x79, 0x
 QIcon dutyCounts() { return make(QStringLiteral("回"), QColor(0x37, 0x47, 0x4f)); }
 QIcon dutySlips() { return make(QStringLiteral("個"), QColor(0x1f, 0x5f, 0x80)); }
 QIcon exportCsv() { return make(QStringLiteral("表"), QColor(0x1f, 0x6f, 0x4f)); }
+QIcon undo() { return make(QStringLiteral("戻"), QColor(0x45, 0x5a, 0x64)); }
+QIcon redo() { return make(QStringLiteral("進"), QColor(0x45, 0x5a, 0x64)); }
+QIcon autoFill() { return make(QStringLiteral("配"), QColor(0x00, 0x79, 0x6b)); }
 
 } // namespace vigilo::AppIcons

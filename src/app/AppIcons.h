@@ -26,5 +26,8 @@ QIcon coverageCheck();
 QIcon dutyCounts();
 QIcon dutySlips();
 QIcon exportCsv();
+QIcon undo();
+QIcon redo();
+QIcon autoFill();
 
 } // namespace vigilo::AppIcons

@@ -5,6 +5,7 @@
 #include "app/DutyCountWindow.h"
 #include "app/ShutdownSignals.h"
 #include "editor/CoverageMarker.h"
+#include "editor/EditHistory.h"
 #include "store/DataFiles.h"
 #include "store/ExamDays.h"
 #include "store/FileAccess.h"
@@ -72,6 +73,7 @@ MainWindow::MainWindow(Model &model, const AppPaths &paths, Messenger &messenger
     createMenus();
     createToolBar();
     createCentral();
+    followEditHistory();
     startUp(paths, today);
 
     // The number palette reads the palette place and captions that start-up
@@ -210,6 +212,7 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 void MainWindow::editSettings()
 {
     runSettingsTransaction(m_model, this, m_messenger);
+    m_pages->history().clear(); // steps made before may not fit the new class counts and roster
     m_coverage->refresh(); // the class count may have changed
     // The class count of the grade may have changed under the palette.
     m_numberPalette->gradeChanged();
@@ -229,6 +232,7 @@ void MainWindow::editExamDays()
         ExamDaysDialog dialog(m_model, this);
         placeOverGrid(dialog);
         connect(&dialog, &ExamDaysDialog::examDaysChanged, m_pages, &PageEditor::applyExamDays);
+        const EditHistory::Step step(m_pages->history(), QStringLiteral("考査日時の入力"));
         dialog.exec();
     }
     m_pages->placeDayLabels();

@@ -38,6 +38,9 @@ struct MainWindowActions {
     QAction *settings = nullptr;
     QAction *save = nullptr;
     QAction *exit = nullptr;
+    QAction *undo = nullptr;
+    QAction *redo = nullptr;
+    QAction *autoFill = nullptr;
     QAction *addPage = nullptr;
     QAction *deletePage = nullptr;
     QAction *renamePage = nullptr;
@@ -105,6 +108,8 @@ protected:
 
 private:
     void createActions();
+    void createEditActions();
+    void followEditHistory();
     void createMenus();
     void createToolBar();
     void createCentral();

@@ -72,6 +72,7 @@ void MainWindow::createActions()
     m_actions.helpContents->setShortcutContext(Qt::ApplicationShortcut);
     m_actions.about = makeAction(QIcon(), QStringLiteral("バージョン情報(&A)"), QString(),
                                  [this] { showAbout(); });
+    createEditActions();
 }
 
 void MainWindow::createMenus()
@@ -83,6 +84,9 @@ void MainWindow::createMenus()
     file->addAction(m_actions.exportCsv);
     file->addSeparator();
     file->addAction(m_actions.exit);
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    edit->addAction(m_actions.undo);
+    edit->addAction(m_actions.redo);
     QMenu *page = menuBar()->addMenu(QStringLiteral("ページ(&T)"));
     page->addAction(m_actions.addPage);
     page->addAction(m_actions.deletePage);
@@ -93,6 +97,8 @@ void MainWindow::createMenus()
     data->addSeparator();
     data->addAction(m_actions.checkCoverage);
     data->addAction(m_actions.dutyCounts);
+    data->addSeparator();
+    data->addAction(m_actions.autoFill);
     QMenu *print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
     print->addAction(m_actions.printTimetable);
     print->addAction(m_actions.printSheets);
@@ -118,6 +124,8 @@ void MainWindow::createToolBar()
     m_toolBar->addAction(m_actions.exit);
     m_toolBar->addAction(m_actions.settings);
     m_toolBar->addAction(m_actions.save);
+    m_toolBar->addAction(m_actions.undo);
+    m_toolBar->addAction(m_actions.redo);
     m_toolBar->addSeparator();
 
     m_gradeGroup = new QButtonGroup(this);
@@ -149,6 +157,7 @@ void MainWindow::createToolBar()
     m_toolBar->addAction(m_actions.examDays);
     m_toolBar->addAction(m_actions.subjects);
     m_toolBar->addAction(m_actions.checkCoverage);
+    m_toolBar->addAction(m_actions.autoFill);
     m_toolBar->addSeparator();
     m_toolBar->addAction(m_actions.printTimetable);
     m_toolBar->addAction(m_actions.printSheets);

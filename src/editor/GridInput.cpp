@@ -2,6 +2,7 @@
 
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
+#include "editor/EditHistory.h"
 #include "editor/PageEditor.h"
 #include "editor/SubjectPalette.h"
 #include "editor/NumberPalette.h"
@@ -22,6 +23,8 @@ GridInput::GridInput(PageEditor &editor, NumberPalette &palette, QObject *parent
     connect(&grid, &GridWidget::mousePressed, this, &GridInput::notePress);
     connect(&grid, &GridWidget::keyPressed, this, &GridInput::handleKey);
     connect(&grid, &GridWidget::editCommitted, this, [this](int, int) { m_editor.checkDuplicates(); });
+    m_editor.history().setEntryModeAccess([this] { return m_numberPalette.entryMode(); },
+                                          [this](const EntryMode &mode) { m_numberPalette.restoreEntryMode(mode); });
 }
 
 bool GridInput::isSubjectPaletteOpen() const
@@ -103,7 +106,10 @@ void GridInput::enterAutomatically()
         m_editor.messenger().beep();
         return;
     }
-    m_editor.writeCell(c, r, QString::number(m_numberPalette.autoNumber()));
+    // The counter moves with the entry, and an undo takes both back.
+    const QString number = QString::number(m_numberPalette.autoNumber());
+    const EditHistory::Step step(m_editor.history(), QStringLiteral("%1の入力").arg(number));
+    m_editor.writeCell(c, r, number);
     m_numberPalette.advanceAutoNumber();
 }
 
@@ -135,14 +141,18 @@ void GridInput::handleKey(int key, Qt::KeyboardModifiers)
 
 void GridInput::deleteTeacherName()
 {
-    if (m_mouseRow >= kFirstTeacherRow)
+    if (m_mouseRow >= kFirstTeacherRow) {
+        const EditHistory::Step step(m_editor.history(), QStringLiteral("教師名の削除"));
         m_editor.grid().setText(kNameCol, m_mouseRow, QString());
+    }
 }
 
 void GridInput::setTeacherName(const QString &name)
 {
-    if (m_mouseRow >= kFirstTeacherRow)
+    if (m_mouseRow >= kFirstTeacherRow) {
+        const EditHistory::Step step(m_editor.history(), QStringLiteral("教師名の入力"));
         m_editor.grid().setText(kNameCol, m_mouseRow, name);
+    }
 }
 
 } // namespace vigilo

@@ -201,6 +201,19 @@ void NumberPalette::setAutomaticMode()
     showAutoNumber(0);
 }
 
+void NumberPalette::restoreEntryMode(const EntryMode &mode)
+{
+    if (!mode.isAutomatic()) {
+        setManualMode();
+        return;
+    }
+    const int old = autoNumber();
+    m_mode = mode;
+    setWindowTitle(m_mode.caption());
+    enableAutomaticButtons(classCount());
+    showAutoNumber(old);
+}
+
 void NumberPalette::gradeChanged()
 {
     if (!fitAutoNumberToClassCount())

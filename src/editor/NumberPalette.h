@@ -48,6 +48,9 @@ public:
 
     void setManualMode();
     void setAutomaticMode();            // refused with the beep without classes
+    // Undo and redo put the mode and the counter of a step back.
+    const EntryMode &entryMode() const { return m_mode; }
+    void restoreEntryMode(const EntryMode &mode);
 
     // The main window's closing sequence: manual mode, position and captions
     // into the model, hidden.

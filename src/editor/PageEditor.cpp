@@ -1,6 +1,7 @@
 #include "editor/PageEditor.h"
 
 #include "editor/DayLabels.h"
+#include "editor/EditHistory.h"
 #include "store/DataFiles.h"
 #include "store/ModelReset.h"
 #include "store/PageList.h"
@@ -28,6 +29,17 @@ PageEditor::PageEditor(Model &model, GridWidget &grid, QTabBar &tabs,
         if (!m_updatingTabs)
             changePage();
     });
+    m_history = new EditHistory(*this);
+    connect(&m_grid, &GridWidget::editCommitted, this, &PageEditor::recordTypedText);
+}
+
+void PageEditor::recordTypedText(int col, int row)
+{
+    // The text is in the grid already; the step compares it with the page
+    // as it stood before.
+    const QString text = m_grid.text(col, row);
+    const EditHistory::Step step(*m_history, text.isEmpty() ? QStringLiteral("削除")
+                                                            : QStringLiteral("%1の入力").arg(text));
 }
 
 void PageEditor::endTextEditing()
@@ -63,6 +75,7 @@ void PageEditor::showPage()
             m_grid.setText(c, r, m_model.cell(m_model.CurrentPage, r, c));
     checkDuplicates();
     placeDayLabels();
+    m_history->rebase();
 }
 
 void PageEditor::placeDayLabels()
@@ -113,6 +126,9 @@ void PageEditor::checkDuplicates()
 
 void PageEditor::writeCell(int col, int row, const QString &text)
 {
+    const EditHistory::Step step(*m_history, row == kSubjectRow ? QStringLiteral("教科の入力")
+                                             : text.isEmpty()   ? QStringLiteral("削除")
+                                                                : QStringLiteral("%1の入力").arg(text));
     m_grid.setText(col, row, text);
     m_model.cell(m_model.CurrentPage, row, col) = text;
     // The subject palette runs no duplicate check, yet a subject decides
@@ -130,6 +146,7 @@ bool PageEditor::isOpen(int col, int row) const
 
 void PageEditor::clearSelection()
 {
+    const EditHistory::Step step(*m_history, QStringLiteral("削除"));
     const QRect selection = m_grid.selection();
     for (int c = selection.left(); c <= selection.right(); ++c)
         for (int r = selection.top(); r <= selection.bottom(); ++r)
@@ -139,6 +156,7 @@ void PageEditor::clearSelection()
 
 void PageEditor::writeIntoOpenSelection(const QString &text)
 {
+    const EditHistory::Step step(*m_history, QStringLiteral("%1の入力").arg(text));
     const QRect selection = m_grid.selection();
     for (int c = selection.left(); c <= selection.right(); ++c)
         for (int r = selection.top(); r <= selection.bottom(); ++r)
@@ -148,6 +166,7 @@ void PageEditor::writeIntoOpenSelection(const QString &text)
 
 void PageEditor::applyExamDays(const ExamDaysEdit &edit)
 {
+    const EditHistory::Step step(*m_history, QStringLiteral("考査日時の入力"));
     for (int c = kFirstPeriodCol; c < kCols; ++c)
         m_grid.setText(c, kPeriodRow, edit.headerRow[c]);
     for (int d = 0; d < kDays; ++d) {
@@ -199,6 +218,7 @@ QString PageEditor::notSavedNotice(const QString &fileName)
 void PageEditor::loadPages(int grade)
 {
     try {
+        m_history->clear(); // its steps belong to the pages being replaced
         if (LoadPages(m_model, grade) == PagesLoad::NotFound)
             m_messenger.info(m_window, PageFileNotFoundMessage(m_model, grade));
     } catch (const VigiloError &e) {
@@ -240,6 +260,7 @@ void PageEditor::addPage()
         return;
     }
     storeGrid();
+    const int shownBefore = m_model.CurrentPage;
     const int page = AppendNewPage(m_model);
     syncTabs();
     selectTabQuietly(page);
@@ -247,12 +268,14 @@ void PageEditor::addPage()
     blankGrid();
     fillHeaderColumn();
     checkDuplicates();
+    m_history->recordAddedPage(page, shownBefore);
 }
 
 void PageEditor::deletePage()
 {
     if (m_model.pageCount() == 1) {
         if (m_messenger.ask(m_window, QStringLiteral("このページは、削除できません。\n\nこのページを白紙にしますか？"))) {
+            const EditHistory::Step step(*m_history, QStringLiteral("ページを白紙に"));
             BlankOnlyPage(m_model);
             syncTabs();
             blankGrid();
@@ -267,6 +290,8 @@ void PageEditor::deletePage()
         return;
     }
     const int page = m_tabs.currentIndex();
+    storeGrid();
+    const PageState deleted = PageStateOf(m_model, page);
     const int next = RemovePage(m_model, page);
     {
         const QScopedValueRollback<bool> quiet(m_updatingTabs, true);
@@ -274,10 +299,12 @@ void PageEditor::deletePage()
         m_tabs.setCurrentIndex(next);
     }
     showPage();
+    m_history->recordDeletedPage(page, deleted, next);
 }
 
 void PageEditor::renamePage(const QString &typedName)
 {
+    const EditHistory::Step step(*m_history, QStringLiteral("ページ名の変更"));
     const QString name = CutPageName(typedName);
     m_model.PageNames[m_model.CurrentPage] = name;
     m_tabs.setTabText(m_model.CurrentPage, name);
@@ -289,6 +316,41 @@ void PageEditor::changePage()
     // QTabBar reports the change afterwards; CurrentPage still names the page
     // being left, so it is stored first.
     storeGrid();
+    showPage();
+}
+
+void PageEditor::goToPage(int page)
+{
+    storeGrid();
+    syncTabs();
+    selectTabQuietly(page);
+    m_model.setCurrentPage(page);
+}
+
+void PageEditor::restorePage(int page, const PageState &state)
+{
+    goToPage(page);
+    RestorePageState(m_model, page, state);
+    syncTabs();
+    showPage();
+    Q_EMIT columnsChanged(); // the name may have changed too
+}
+
+void PageEditor::insertPage(int page, const PageState &state)
+{
+    storeGrid();
+    InsertPage(m_model, page, state);
+    syncTabs();
+    selectTabQuietly(page);
+    showPage();
+}
+
+void PageEditor::removePage(int page, int shownAfter)
+{
+    storeGrid();
+    RemovePage(m_model, page);
+    syncTabs();
+    selectTabQuietly(shownAfter);
     showPage();
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/ExamDays.h"
 #include "store/Model.h"
+#include "store/PageList.h"
 
 #include <QObject>
 #include <QString>
@@ -15,6 +16,7 @@ class QTabBar;
 
 namespace vigilo {
 
+class EditHistory;
 class GridWidget;
 class Messenger;
 
@@ -33,6 +35,8 @@ public:
     Messenger &messenger() { return m_messenger; }
     QWidget *window() const { return m_window; }
     const std::array<QLabel *, kDays> &dayLabels() const { return m_dayLabels; }
+    // The undo history of the grade shown; every edit below is a step of it.
+    EditHistory &history() const { return *m_history; }
 
     // --- grid and page store
     void storeGrid();                   // grid -> PageCells[CurrentPage]
@@ -75,6 +79,11 @@ public:
     // Tab strip: the user chose another tab (store the old page, show the new).
     void changePage();
 
+    // --- what undo and redo do: the page is shown and takes the state
+    void restorePage(int page, const PageState &state);
+    void insertPage(int page, const PageState &state);
+    void removePage(int page, int shownAfter);
+
 Q_SIGNALS:
     // Grade actually changed (the grade buttons follow it).
     void gradeChanged(int grade);
@@ -86,6 +95,8 @@ private:
     void drawDaySeparator(QPainter &painter, int col, int row, const QRect &rect);
     void syncTabs();
     void selectTabQuietly(int index);
+    void goToPage(int page);
+    void recordTypedText(int col, int row);
 
     Model &m_model;
     GridWidget &m_grid;
@@ -94,6 +105,7 @@ private:
     Messenger &m_messenger;
     QWidget *m_window;
     bool m_updatingTabs = false;
+    EditHistory *m_history = nullptr;
 };
 
 } // namespace vigilo

@@ -29,6 +29,8 @@ public:
     // manual. Returns whether automatic entry can go on.
     bool fitToClassCount(int classCount);
 
+    bool operator==(const EntryMode &) const = default;
+
 private:
     bool m_automatic = false;
     int m_autoNumber = 0;

@@ -53,4 +53,32 @@ void BlankOnlyPage(Model &m)
     FillHeaderColumn(m, 0);
 }
 
+PageState PageStateOf(const Model &m, int page)
+{
+    checkRange(page, 0, m.pageCount() - 1);
+    return PageState{m.PageNames[page], m.PageCells[page], m.PageExtras[page]};
+}
+
+void RestorePageState(Model &m, int page, const PageState &state)
+{
+    checkRange(page, 0, m.pageCount() - 1);
+    m.PageNames[page] = state.name;
+    m.PageCells[page] = state.cells;
+    m.PageExtras[page] = state.extras;
+}
+
+void InsertPage(Model &m, int page, const PageState &state)
+{
+    const int count = m.pageCount();
+    checkRange(count, 0, kMaxPages - 1);
+    checkRange(page, 0, count);
+    for (int k = count; k > page; --k) {
+        m.PageCells[k] = m.PageCells[k - 1];
+        m.PageExtras[k] = m.PageExtras[k - 1];
+    }
+    m.PageNames.insert(page, state.name);
+    m.PageCells[page] = state.cells;
+    m.PageExtras[page] = state.extras;
+}
+
 } // namespace vigilo

@@ -28,4 +28,18 @@ int RemovePage(Model &m, int page);
 // period columns empty and its name column filled from the roster.
 void BlankOnlyPage(Model &m);
 
+// Everything one page holds: what an undone edit puts back.
+struct PageState {
+    QString name;
+    PageGrid cells;
+    DayCaptions extras;
+    bool operator==(const PageState &) const = default;
+};
+PageState PageStateOf(const Model &m, int page);
+// The page (0..page count - 1) takes the state's name, cells and captions.
+void RestorePageState(Model &m, int page, const PageState &state);
+// Puts a page back at index page (0..page count), the later pages moving up
+// by one. A full list throws RangeError.
+void InsertPage(Model &m, int page, const PageState &state);
+
 } // namespace vigilo

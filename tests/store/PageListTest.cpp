@@ -66,6 +66,27 @@ private slots:
         QCOMPARE(marks(m), expected);
     }
 
+    // What undoing a page deletion does: the page goes back where it was,
+    // and the later pages with it.
+    void removedPageComesBack_data() { removePage_data(); }
+    void removedPageComesBack()
+    {
+        QFETCH(int, count);
+        QFETCH(int, removed);
+        Model m = modelWithPages(count);
+        const QStringList names = m.PageNames;
+        const QStringList before = marks(m);
+        const PageState state = PageStateOf(m, removed);
+        RemovePage(m, removed);
+        InsertPage(m, removed, state);
+        QCOMPARE(m.PageNames, names);
+        QCOMPARE(marks(m), before);
+        QCOMPARE(PageStateOf(m, removed), state);
+
+        // A full list takes no more.
+        if (count == kMaxPages)
+            QVERIFY_THROWS_EXCEPTION(RangeError, InsertPage(m, 0, state));
+    }
     void removePageRefusesTheOnlyPageAndBadIndices()
     {
         Model one = modelWithPages(1);

@@ -27,6 +27,7 @@
 #include "store/DataFiles.h"
 #include "store/ExamDays.h"
 #include "store/ModelReset.h"
+#include "store/PageRules.h"
 #include "store/SchoolYear.h"
 #include "store/Settings.h"
 #include "widgets/GridWidget.h"
@@ -307,6 +308,29 @@ int main(int argc, char **argv)
     if (DutyCountWindow *counts = window.dutyCountWindow()) {
         save(counts, QStringLiteral("duty-counts"));
         counts->close();
+    }
+
+    // The automatic fill: the numbers of the third day taken out (the marks
+    // stay), then placed again after the confirmation.
+    for (int c = 7; c <= 8; ++c)
+        for (int r = kFirstTeacherRow; r < kFirstTeacherRow + kTeachers.size(); ++r)
+            if (CellValue(grid.text(c, r)) > 0)
+                window.pages().writeCell(c, r, QString());
+    grid.setCurrentCell(1, 2);
+    QTimer::singleShot(300, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            save(dialog, QStringLiteral("auto-fill"));
+            dialog->accept();
+        }
+    });
+    window.actions().autoFill->trigger();
+    grid.setCurrentCell(7, 3);
+    save(&window, QStringLiteral("main-after-fill"));
+    {
+        QMenu *edit = window.menuBar()->actions().value(1)->menu();
+        edit->popup(window.mapToGlobal(QPoint(0, 0)));
+        save(edit, QStringLiteral("menu-edit-after-fill"));
+        edit->hide();
     }
 
     // Messages a teacher meets.

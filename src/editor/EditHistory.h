@@ -1,0 +1,86 @@
+#pragma once
+
+#include "store/EntryMode.h"
+#include "store/PageList.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QUndoStack;
+
+namespace vigilo {
+
+class PageEditor;
+
+// The undo history of the grade shown. An edit is recorded as a step around
+// the code that makes it: the page before, the page after and, when it moved,
+// the automatic counter. Steps nest; the outermost names the step, so an
+// edit over a range is one step however many cells it writes.
+//
+// The page before a step is the page as it stood after the last step (or
+// when it was shown): text typed in place is already in the grid when its
+// step is recorded.
+class EditHistory : public QObject {
+    Q_OBJECT
+public:
+    explicit EditHistory(PageEditor &editor);
+    ~EditHistory() override;
+
+    QUndoStack &stack() const { return *m_stack; }
+
+    // The number palette's counter, read around each step and put back by
+    // undo and redo.
+    void setEntryModeAccess(std::function<EntryMode()> read, std::function<void(const EntryMode &)> restore);
+    void restoreEntryMode(const EntryMode &mode) const;
+
+    // A scoped step: records what changed on the current page between its
+    // construction and its end.
+    class Step {
+    public:
+        Step(EditHistory &history, const QString &caption);
+        ~Step();
+        Step(const Step &) = delete;
+        Step &operator=(const Step &) = delete;
+
+    private:
+        EditHistory &m_history;
+    };
+
+    // Page commands that change the list of pages, recorded after they ran.
+    void recordAddedPage(int page, int shownBefore);
+    void recordDeletedPage(int page, const PageState &state, int shownAfter);
+
+    // While a step is being undone or redone nothing new is recorded.
+    bool isReplaying() const { return m_replaying > 0; }
+    void clear();
+    // The page shown is the one the next step starts from.
+    void rebase();
+
+private:
+    friend class ReplayGuard;
+    void begin(const QString &caption);
+    void end();
+    EntryMode currentEntryMode() const;
+    // The page shown: its cells as the grid holds them.
+    PageState shownState() const;
+
+    PageEditor &m_editor;
+    QUndoStack *m_stack;
+    std::function<EntryMode()> m_readMode;
+    std::function<void(const EntryMode &)> m_restoreMode;
+    int m_depth = 0;
+    int m_replaying = 0;
+    QString m_caption;
+    int m_page = 0;
+    PageState m_before;
+    int m_basePage = -1;
+    PageState m_base;
+    EntryMode m_modeBefore;
+    friend class PageStepCommand;
+    friend class AddedPageCommand;
+    friend class DeletedPageCommand;
+};
+
+} // namespace vigilo

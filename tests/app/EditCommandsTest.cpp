@@ -1,0 +1,277 @@
+// The main window's edit menu and the automatic fill command, on a real
+// data folder.
+
+#include "FakeMessenger.h"
+#include "app/MainWindow.h"
+#include "editor/AutoFillDialog.h"
+#include "editor/NumberPalette.h"
+#include "editor/PageEditor.h"
+#include "store/DataFiles.h"
+#include "store/Model.h"
+#include "widgets/GridWidget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace vigilo;
+
+namespace {
+
+const QDate kToday(2025, 6, 1);
+const QString kBase = QStringLiteral("監督2025");
+
+// Grade 1 with three classes and one page: six teachers, four periods on
+// one day, the second teacher unavailable in period 2.
+struct Fixture {
+    QTemporaryDir dir;
+    Model model;
+    FakeMessenger msg;
+    std::unique_ptr<MainWindow> window;
+
+    Fixture()
+    {
+        Model m;
+        m.DataDir = dir.path() + QLatin1Char('/');
+        m.YearBaseName = kBase;
+        m.cell(0, 0, 0) = QStringLiteral("教師＼校時");
+        m.cell(0, 1, 0) = QStringLiteral("教　科");
+        const QStringList subjects{QStringLiteral("国"), QStringLiteral("数"), QStringLiteral("英"),
+                                   QStringLiteral("理")};
+        for (int c = 1; c <= subjects.size(); ++c) {
+            m.cell(0, 0, c) = QString(QChar(0xFF10 + c));
+            m.cell(0, 1, c) = subjects[c - 1];
+        }
+        for (int i = 0; i < 6; ++i)
+            m.cell(0, kFirstTeacherRow + i, 0) = QStringLiteral("先生%1").arg(i + 1);
+        m.cell(0, 3, 2) = QStringLiteral("×");
+        SavePages(m, 1);
+        m.ClassCounts = {3, 0, 0};
+        SaveClasses(m);
+    }
+    AppPaths paths() const
+    {
+        return {dir.path() + QLatin1Char('/'), dir.path() + QStringLiteral("/vigilo.ini"),
+                dir.path() + QStringLiteral("/vigilo.hlp")};
+    }
+    QString pageFile() const { return dir.path() + QLatin1Char('/') + kBase + QStringLiteral(".da1"); }
+    MainWindow &start()
+    {
+        window = std::make_unique<MainWindow>(model, paths(), msg, kToday);
+        window->show();
+        return *window;
+    }
+    GridWidget &grid() { return window->grid(); }
+    QString cell(int c, int r) { return grid().text(c, r); }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Answers the fill's confirmation as soon as it is shown; what it showed is kept.
+struct FillAnswer {
+    bool accept = true;
+    QStringList placements;
+    QStringList counts;
+    QString gaps;
+
+    void arm()
+    {
+        QTimer::singleShot(0, [this] {
+            auto *dialog = qobject_cast<AutoFillDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            for (int i = 0; i < dialog->placementList()->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *item = dialog->placementList()->topLevelItem(i);
+                placements << item->text(0) + QLatin1Char(' ') + item->text(1) + QLatin1Char(' ') + item->text(2);
+            }
+            for (int i = 0; i < dialog->countList()->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *item = dialog->countList()->topLevelItem(i);
+                counts << item->text(0) + QLatin1Char(' ') + item->text(1);
+            }
+            gaps = dialog->gapLabel()->isVisible() ? dialog->gapLabel()->text() : QString();
+            accept ? dialog->accept() : dialog->reject();
+        });
+    }
+};
+
+QString plain(const QString &caption)
+{
+    return QString(caption).remove(QStringLiteral("(&U)")).remove(QStringLiteral("(&R)"));
+}
+
+} // namespace
+
+class EditCommandsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void editMenuNamesTheStep();
+    void keysUndoAndRedo();
+    void fillAsksFirst_data();
+    void fillAsksFirst();
+    void fillNamesWhatItCannotPlace();
+    void fileAtCloseEqualsFileBeforeUndoneEdits();
+};
+
+void EditCommandsTest::editMenuNamesTheStep()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    const MainWindowActions &a = w.actions();
+    QMenu *edit = w.menuBar()->actions().value(1)->menu();
+    QVERIFY(edit);
+    QCOMPARE(edit->title(), QStringLiteral("編集(&E)"));
+    QCOMPARE(edit->actions(), (QList<QAction *>{a.undo, a.redo}));
+    for (QAction *action : {a.undo, a.redo, a.autoFill}) {
+        QVERIFY(w.toolBar()->actions().contains(action));
+        QVERIFY(!action->icon().isNull());
+    }
+    QMenu *data = w.menuBar()->actions().value(3)->menu();
+    QVERIFY(data->actions().contains(a.autoFill));
+    QCOMPARE(a.undo->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
+    QCOMPARE(a.redo->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+
+    QVERIFY(!a.undo->isEnabled());
+    QVERIFY(!a.redo->isEnabled());
+    QCOMPARE(a.undo->text(), QStringLiteral("元に戻す(&U)"));
+
+    w.numberPalette().markButton(0)->click(); // "☆" into the current cell (1, 2)
+    QVERIFY(a.undo->isEnabled());
+    QCOMPARE(plain(a.undo->text()), QStringLiteral("元に戻す: ☆の入力"));
+    a.undo->trigger();
+    QCOMPARE(fx.cell(1, 2), QString());
+    QVERIFY(!a.undo->isEnabled());
+    QCOMPARE(plain(a.redo->text()), QStringLiteral("やり直し: ☆の入力"));
+    a.redo->trigger();
+    QCOMPARE(fx.cell(1, 2), QStringLiteral("☆"));
+}
+
+void EditCommandsTest::keysUndoAndRedo()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.pages().writeCell(2, 4, QStringLiteral("3"));
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fx.cell(2, 4), QString());
+    QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(fx.cell(2, 4), QStringLiteral("3"));
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(fx.cell(2, 4), QStringLiteral("3"));
+}
+
+void EditCommandsTest::fillAsksFirst_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("OK") << true;
+    QTest::newRow("キャンセル") << false;
+}
+
+void EditCommandsTest::fillAsksFirst()
+{
+    QFETCH(bool, accept);
+    Fixture fx;
+    MainWindow &w = fx.start();
+    // Select columns 2 and 3 only.
+    fx.grid().setSelection(QRect(QPoint(2, 2), QPoint(3, 3)), 2, 2);
+    FillAnswer answer;
+    answer.accept = accept;
+    answer.arm();
+    w.actions().autoFill->trigger();
+
+    QCOMPARE(answer.placements,
+             (QStringList{"1日目 2時限 数 1組 先生1", "1日目 2時限 数 2組 先生3", "1日目 2時限 数 3組 先生4",
+                          "1日目 3時限 英 1組 先生2", "1日目 3時限 英 2組 先生5", "1日目 3時限 英 3組 先生6"}));
+    QCOMPARE(answer.counts, (QStringList{"先生1 0 → 1", "先生2 0 → 1", "先生3 0 → 1", "先生4 0 → 1",
+                                         "先生5 0 → 1", "先生6 0 → 1"}));
+    QCOMPARE(answer.gaps, QString());
+    QCOMPARE(fx.cell(2, 2), accept ? QStringLiteral("1") : QString());
+    QCOMPARE(fx.cell(3, 7), accept ? QStringLiteral("3") : QString());
+    QCOMPARE(fx.cell(1, 2), QString()); // column 1 was not chosen
+    QCOMPARE(w.actions().undo->isEnabled(), accept);
+    if (accept) {
+        QCOMPARE(plain(w.actions().undo->text()), QStringLiteral("元に戻す: 自動配置"));
+        QVERIFY(!w.coverageStatus()->text().contains(QStringLiteral("未配置")));
+        w.actions().undo->trigger();
+        QCOMPARE(fx.cell(2, 2), QString());
+        QCOMPARE(fx.cell(3, 7), QString());
+        // The gap of the chosen period shows again.
+        QCOMPARE(w.coverageStatus()->text(), QStringLiteral("1日目 2時限 数: 未配置 1組・2組・3組"));
+    }
+}
+
+void EditCommandsTest::fillNamesWhatItCannotPlace()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    for (int r = 2; r <= 7; ++r)
+        if (r != 3)
+            w.pages().writeCell(4, r, QStringLiteral("×")); // period 4: only 先生2 is free
+    FillAnswer answer;
+    answer.arm();
+    w.actions().autoFill->trigger();
+    QCOMPARE(answer.placements.size(), 3 + 3 + 3 + 1);
+    QCOMPARE(answer.gaps, QStringLiteral("空いている先生がいないため、次のクラスは配置できません。\n"
+                                         "1日目 4時限 理: 2組・3組"));
+    QCOMPARE(fx.cell(4, 3), QStringLiteral("1"));
+
+    // Nothing left that could be placed: told so, nothing asked.
+    fx.msg.clear();
+    w.actions().autoFill->trigger();
+    QCOMPARE(fx.msg.infos, QStringList{QStringLiteral("空いている先生がいないため、配置できません。\n\n"
+                                                      "1日目 4時限 理: 2組・3組")});
+}
+
+// Edits of every kind, all undone: the close writes the page file as it was.
+void EditCommandsTest::fileAtCloseEqualsFileBeforeUndoneEdits()
+{
+    Fixture fx;
+    fx.start().close();
+    const QByteArray before = readAll(fx.pageFile());
+    QVERIFY(!before.isEmpty());
+
+    MainWindow &w = fx.start();
+    fx.grid().setSelection(QRect(QPoint(1, 2), QPoint(2, 6)), 1, 2);
+    w.numberPalette().markButton(1)->click(); // "×" over the range
+    FillAnswer answer;
+    answer.arm();
+    w.actions().autoFill->trigger(); // columns 1 and 2, still selected
+    QCOMPARE(answer.placements.size(), 2); // 先生6, the one teacher left free
+    w.pages().addPage();
+    w.pages().renamePage(QStringLiteral("追試"));
+    w.pages().writeCell(1, 1, QStringLiteral("社"));
+    w.tabs().setCurrentIndex(0);
+    fx.grid().setSelection(QRect(QPoint(1, 4), QPoint(2, 7)), 1, 4);
+    w.pages().clearSelection();
+    QVERIFY(readAll(fx.pageFile()) == before); // nothing written yet
+
+    QStringList steps;
+    while (w.actions().undo->isEnabled() && steps.size() < 20) {
+        steps << plain(w.actions().undo->text());
+        w.actions().undo->trigger();
+    }
+    QCOMPARE(steps, (QStringList{"元に戻す: 削除", "元に戻す: 教科の入力", "元に戻す: ページ名の変更",
+                                 "元に戻す: ページの追加", "元に戻す: 自動配置", "元に戻す: ×の入力"}));
+    w.close();
+    QCOMPARE(readAll(fx.pageFile()), before);
+}
+
+QTEST_MAIN(EditCommandsTest)
+#include "EditCommandsTest.moc"
