@@ -73,10 +73,7 @@ QString gapsText(const std::vector<FillGap> &gaps)
 bool hasDoubleBooking(const PageGrid &page)
 {
     for (int c = kFirstPeriodCol; c < kCols; ++c) {
-        std::array<QString, kRows> column;
-        for (int r = 0; r < kRows; ++r)
-            column[r] = page[r][c];
-        const auto flags = DuplicateFlags(column);
+        const auto flags = DuplicateFlags(ColumnOf(page, c));
         if (std::any_of(flags.begin(), flags.end(), [](bool f) { return f; }))
             return true;
         for (int r = kFirstTeacherRow; r < kRows; ++r)
