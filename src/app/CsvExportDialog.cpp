@@ -4,6 +4,7 @@
 #include "store/Model.h"
 #include "widgets/Messenger.h"
 #include "widgets/UiFont.h"
+#include "widgets/WindowFrame.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -47,6 +48,7 @@ CsvExportDialog::CsvExportDialog(const Model &model, Messenger &messenger, QWidg
     : QDialog(parent), m(model), msg(messenger), m_choosePath(chooseWithDialog)
 {
     setWindowTitle(QStringLiteral("CSV に書き出す"));
+    useDialogButtons(this);
     setFont(pGothic(12));
     QRadioButton *currentPage = nullptr;
     QRadioButton *utf8 = nullptr;

@@ -2,6 +2,7 @@
 
 #include "store/Coverage.h"
 #include "widgets/UiFont.h"
+#include "widgets/WindowFrame.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -42,6 +43,7 @@ QString AutoFillDialog::gapsText(const PageGrid &page, const std::vector<FillGap
 AutoFillDialog::AutoFillDialog(const PageGrid &page, const FillPlan &plan, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("自動配置"));
+    useDialogButtons(this);
     resize(kDialogWidth, kDialogHeight);
     auto *layout = new QVBoxLayout(this);
     auto *question = new QLabel(

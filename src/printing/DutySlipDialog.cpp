@@ -5,6 +5,7 @@
 #include "store/Model.h"
 #include "widgets/Messenger.h"
 #include "widgets/UiFont.h"
+#include "widgets/WindowFrame.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -38,6 +39,7 @@ DutySlipDialog::DutySlipDialog(const Model &model, Messenger &messenger, QWidget
       m_choosePdfPath(PdfSave::chooseWithDialog)
 {
     setWindowTitle(DutySlipPrintRun::kJobTitle);
+    useDialogButtons(this);
     setFont(pGothic(12));
     createControls();
     readPages();

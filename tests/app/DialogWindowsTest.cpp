@@ -1,10 +1,13 @@
 #include "FakeMessenger.h"
 #include "app/AboutDialog.h"
+#include "app/CsvExportDialog.h"
+#include "editor/AutoFillDialog.h"
 #include "editor/PageNameDialog.h"
 #include "masterdata/ClassSizesDialog.h"
 #include "masterdata/ExamDaysDialog.h"
 #include "masterdata/InitialSettingsDialog.h"
 #include "masterdata/RosterDialog.h"
+#include "printing/DutySlipDialog.h"
 #include "printing/SheetPrintDialog.h"
 #include "printing/TimetablePreview.h"
 #include "store/Model.h"
@@ -76,6 +79,15 @@ private slots:
         });
         QTest::newRow("印刷プレビュー") << DialogMaker([](Owner &o) -> QDialog * {
             return new TimetablePreview(o.model, o.mainGrid, o.printer, o.messenger, &o.mainWindow);
+        });
+        QTest::newRow("個人別監督表") << DialogMaker([](Owner &o) -> QDialog * {
+            return new DutySlipDialog(o.model, o.messenger, &o.mainWindow);
+        });
+        QTest::newRow("CSV に書き出す") << DialogMaker([](Owner &o) -> QDialog * {
+            return new CsvExportDialog(o.model, o.messenger, &o.mainWindow);
+        });
+        QTest::newRow("自動配置") << DialogMaker([](Owner &o) -> QDialog * {
+            return new AutoFillDialog(PageGrid{}, FillPlan{}, &o.mainWindow);
         });
     }
     void noMinimiseOrMaximise()
