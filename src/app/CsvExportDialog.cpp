@@ -45,7 +45,7 @@ QGroupBox *choiceBox(QWidget *parent, const QString &title, QRadioButton *&first
 } // namespace
 
 CsvExportDialog::CsvExportDialog(const Model &model, Messenger &messenger, QWidget *parent)
-    : QDialog(parent), m(model), msg(messenger), m_choosePath(chooseWithDialog)
+    : QDialog(parent), m_model(model), m_messenger(messenger), m_choosePath(chooseWithDialog)
 {
     setWindowTitle(QStringLiteral("CSV に書き出す"));
     useDialogButtons(this);
@@ -63,15 +63,15 @@ CsvExportDialog::CsvExportDialog(const Model &model, Messenger &messenger, QWidg
     m_export->setObjectName(QStringLiteral("exportButton"));
     buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this,
-            [this] { runShowingErrors(&msg, this, [this] { exportTable(); }); });
+            [this] { runShowingErrors(&m_messenger, this, [this] { exportTable(); }); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 }
 
 QString CsvExportDialog::suggestedPath() const
 {
-    const QString what = m_allPages->isChecked() ? QStringLiteral("全ページ") : m.PageNames.value(m.CurrentPage);
-    QString name = QStringLiteral("%1_%2年_%3").arg(m.YearBaseName).arg(m.CurrentGrade).arg(what);
+    const QString what = m_allPages->isChecked() ? QStringLiteral("全ページ") : m_model.PageNames.value(m_model.CurrentPage);
+    QString name = QStringLiteral("%1_%2年_%3").arg(m_model.YearBaseName).arg(m_model.CurrentGrade).arg(what);
     // Characters that no file name on Windows may hold.
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]"));
     name.replace(unsafe, QStringLiteral("_"));
@@ -82,13 +82,13 @@ QString CsvExportDialog::suggestedPath() const
 void CsvExportDialog::exportTable()
 {
     QStringList unreadable;
-    const auto pages = PagesInScope(m, m_allPages->isChecked() ? PageScope::CurrentGrade : PageScope::CurrentPage,
+    const auto pages = PagesInScope(m_model, m_allPages->isChecked() ? PageScope::CurrentGrade : PageScope::CurrentPage,
                                     unreadable);
     const QString text = CsvText(m_allPages->isChecked() ? PagesTable(pages) : PageTable(pages.front()));
     const auto encoding = m_shiftJis->isChecked() ? CsvEncoding::ShiftJis : CsvEncoding::Utf8WithBom;
     const std::optional<QByteArray> bytes = EncodeCsv(text, encoding);
     if (!bytes) {
-        msg.error(this, QStringLiteral("Shift-JIS で表せない文字があるため書き出せません。"
+        m_messenger.error(this, QStringLiteral("Shift-JIS で表せない文字があるため書き出せません。"
                                        "UTF-8 を選んでください"));
         return;
     }
@@ -98,7 +98,7 @@ void CsvExportDialog::exportTable()
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + kCsvSuffix;
     replaceFile(path, *bytes); // tells the teacher through the error box when it fails
-    msg.info(this, QStringLiteral("CSV を書き出しました。\n%1").arg(QDir::toNativeSeparators(path)));
+    m_messenger.info(this, QStringLiteral("CSV を書き出しました。\n%1").arg(QDir::toNativeSeparators(path)));
     accept();
 }
 

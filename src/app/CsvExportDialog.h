@@ -38,8 +38,8 @@ public:
     void exportTable();
 
 private:
-    const Model &m;
-    Messenger &msg;
+    const Model &m_model;
+    Messenger &m_messenger;
     PathChooser m_choosePath;
     QRadioButton *m_allPages = nullptr;
     QRadioButton *m_shiftJis = nullptr;

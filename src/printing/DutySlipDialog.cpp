@@ -35,7 +35,7 @@ bool showPrintDialog(QPrinter &printer, QWidget *parent)
 } // namespace
 
 DutySlipDialog::DutySlipDialog(const Model &model, Messenger &messenger, QWidget *parent)
-    : QDialog(parent), m(model), msg(messenger), m_choosePrinter(showPrintDialog),
+    : QDialog(parent), m_model(model), m_messenger(messenger), m_choosePrinter(showPrintDialog),
       m_choosePdfPath(PdfSave::chooseWithDialog)
 {
     setWindowTitle(DutySlipPrintRun::kJobTitle);
@@ -118,12 +118,12 @@ void DutySlipDialog::readPages()
             unchecked.insert(m_teachers->item(i)->text());
 
     QStringList unreadable;
-    m_pages = PagesInScope(m, scope(), unreadable);
+    m_pages = PagesInScope(m_model, scope(), unreadable);
     if (!unreadable.isEmpty())
-        msg.info(this, QStringLiteral("%1 を読み込めなかったため、その学年は含まれません。")
+        m_messenger.info(this, QStringLiteral("%1 を読み込めなかったため、その学年は含まれません。")
                            .arg(unreadable.join(QStringLiteral("、"))));
     m_teachers->clear();
-    for (const QString &name : SlipTeacherNames(m, m_pages)) {
+    for (const QString &name : SlipTeacherNames(m_model, m_pages)) {
         auto *item = new QListWidgetItem(name, m_teachers);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(unchecked.contains(name) ? Qt::Unchecked : Qt::Checked);
@@ -154,9 +154,9 @@ QString DutySlipDialog::caption() const
 {
     switch (scope()) {
     case PageScope::CurrentPage:
-        return QStringLiteral("%1年 %2").arg(m.CurrentGrade).arg(m.PageNames.value(m.CurrentPage));
+        return QStringLiteral("%1年 %2").arg(m_model.CurrentGrade).arg(m_model.PageNames.value(m_model.CurrentPage));
     case PageScope::CurrentGrade:
-        return QStringLiteral("%1年 全ページ").arg(m.CurrentGrade);
+        return QStringLiteral("%1年 全ページ").arg(m_model.CurrentGrade);
     case PageScope::AllGrades:
         break;
     }
@@ -179,7 +179,7 @@ void DutySlipDialog::printSlips()
 {
     const std::vector<DutySlip> list = slips();
     if (list.empty()) {
-        msg.info(this, QStringLiteral("印刷する個人別監督表がありません。"));
+        m_messenger.info(this, QStringLiteral("印刷する個人別監督表がありません。"));
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -187,7 +187,7 @@ void DutySlipDialog::printSlips()
     if (!m_choosePrinter(printer, this))
         return;
     if (runOn(printer, list) == PrintOutcome::Failed) {
-        msg.info(this, QStringLiteral("印刷できませんでした。プリンターまたは出力先を確かめてください。"));
+        m_messenger.info(this, QStringLiteral("印刷できませんでした。プリンターまたは出力先を確かめてください。"));
         return;
     }
     accept();
@@ -197,10 +197,10 @@ void DutySlipDialog::savePdf()
 {
     const std::vector<DutySlip> list = slips();
     if (list.empty()) {
-        msg.info(this, QStringLiteral("保存する個人別監督表がありません。"));
+        m_messenger.info(this, QStringLiteral("保存する個人別監督表がありません。"));
         return;
     }
-    const auto result = PdfSave::save(this, msg, m_choosePdfPath, DutySlipPrintRun::kJobTitle,
+    const auto result = PdfSave::save(this, m_messenger, m_choosePdfPath, DutySlipPrintRun::kJobTitle,
                                       PdfSave::a4Portrait(), [&](QPrinter &printer) { return runOn(printer, list); });
     if (result == PdfSave::Result::Saved)
         accept();

@@ -56,8 +56,8 @@ private:
     void setAllChecked(bool checked);
     PrintOutcome runOn(QPrinter &printer, const std::vector<DutySlip> &slips);
 
-    const Model &m;
-    Messenger &msg;
+    const Model &m_model;
+    Messenger &m_messenger;
     std::vector<SourcePage> m_pages;
     std::array<QRadioButton *, 3> m_scopes{};
     QListWidget *m_teachers = nullptr;

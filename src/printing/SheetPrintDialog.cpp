@@ -34,7 +34,7 @@ bool showPrintDialog(QPrinter &printer, QWidget *parent)
 } // namespace
 
 SheetPrintDialog::SheetPrintDialog(const Model &model, Messenger &messenger, QWidget *parent)
-    : QDialog(parent), m(model), msg(messenger), m_choosePrinter(showPrintDialog),
+    : QDialog(parent), m_model(model), m_messenger(messenger), m_choosePrinter(showPrintDialog),
       m_choosePdfPath(PdfSave::chooseWithDialog)
 {
     setWindowTitle(QStringLiteral("考査表 印刷"));
@@ -63,7 +63,7 @@ SheetPrintDialog::SheetPrintDialog(const Model &model, Messenger &messenger, QWi
     connect(m_pdf, &QPushButton::clicked, this, &SheetPrintDialog::savePdf);
     connect(m_close, &QPushButton::clicked, this, &SheetPrintDialog::reject);
 
-    m_periods = listSheetPeriods(m);
+    m_periods = listSheetPeriods(m_model);
     for (const SheetPeriod &p : m_periods) {
         auto *item = new QListWidgetItem(p.caption(), m_list);
         item->setSizeHint(QSize(0, kItemHeight));
@@ -83,9 +83,9 @@ std::vector<ProctorSheet> SheetPrintDialog::chosenSheets()
             chosen.push_back(m_periods[i]);
     if (chosen.empty())
         return {};
-    std::vector<ProctorSheet> sheets = listProctorSheets(m, chosen);
+    std::vector<ProctorSheet> sheets = listProctorSheets(m_model, chosen);
     if (sheets.empty())
-        msg.info(this, QStringLiteral("印刷する監督表がありません。"));
+        m_messenger.info(this, QStringLiteral("印刷する監督表がありません。"));
     m_captions.clear();
     for (const SheetPeriod &p : chosen)
         m_captions[p.column] = p.caption();
@@ -119,13 +119,13 @@ void SheetPrintDialog::printChosen()
         return;
     }
     if (!ProctorSheetPainter::fitsOn(printer)) {
-        msg.info(this, QStringLiteral("用紙が監督表（130 × 230 mm）より小さいため印刷できません。"
+        m_messenger.info(this, QStringLiteral("用紙が監督表（130 × 230 mm）より小さいため印刷できません。"
                                       "縦置きのA4など、大きな用紙を選んでください。"));
         accept();
         return;
     }
     if (runOn(printer, sheets) == SheetPrintRun::Result::Failed)
-        msg.info(this, QStringLiteral("印刷できませんでした。プリンターまたは出力先を確かめてください。"));
+        m_messenger.info(this, QStringLiteral("印刷できませんでした。プリンターまたは出力先を確かめてください。"));
     accept();
 }
 
@@ -136,7 +136,7 @@ void SheetPrintDialog::savePdf()
         accept();
         return;
     }
-    const auto result = PdfSave::save(this, msg, m_choosePdfPath, SheetPrintRun::kJobTitle, PdfSave::a4Portrait(),
+    const auto result = PdfSave::save(this, m_messenger, m_choosePdfPath, SheetPrintRun::kJobTitle, PdfSave::a4Portrait(),
                                       [&](QPrinter &printer) { return runOn(printer, sheets); });
     // Otherwise the choice stays, for another folder or another try.
     if (result == PdfSave::Result::Saved)

@@ -50,8 +50,8 @@ private:
     std::vector<ProctorSheet> chosenSheets();
     PrintOutcome runOn(QPrinter &printer, const std::vector<ProctorSheet> &sheets);
 
-    const Model &m;
-    Messenger &msg;
+    const Model &m_model;
+    Messenger &m_messenger;
     std::vector<SheetPeriod> m_periods;
     QListWidget *m_list = nullptr;
     QPushButton *m_print = nullptr;

@@ -65,7 +65,7 @@ void label(QWidget *parent, const QString &text, int x, int y)
 
 TimetablePreview::TimetablePreview(Model &model, const GridWidget &mainGrid, QPrinter &printer,
                                    Messenger &messenger, QWidget *parent)
-    : QDialog(parent), m(model), m_main(mainGrid), m_printer(printer), msg(messenger),
+    : QDialog(parent), m_model(model), m_main(mainGrid), m_printer(printer), m_messenger(messenger),
       m_choosePdfPath(PdfSave::chooseWithDialog)
 {
     setObjectName(QStringLiteral("timetablePreview"));
@@ -82,11 +82,11 @@ TimetablePreview::TimetablePreview(Model &model, const GridWidget &mainGrid, QPr
     createControls();
     copyMainGrid();
     restorePlacement();
-    m_title->setText(m.PageNames.value(m.CurrentPage) + QStringLiteral(" 時間割"));
+    m_title->setText(m_model.PageNames.value(m_model.CurrentPage) + QStringLiteral(" 時間割"));
     m_settingSpins = true;
-    m_fontSize->setValue(m.printSettings.FontSize);
-    m_colWidth->setValue(m.printSettings.CellWidth);
-    m_rowHeight->setValue(m.printSettings.CellHeight);
+    m_fontSize->setValue(m_model.printSettings.FontSize);
+    m_colWidth->setValue(m_model.printSettings.CellWidth);
+    m_rowHeight->setValue(m_model.printSettings.CellHeight);
     m_settingSpins = false;
     m_resizing = false;
     layOut();
@@ -177,7 +177,7 @@ void TimetablePreview::copyMainGrid()
 void TimetablePreview::restorePlacement()
 {
     m_orientation = orientationOf(m_printer);
-    const PrintSettings &s = m.printSettings;
+    const PrintSettings &s = m_model.printSettings;
     placeFrame(this, QPoint(s.PreviewLeft, s.PreviewTop), parentWidget()); // saved as the frame's place
     const int w = std::max(kMinimumWidth, turnedPreviewWidth(s, m_orientation));
     resize(w, b5Height(w, m_orientation));
@@ -310,7 +310,7 @@ TimetablePage TimetablePreview::page() const
     t.fontPixelHeight = gridFontPixels();
     t.mWidth = QFontMetrics(m_grid->font()).horizontalAdvance(QLatin1Char('M'));
     for (int day = 0; day < kDays; ++day)
-        t.dates[day] = m.extra(m.CurrentPage, day);
+        t.dates[day] = m_model.extra(m_model.CurrentPage, day);
     return p;
 }
 
@@ -327,7 +327,7 @@ bool TimetablePreview::confirmFit(const TimetablePage &p)
             cut << QStringLiteral("右の %1 列").arg(drawing.colsCut);
             settings << QStringLiteral("「横幅の設定」");
         }
-        if (!msg.ask(this, QStringLiteral("時間割が用紙に収まりません。%1が印刷されません。\n"
+        if (!m_messenger.ask(this, QStringLiteral("時間割が用紙に収まりません。%1が印刷されません。\n"
                                           "%2を小さくすると収まります。このまま印刷しますか？")
                                .arg(cut.join(QStringLiteral("と")), settings.join(QStringLiteral("と")))))
             return false;
@@ -341,7 +341,7 @@ void TimetablePreview::print()
     if (!confirmFit(p))
         return;
     if (!printTimetable(m_printer, m_copies->value(), p)) {
-        msg.error(this, QStringLiteral("印刷を開始できませんでした"));
+        m_messenger.error(this, QStringLiteral("印刷を開始できませんでした"));
         return;
     }
     accept();
@@ -353,7 +353,7 @@ void TimetablePreview::savePdf()
     if (!confirmFit(p))
         return;
     // The PDF gets the paper and margins the preview was fitted to.
-    const auto result = PdfSave::save(this, msg, m_choosePdfPath, kTimetableJobTitle, m_printer.pageLayout(),
+    const auto result = PdfSave::save(this, m_messenger, m_choosePdfPath, kTimetableJobTitle, m_printer.pageLayout(),
                                       [&](QPrinter &pdf) {
                                           return printTimetable(pdf, 1, p) ? PrintOutcome::Printed
                                                                            : PrintOutcome::Failed;
@@ -364,7 +364,7 @@ void TimetablePreview::savePdf()
 
 void TimetablePreview::openPageSetup()
 {
-    PrintSettings &s = m.printSettings;
+    PrintSettings &s = m_model.printSettings;
     s.PreviewLeft = x();
     s.PreviewTop = y();
     s.PreviewWidth = width();
@@ -378,7 +378,7 @@ void TimetablePreview::openPageSetup()
 
 void TimetablePreview::done(int result)
 {
-    PrintSettings &s = m.printSettings;
+    PrintSettings &s = m_model.printSettings;
     s.FontSize = m_fontSize->value();
     s.CellWidth = m_colWidth->value();
     s.CellHeight = m_rowHeight->value();

@@ -79,10 +79,10 @@ private:
     void fitCellFonts();
     int gridFontPixels() const;
 
-    Model &m;
+    Model &m_model;
     const GridWidget &m_main;
     QPrinter &m_printer;
-    Messenger &msg;
+    Messenger &m_messenger;
     PageSetup m_pageSetup;
     PdfSave::PathChooser m_choosePdfPath;
 

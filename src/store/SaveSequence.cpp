@@ -7,7 +7,7 @@
 
 namespace vigilo {
 
-SaveSequence::SaveSequence(Model &model, Hooks hooks) : m(model), m_hooks(std::move(hooks)) {}
+SaveSequence::SaveSequence(Model &model, Hooks hooks) : m_model(model), m_hooks(std::move(hooks)) {}
 
 std::vector<SaveSequence::Failure> SaveSequence::run()
 {
@@ -17,14 +17,14 @@ std::vector<SaveSequence::Failure> SaveSequence::run()
         // writes the same grade and the roster decision stands.
         if (m_hooks.storeGrid)
             m_hooks.storeGrid();
-        m_steps.push_back({[this] { SaveClasses(m); }});
-        if (m.RosterChanged)
-            m_steps.push_back({[this] { SaveRoster(m); }});
+        m_steps.push_back({[this] { SaveClasses(m_model); }});
+        if (m_model.RosterChanged)
+            m_steps.push_back({[this] { SaveRoster(m_model); }});
         if (m_hooks.storeWindows)
             m_hooks.storeWindows();
-        m_steps.push_back({[this] { SaveSettings(m); }, false, true});
-        const int grade = m.CurrentGrade;
-        m_steps.push_back({[this, grade] { SavePages(m, grade); }});
+        m_steps.push_back({[this] { SaveSettings(m_model); }, false, true});
+        const int grade = m_model.CurrentGrade;
+        m_steps.push_back({[this, grade] { SavePages(m_model, grade); }});
     }
 
     std::vector<Failure> failures;
@@ -41,7 +41,7 @@ std::vector<SaveSequence::Failure> SaveSequence::run()
         }
         // A folder where the settings file belongs stays there however often
         // the teacher tries: say it once and let it go.
-        if (!s.done && s.settings && QFileInfo(m.SettingsPath).isDir()) {
+        if (!s.done && s.settings && QFileInfo(m_model.SettingsPath).isDir()) {
             failures.back().retryable = false;
             s.done = true;
         }

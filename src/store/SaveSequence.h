@@ -43,7 +43,7 @@ private:
         bool done = false;
         bool settings = false;
     };
-    Model &m;
+    Model &m_model;
     Hooks m_hooks;
     bool m_started = false;
     std::vector<Step> m_steps;
