@@ -21,7 +21,7 @@ GridInput::GridInput(PageEditor &editor, NumberPalette &palette, QObject *parent
     connect(&grid, &GridWidget::doubleClicked, this, &GridInput::startTextEditing);
     connect(&grid, &GridWidget::mousePressed, this, &GridInput::notePress);
     connect(&grid, &GridWidget::keyPressed, this, &GridInput::handleKey);
-    connect(&grid, &GridWidget::editCommitted, this, [this](int, int) { m_editor.checkDuplicates(); });
+    connect(&grid, &GridWidget::editCommitted, this, &GridInput::noteCommittedEdit);
 }
 
 bool GridInput::isSubjectPaletteOpen() const
@@ -77,9 +77,11 @@ void GridInput::enterByClick()
         closeSubjectPaletteKeepingCell();
     if (grid.alwaysShowEditor()) {
         grid.setAlwaysShowEditor(false);
+        m_lastAutoEntry.reset();
         m_editor.checkDuplicates();
         return;
     }
+    m_lastAutoEntry.reset();
     showNumberPalette();
     if (m_numberPalette.isAutomatic()) {
         enterAutomatically();
@@ -103,8 +105,25 @@ void GridInput::enterAutomatically()
         m_editor.messenger().beep();
         return;
     }
-    m_editor.writeCell(c, r, QString::number(m_numberPalette.autoNumber()));
+    const QString number = QString::number(m_numberPalette.autoNumber());
+    m_editor.writeCell(c, r, number);
     m_numberPalette.advanceAutoNumber();
+    m_lastAutoEntry = AutoEntry{QPoint(c, r), number, m_numberPalette.autoNumber()};
+}
+
+void GridInput::noteCommittedEdit(int col, int row)
+{
+    // A double click enters a number with its first click before the editor
+    // opens. Text typed over that number means the class was not entered
+    // there, so the counter goes back and the class is not skipped; text
+    // added after the number keeps the entry.
+    const std::optional<AutoEntry> entry = m_lastAutoEntry;
+    if (entry && entry->cell == QPoint(col, row) && !m_editor.grid().text(col, row).startsWith(entry->number)
+        && m_numberPalette.isAutomatic() && m_numberPalette.autoNumber() == entry->next) {
+        m_lastAutoEntry.reset();
+        m_numberPalette.giveBackAutoNumber(entry->number.toInt());
+    }
+    m_editor.checkDuplicates();
 }
 
 void GridInput::startTextEditing()
