@@ -19,12 +19,14 @@
 #include "masterdata/SettingsTransaction.h"
 #include "app/AboutDialog.h"
 #include "app/HelpWindow.h"
+#include "app/WindowZoom.h"
 #include "masterdata/ExamDaysDialog.h"
 #include "editor/SubjectPalette.h"
 #include "editor/NumberPalette.h"
 #include "editor/PageNameDialog.h"
 #include "masterdata/RosterDialog.h"
 #include "printing/SheetPrintDialog.h"
+#include "widgets/TabListButton.h"
 #include "widgets/UiFont.h"
 #include "widgets/WindowFrame.h"
 #include "printing/TimetablePreview.h"
@@ -37,6 +39,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
@@ -82,6 +85,8 @@ MainWindow::MainWindow(Model &model, const AppPaths &paths, Messenger &messenger
     m_input = new GridInput(*m_pages, *m_numberPalette, this);
     connect(m_input, &GridInput::teacherMenuRequested, this,
             [this](const QPoint &globalPos) { m_gridMenu->popup(globalPos); });
+    // Placed by start-up: from here on, maximising is the program's.
+    new WindowZoom(*this);
     connect(m_pages, &PageEditor::gradeChanged, this, [this](int grade) {
         if (QAbstractButton *b = gradeButton(grade))
             b->setChecked(true);
@@ -108,7 +113,13 @@ void MainWindow::createCentral()
     m_tabs->setExpanding(false);
     m_tabs->setDrawBase(true);
     m_tabs->addTab(kNewPageName);
-    layout->addWidget(m_tabs);
+    // Twelve pages do not all fit into the strip: the list button reaches
+    // every page at a glance.
+    auto *tabRow = new QHBoxLayout;
+    tabRow->setSpacing(0);
+    tabRow->addWidget(m_tabs, 1);
+    tabRow->addWidget(new TabListButton(*m_tabs, central));
+    layout->addLayout(tabRow);
 
     m_labelStrip = new QWidget(central);
     m_labelStrip->setFixedHeight(kDayLabelStripHeight);

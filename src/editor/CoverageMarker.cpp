@@ -14,6 +14,11 @@ CoverageMarker::CoverageMarker(PageEditor &editor) : QObject(&editor), m_editor(
     grid.viewport()->installEventFilter(this);
     connect(&m_editor, &PageEditor::columnsChanged, this, &CoverageMarker::refresh);
     connect(&grid, &GridWidget::clicked, this, &CoverageMarker::updateStatusText);
+    // The program moves the cursor too (the check window's "go to").
+    connect(&grid, &GridWidget::currentCellChanged, this, &CoverageMarker::updateStatusText);
+    // Row 1 turns from a header into an ordinary row and back with the
+    // subject palette; its tint is drawn as such a row's cells are.
+    connect(&grid, &GridWidget::fixedRowsChanged, this, &CoverageMarker::refresh);
 }
 
 QColor CoverageMarker::gapColor()

@@ -1,25 +1,68 @@
 #include "editor/DayLabels.h"
 
+#include "store/DayLabelFit.h"
 #include "store/ExamDays.h"
 #include "widgets/GridWidget.h"
 
+#include <QFontInfo>
 #include <QLabel>
 
 namespace vigilo {
 
+namespace {
+
+// Where the period columns stand in the labels' strip, as the grid draws
+// them (each column followed by its grid line).
+ColumnEdges gridColumnEdges(const GridWidget &grid, const QWidget &strip)
+{
+    const QWidget *viewport = grid.viewport();
+    const auto stripX = [&](int viewportX) {
+        return strip.mapFromGlobal(viewport->mapToGlobal(QPoint(viewportX, 0))).x();
+    };
+    ColumnEdges edges{};
+    for (int c = kFirstPeriodCol; c < kCols; ++c)
+        edges[c] = stripX(grid.cellRect(c, 0).left());
+    edges[kCols] = stripX(grid.cellRect(kCols - 1, 0).right() + 1);
+    return edges;
+}
+
+// The caption and font of a label at a level of DayLabelFit.
+void showAtLevel(QLabel &label, const QString &caption, int level)
+{
+    label.setText(level == 0 ? caption : ShortDayCaption(caption));
+    if (level < 2) {
+        label.setFont(QFont()); // the strip's own
+    } else {
+        QFont smaller = label.parentWidget()->font();
+        smaller.setPixelSize(QFontInfo(smaller).pixelSize() - (level - 1));
+        label.setFont(smaller);
+    }
+    label.adjustSize();
+}
+
+} // namespace
+
 void PlaceDayLabels(const Model &m, const GridWidget &mainGrid, const std::array<QLabel *, kDays> &dayLabels)
 {
+    std::array<QString, kDays> captions;
     for (int i = 0; i < kDays; ++i) {
-        dayLabels[i]->setText(m.extra(m.CurrentPage, i));
-        dayLabels[i]->adjustSize();
+        captions[i] = m.extra(m.CurrentPage, i);
+        showAtLevel(*dayLabels[i], captions[i], 0);
     }
     HeaderRow row0;
     for (int c = 0; c < kCols; ++c)
         row0[c] = mainGrid.text(c, kPeriodRow);
-    const DayLabelSpans spans = DayLabelSpansOf(row0);
+    const DayLabelSpans spans = DayLabelSpansOf(row0, gridColumnEdges(mainGrid, *dayLabels[0]->parentWidget()));
+    const DayLabelFit fit = FitDayLabels(spans, [&](int i, int level) {
+        if (captions[i].isEmpty())
+            return 0;
+        showAtLevel(*dayLabels[i], captions[i], level);
+        return dayLabels[i]->width();
+    });
     for (int i = 0; i < spans.count; ++i) {
         QLabel *label = dayLabels[i];
-        label->move(CentredLabelLeft(spans.edges[i], spans.edges[i + 1], label->width()), label->y());
+        showAtLevel(*label, captions[i], fit.level[i]);
+        label->move(fit.left[i], label->y());
     }
 }
 

@@ -22,7 +22,9 @@ GridInput::GridInput(PageEditor &editor, NumberPalette &palette, QObject *parent
     connect(&grid, &GridWidget::doubleClicked, this, &GridInput::startTextEditing);
     connect(&grid, &GridWidget::mousePressed, this, &GridInput::notePress);
     connect(&grid, &GridWidget::keyPressed, this, &GridInput::handleKey);
-    connect(&grid, &GridWidget::editCommitted, this, [this](int, int) { m_editor.checkDuplicates(); });
+    // Inside the typed text's undo step, so that a class number given back
+    // to the counter is taken back with it.
+    connect(&editor, &PageEditor::typedTextCommitted, this, &GridInput::noteCommittedEdit);
     m_editor.history().setEntryModeAccess([this] { return m_numberPalette.entryMode(); },
                                           [this](const EntryMode &mode) { m_numberPalette.restoreEntryMode(mode); });
 }
@@ -80,9 +82,11 @@ void GridInput::enterByClick()
         closeSubjectPaletteKeepingCell();
     if (grid.alwaysShowEditor()) {
         grid.setAlwaysShowEditor(false);
+        m_lastAutoEntry.reset();
         m_editor.checkDuplicates();
         return;
     }
+    m_lastAutoEntry.reset();
     showNumberPalette();
     if (m_numberPalette.isAutomatic()) {
         enterAutomatically();
@@ -111,6 +115,22 @@ void GridInput::enterAutomatically()
     const EditHistory::Step step(m_editor.history(), QStringLiteral("%1の入力").arg(number));
     m_editor.writeCell(c, r, number);
     m_numberPalette.advanceAutoNumber();
+    m_lastAutoEntry = AutoEntry{QPoint(c, r), number, m_numberPalette.autoNumber()};
+}
+
+void GridInput::noteCommittedEdit(int col, int row)
+{
+    // A double click enters a number with its first click before the editor
+    // opens. Text typed over that number means the class was not entered
+    // there, so the counter goes back and the class is not skipped; text
+    // added after the number keeps the entry.
+    const std::optional<AutoEntry> entry = m_lastAutoEntry;
+    if (entry && entry->cell == QPoint(col, row) && !m_editor.grid().text(col, row).startsWith(entry->number)
+        && m_numberPalette.isAutomatic() && m_numberPalette.autoNumber() == entry->next) {
+        m_lastAutoEntry.reset();
+        m_numberPalette.giveBackAutoNumber(entry->number.toInt());
+    }
+    m_editor.checkDuplicates();
 }
 
 void GridInput::startTextEditing()

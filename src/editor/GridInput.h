@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 namespace vigilo {
 
 class PageEditor;
@@ -45,12 +47,22 @@ private:
     void closeSubjectPaletteKeepingCell();
     void enterAutomatically();
     void showNumberPalette();
+    void noteCommittedEdit(int col, int row);
+
+    // The class number the last click entered automatically: when text typed
+    // into that cell takes its place, the number is given back.
+    struct AutoEntry {
+        QPoint cell;
+        QString number;
+        int next = 0; // the counter right after the entry
+    };
 
     PageEditor &m_editor;
     NumberPalette &m_numberPalette;
     QPointer<SubjectPalette> m_subjectPalette;
     int m_mouseCol = -1;
     int m_mouseRow = -1;
+    std::optional<AutoEntry> m_lastAutoEntry;
 };
 
 } // namespace vigilo

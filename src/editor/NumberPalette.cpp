@@ -11,12 +11,15 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace vigilo {
 
@@ -28,6 +31,12 @@ constexpr int kButtonWidth = 30;
 constexpr int kButtonHeight = 25;
 constexpr int kCommandRowTop = 83;  // "自動", "削除", "手動" under the numbers
 constexpr int kMarkTop = 112;       // the two rows of marks
+// The window's caption is the mode, but a window this narrow shows no
+// caption text in its title bar: a strip under the marks says it again.
+constexpr int kModeStripTop = 165;
+constexpr int kModeStripHeight = 18;
+// Room a tool button leaves around its text.
+constexpr int kCaptionMargin = 3;
 
 QRect buttonRect(int left, int top, int index)
 {
@@ -42,6 +51,11 @@ QString captionOf(const QToolButton *b)
     return b->property(kCaptionProperty).toString();
 }
 
+bool captionFits(const QToolButton *b, const QString &caption)
+{
+    return QFontMetrics(b->font()).horizontalAdvance(caption) <= b->width() - 2 * kCaptionMargin;
+}
+
 } // namespace
 
 NumberPalette::NumberPalette(PageEditor &editor, QWidget *parent)
@@ -50,8 +64,15 @@ NumberPalette::NumberPalette(PageEditor &editor, QWidget *parent)
       m_editor(editor)
 {
     setFont(pGothic(12));
-    setFixedSize(104, 165);
-    setWindowTitle(m_mode.caption());
+    setFixedSize(104, kModeStripTop + kModeStripHeight);
+
+    m_modeLabel = new QLabel(this);
+    m_modeLabel->setObjectName(QStringLiteral("modeLabel"));
+    m_modeLabel->setGeometry(0, kModeStripTop, width(), kModeStripHeight);
+    m_modeLabel->setAlignment(Qt::AlignCenter);
+    m_modeLabel->setFont(pGothic(12, true));
+    m_modeLabel->setAutoFillBackground(true);
+    showMode();
 
     auto *commandGroup = new QButtonGroup(this);
     const char16_t *const commandCaptions[] = {u"自動", u"削除", u"手動"};
@@ -99,6 +120,7 @@ NumberPalette::NumberPalette(PageEditor &editor, QWidget *parent)
     m_captionEditor->hide();
     m_captionEditor->installEventFilter(this);
     installTypedTextFilter(m_captionEditor, &m_editor.messenger());
+    connect(m_captionEditor, &QLineEdit::textChanged, this, &NumberPalette::tellWhetherCaptionFits);
 
     m_userMarkMenu = new QMenu(this);
     m_userMarkMenu->addAction(QStringLiteral("文字列"), this, &NumberPalette::startCaptionEdit);
@@ -166,12 +188,32 @@ bool NumberPalette::fitAutoNumberToClassCount()
     return true;
 }
 
+void NumberPalette::showMode()
+{
+    setWindowTitle(m_mode.caption());
+    m_modeLabel->setText(m_mode.caption());
+    // Automatic entry writes on every click: it stands out.
+    QPalette colours = palette();
+    if (m_mode.isAutomatic()) {
+        colours.setColor(QPalette::Window, QColor(0xff, 0xc0, 0x00));
+        colours.setColor(QPalette::WindowText, Qt::black);
+    }
+    m_modeLabel->setPalette(colours);
+}
+
+void NumberPalette::giveBackAutoNumber(int number)
+{
+    const int old = autoNumber();
+    if (isAutomatic() && m_mode.pickAutoNumber(number, classCount()))
+        showAutoNumber(old);
+}
+
 void NumberPalette::setManualMode()
 {
     for (int i = 1; i <= kNumberButtons; ++i)
         setUnderlined(i, false);
     m_mode.setManual();
-    setWindowTitle(m_mode.caption());
+    showMode();
     for (QPushButton *b : m_commands)
         b->setEnabled(true);
 }
@@ -194,7 +236,7 @@ void NumberPalette::setAutomaticMode()
         m_editor.messenger().beep();
         return;
     }
-    setWindowTitle(m_mode.caption());
+    showMode();
     enableAutomaticButtons(n);
     for (int i = 1; i <= kNumberButtons; ++i)
         setUnderlined(i, false);
@@ -273,6 +315,8 @@ void NumberPalette::setMarkCaption(int id, const QString &caption)
     // "&" doubled, so that it is not taken for a shortcut mark.
     b->setProperty(kCaptionProperty, caption);
     b->setText(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    // A caption wider than its button shows cut; the hint shows it whole.
+    b->setToolTip(caption);
     // Without a caption it is a plain button that never stays down.
     if (caption.isEmpty())
         b->setChecked(false);
@@ -300,6 +344,7 @@ void NumberPalette::startCaptionEdit()
     m_captionEditor->setText(captionOf(b));
     m_captionEditor->move(b->x() + 2, b->y() + 1);
     m_captionEditor->show();
+    tellWhetherCaptionFits();
     m_captionEditor->raise();
     m_captionEditor->setFocus(Qt::OtherFocusReason);
 }
@@ -314,6 +359,31 @@ void NumberPalette::commitCaptionEdit()
     if (!m_captionEditor->text().isEmpty())
         setMarkCaption(target, m_captionEditor->text());
     m_captionEditor->hide();
+    tellWhetherCaptionFits();
+}
+
+QString NumberPalette::captionTooWideNotice()
+{
+    return QStringLiteral("この文字列はボタンに収まりきりません。\n"
+                          "ボタンには一部だけが表示され、全体はボタンのヒントに出ます。");
+}
+
+void NumberPalette::tellWhetherCaptionFits()
+{
+    const bool editing = m_editedMark >= 0 && m_captionEditor->isVisible();
+    const bool fits = !editing || captionFits(m_marks[m_editedMark], m_captionEditor->text());
+    m_captionEditor->setToolTip(fits ? QString() : captionTooWideNotice());
+    QPalette colours = palette();
+    if (!fits)
+        colours.setColor(QPalette::Text, Qt::red);
+    m_captionEditor->setPalette(colours);
+    if (fits) {
+        if (QToolTip::isVisible() && QToolTip::text() == captionTooWideNotice())
+            QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(m_captionEditor->mapToGlobal(QPoint(0, m_captionEditor->height())),
+                       captionTooWideNotice(), m_captionEditor);
 }
 
 void NumberPalette::deleteCaption()

@@ -7,6 +7,7 @@
 
 #include <array>
 
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -45,6 +46,8 @@ public:
     // (the count changed): back to 1, or to manual mode without classes.
     // Returns whether automatic entry can go on.
     bool fitAutoNumberToClassCount();
+    // An automatic entry was undone: the counter goes back to its number.
+    void giveBackAutoNumber(int number);
 
     void setManualMode();
     void setAutomaticMode();            // refused with the beep without classes
@@ -66,6 +69,10 @@ public:
     QPushButton *commandButton(int i) const;
     QToolButton *markButton(int i) const;
     QLineEdit *captionEditor() const { return m_captionEditor; }
+    // The mode, shown inside the palette as well as in its caption.
+    QLabel *modeLabel() const { return m_modeLabel; }
+    // Said beside the caption editor while its text is wider than the button.
+    static QString captionTooWideNotice();
     QMenu *userMarkMenu() const { return m_userMarkMenu; }
 
 protected:
@@ -86,6 +93,8 @@ private:
     void startCaptionEdit();
     void commitCaptionEdit();
     void deleteCaption();
+    void tellWhetherCaptionFits();
+    void showMode();
     void storeIntoModel();
     int classCount() const;
 
@@ -96,6 +105,7 @@ private:
     std::array<QPushButton *, kCommandButtons> m_commands{};
     std::array<QToolButton *, kMarkButtons> m_marks{};
     QLineEdit *m_captionEditor = nullptr;
+    QLabel *m_modeLabel = nullptr;
     QMenu *m_userMarkMenu = nullptr;
 };
 

@@ -40,6 +40,7 @@ void PageEditor::recordTypedText(int col, int row)
     const QString text = m_grid.text(col, row);
     const EditHistory::Step step(*m_history, text.isEmpty() ? QStringLiteral("削除")
                                                             : QStringLiteral("%1の入力").arg(text));
+    Q_EMIT typedTextCommitted(col, row);
 }
 
 void PageEditor::endTextEditing()

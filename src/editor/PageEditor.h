@@ -90,6 +90,8 @@ Q_SIGNALS:
     // The texts the checks read may have changed: after each duplicate
     // check, when a subject is written and when the page is renamed.
     void columnsChanged();
+    // Text typed in place was committed to a cell, within its undo step.
+    void typedTextCommitted(int col, int row);
 
 private:
     void drawDaySeparator(QPainter &painter, int col, int row, const QRect &rect);

@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 
 namespace vigilo {
@@ -16,6 +17,10 @@ namespace {
 
 constexpr int kButtonWidth = 30;
 constexpr int kButtonHeight = 25;
+// The free place in the last row says what the palette is for: its caption
+// "教科" does not fit into the title bar of a window this narrow.
+constexpr int kCaptionLeft = 38;
+constexpr int kCaptionTop = 83;
 
 struct SubjectButton {
     const char16_t *caption;
@@ -53,6 +58,11 @@ SubjectPalette::SubjectPalette(PageEditor &editor, QWidget *parent)
         group->addButton(b, i);
     }
     connect(group, &QButtonGroup::idClicked, this, &SubjectPalette::enterSubject);
+    auto *caption = new QLabel(windowTitle(), this);
+    caption->setObjectName(QStringLiteral("captionLabel"));
+    caption->setFont(pGothic(12, true));
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setGeometry(kCaptionLeft, kCaptionTop, kButtonWidth, kButtonHeight);
     move(m_editor.model().SubjectLeft, m_editor.model().SubjectTop);
 }
 

@@ -34,14 +34,28 @@ void WritePeriodNumbers(HeaderRow &row0, const std::array<int, kDays> &periods,
         row0[c].clear();
 }
 
+ColumnEdges DesignedColumnEdges()
+{
+    ColumnEdges edges{};
+    for (int c = 0; c <= kCols; ++c)
+        edges[c] = kFirstPeriodLeft + kPeriodPitch * (c - 1);
+    return edges;
+}
+
 DayLabelSpans DayLabelSpansOf(const HeaderRow &row0)
+{
+    return DayLabelSpansOf(row0, DesignedColumnEdges());
+}
+
+DayLabelSpans DayLabelSpansOf(const HeaderRow &row0, const ColumnEdges &columns)
 {
     static const QString one = QStringLiteral("１");
     DayLabelSpans s;
     int k = 0;
     bool emptyMet = false;
     for (int c = 0; c < kCols; ++c) {
-        const int left = kFirstPeriodLeft + kPeriodPitch * (c - 1);
+        // Column 0 (the corner) stands one pitch left of column 1.
+        const int left = c > 0 ? columns[c] : 2 * columns[1] - columns[2];
         if (row0[c] == one) {
             s.edges[k] = left;
             if (k < kDays)
@@ -55,7 +69,7 @@ DayLabelSpans DayLabelSpansOf(const HeaderRow &row0)
     }
     if (!emptyMet) {
         s.count = k;
-        s.edges[k] = kFirstPeriodLeft + kPeriodPitch * (kCols - 1);
+        s.edges[k] = columns[kCols];
     }
     return s;
 }

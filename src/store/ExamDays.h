@@ -52,7 +52,14 @@ struct DayLabelSpans {
 };
 inline constexpr int kFirstPeriodLeft = kNameColWidth; // left edge of period column 1
 inline constexpr int kPeriodPitch = kPeriodColWidth;
-DayLabelSpans DayLabelSpansOf(const HeaderRow &row0);
+// Left edge of each period column c (1..14) at [c], and the right edge of
+// the last column at [kCols]; [0] is unused.
+using ColumnEdges = std::array<int, kCols + 1>;
+// Where the columns stand as designed: 65 + 30 per column, grid lines not
+// counted. The real grid's columns are one pixel wider apart.
+ColumnEdges DesignedColumnEdges();
+DayLabelSpans DayLabelSpansOf(const HeaderRow &row0, const ColumnEdges &columns);
+DayLabelSpans DayLabelSpansOf(const HeaderRow &row0); // over DesignedColumnEdges()
 
 // Left of a label of the given width centred between left and right
 // (integer division truncating toward zero).

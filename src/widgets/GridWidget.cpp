@@ -170,9 +170,12 @@ void GridWidget::setFixedRows(int n)
     n = std::clamp(n, 0, m_d->rows);
     if (m_d->editing && m_d->editCell.y() < n)
         m_d->closeEditor(true, true);
+    const bool changed = m_d->fixedRows != n;
     m_d->fixedRows = n;
     m_d->clampSelection();
     m_d->shapeChanged();
+    if (changed)
+        Q_EMIT fixedRowsChanged(n);
 }
 
 int GridWidget::colWidth(int col) const

@@ -147,6 +147,11 @@ Q_SIGNALS:
     // Any mouse press on the viewport (the second press of a double click
     // too), before selection handling.
     void mousePressed(Qt::MouseButton button, int col, int row, const QPoint &globalPos);
+    // The current cell moved, by the user or by the program.
+    void currentCellChanged(int col, int row);
+    // The number of fixed rows changed (cells may change from fixed to
+    // ordinary and back).
+    void fixedRowsChanged(int fixedRows);
     // Key presses the grid does not use itself (Delete among them).
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
     // Every change of an edited cell's text while typing (cell already updated).

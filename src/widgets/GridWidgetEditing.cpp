@@ -123,7 +123,7 @@ void GridWidget::setAlwaysShowEditor(bool on)
 {
     m_d->alwaysShow = on;
     if (on)
-        m_d->openEditor(EditStart::AtEnd);
+        m_d->openEditor(EditStart::Replacing);
     else
         m_d->closeEditor(true, true);
     setAttribute(Qt::WA_InputMethodEnabled, m_d->editable || m_d->alwaysShow);
@@ -150,14 +150,14 @@ void GridWidget::commitEditor()
 {
     m_d->closeEditor(true, true);
     if (m_d->alwaysShow)
-        m_d->openEditor(EditStart::AtEnd);
+        m_d->openEditor(EditStart::Replacing);
 }
 
 void GridWidget::cancelEditor()
 {
     m_d->closeEditor(false, true);
     if (m_d->alwaysShow)
-        m_d->openEditor(EditStart::AtEnd);
+        m_d->openEditor(EditStart::Replacing);
 }
 
 void GridWidget::setMessenger(Messenger *messenger)
@@ -204,7 +204,7 @@ void GridWidget::focusInEvent(QFocusEvent *event)
     if (m_d->editing && event->reason() != Qt::BacktabFocusReason)
         m_d->editor->setFocus(event->reason());
     else if (m_d->alwaysShow && !m_d->editing && !m_d->closingEditor)
-        m_d->openEditor(EditStart::AtEnd);
+        m_d->openEditor(EditStart::Replacing);
     viewport()->update();
 }
 

@@ -21,8 +21,10 @@ namespace vigilo {
 class TypedTextFilter;
 
 enum class EditStart {
-    AtEnd,     // F2, Enter, double click: keep the text, cursor after it
-    Replacing, // a typed key or an input-method text: it replaces the text
+    AtEnd,     // F2, Enter: keep the text, cursor after it
+    // A typed key or an input-method text, and the always-shown editor (the
+    // main grid's double click): the text is selected, so typing replaces it.
+    Replacing,
 };
 
 struct GridWidget::Private {

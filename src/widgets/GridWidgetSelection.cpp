@@ -47,14 +47,17 @@ void GridWidget::Private::setCursor(QPoint cell, QPoint corner, const QRect &sel
     const bool reopen = editing && alwaysShow;
     if (editing && editCell != cell)
         closeEditor(true, true);
+    const bool moved = cur != cell;
     cur = cell;
     ext = corner;
     sel = selection;
     ensureVisible(cur);
     if (reopen || (alwaysShow && !editing && grid->isVisible()))
-        openEditor(EditStart::AtEnd);
+        openEditor(EditStart::Replacing);
     grid->viewport()->update();
     notifyAccessibility(true);
+    if (moved)
+        Q_EMIT grid->currentCellChanged(cur.x(), cur.y());
 }
 
 void GridWidget::Private::notifyAccessibility(bool cursorMoved)

@@ -133,6 +133,7 @@ class CoverageCheckTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void tintAndStatusFollowEdits();
+    void tintAndStatusFollowTheProgram();
     void checkWindowListsAndGoesToThePeriod();
     void checkWindowFollowsEditsAndSaysWhenAllIsWell();
     void dutyCountsSortAndCopy();
@@ -180,6 +181,38 @@ void CoverageCheckTest::tintAndStatusFollowEdits()
     QCOMPARE(g.text(2, 4), QStringLiteral("3"));
     QVERIFY(!fx.tinted(2));
     QCOMPARE(w.coverageStatus()->text(), QStringLiteral("1日目 2時限 数: 全クラス配置済み"));
+}
+
+// The cursor and the grid's shape also change without a click: the status
+// and the tint must follow all the same.
+void CoverageCheckTest::tintAndStatusFollowTheProgram()
+{
+    Fixture fx;
+    fx.writeData({"中間"}, {{{"国", {"1", "2", "3"}}, {"数", {"1", "2", ""}}}});
+    MainWindow &w = fx.start();
+    GridWidget &g = fx.grid();
+
+    g.setCurrentCell(2, 4);
+    QCOMPARE(w.coverageStatus()->text(), QStringLiteral("1日目 2時限 数: 未配置 3組"));
+    g.setCurrentCell(1, 3);
+    QCOMPARE(w.coverageStatus()->text(), QStringLiteral("1日目 1時限 国: 全クラス配置済み"));
+
+    // With the subject palette open row 1 is an ordinary row: its tinted
+    // cell is drawn as one (text at the top), and as a header again after.
+    const auto subjectAlignment = [&] {
+        const CellStyle *style = g.cellStyle(2, kSubjectRow);
+        return style ? style->alignment : Qt::Alignment();
+    };
+    QCOMPARE(subjectAlignment(), Qt::Alignment(Qt::AlignCenter));
+    w.actions().subjects->trigger();
+    QCOMPARE(g.fixedRows(), 1);
+    QCOMPARE(subjectAlignment(), Qt::AlignHCenter | Qt::AlignTop);
+    QVERIFY(fx.tinted(2));
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_Down); // a data row: the palette closes
+    QCOMPARE(g.fixedRows(), 2);
+    QCOMPARE(subjectAlignment(), Qt::Alignment(Qt::AlignCenter));
+    QVERIFY(fx.tinted(2));
 }
 
 void CoverageCheckTest::checkWindowListsAndGoesToThePeriod()

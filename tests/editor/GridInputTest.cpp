@@ -42,6 +42,8 @@ private Q_SLOTS:
     void manualClickWithoutMarkOnlyMoves();
     void textEditing_data();
     void textEditing();
+    void doubleClickTypingReplacesCellText_data();
+    void doubleClickTypingReplacesCellText();
     void clickOnEditedCellEndsEditing();
     void clearSelection_data();
     void clearSelection();
@@ -205,11 +207,14 @@ void GridInputTest::textEditing_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<int>("beeps");
+    // What the next click enters: text typed over the entered number gives
+    // the number back; text added after it keeps the entry.
+    QTest::addColumn<QString>("next");
 
-    QTest::newRow("kanji") << true << QStringLiteral("補") << QStringLiteral("補") << 0;
-    QTest::newRow("class number") << true << QStringLiteral("2") << QStringLiteral("2") << 0;
-    QTest::newRow("comma") << false << QStringLiteral(",2") << QStringLiteral("1，2") << 0;
-    QTest::newRow("not in CP932") << false << QStringLiteral("😀") << QStringLiteral("1") << 1;
+    QTest::newRow("kanji") << true << QStringLiteral("補") << QStringLiteral("補") << 0 << QStringLiteral("1");
+    QTest::newRow("class number") << true << QStringLiteral("2") << QStringLiteral("2") << 0 << QStringLiteral("1");
+    QTest::newRow("comma") << false << QStringLiteral(",2") << QStringLiteral("1，2") << 0 << QStringLiteral("2");
+    QTest::newRow("not in CP932") << false << QStringLiteral("😀") << QStringLiteral("1") << 1 << QStringLiteral("2");
 }
 
 void GridInputTest::textEditing()
@@ -218,6 +223,7 @@ void GridInputTest::textEditing()
     QFETCH(QString, typed);
     QFETCH(QString, kept);
     QFETCH(int, beeps);
+    QFETCH(QString, next);
     EditorFixture f(4);
     QVERIFY(f.ready);
     f.editor->writeCell(2, 9, QStringLiteral("2"));
@@ -245,7 +251,49 @@ void GridInputTest::textEditing()
     QCOMPARE(f.grid->highlight(2, 9), kept == QLatin1String("2"));
 
     f.click(2, 6);
-    QCOMPARE(f.cell(2, 6), QStringLiteral("2"));
+    QCOMPARE(f.cell(2, 6), next);
+}
+
+void GridInputTest::doubleClickTypingReplacesCellText_data()
+{
+    QTest::addColumn<QString>("mode"); // "自動", "手動", or the caption of the mark down
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("next"); // what a click on another cell enters then
+    QTest::addColumn<int>("counter");
+
+    QTest::newRow("automatic, empty cell") << QStringLiteral("自動") << QString() << QStringLiteral("1") << 2;
+    QTest::newRow("automatic, cell held a class")
+        << QStringLiteral("自動") << QStringLiteral("3") << QStringLiteral("1") << 2;
+    QTest::newRow("manual") << QStringLiteral("手動") << QStringLiteral("3") << QString() << 0;
+    QTest::newRow("manual with a mark down") << QStringLiteral("×") << QString() << QStringLiteral("×") << 0;
+}
+
+void GridInputTest::doubleClickTypingReplacesCellText()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, before);
+    QFETCH(QString, next);
+    QFETCH(int, counter);
+    EditorFixture f(4);
+    QVERIFY(f.ready);
+    f.editor->writeCell(2, 5, before);
+    if (mode == QStringLiteral("自動"))
+        f.automatic();
+    else if (mode != QStringLiteral("手動"))
+        f.number->markButton(1)->click();
+
+    f.doubleClick(2, 5);
+    QLineEdit *editor = f.grid->editor();
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->hasFocus());
+    typeText(editor, QStringLiteral("補")); // straight away, as a teacher types
+    f.click(3, 5);
+    QCOMPARE(f.cell(2, 5), QStringLiteral("補"));
+    QCOMPARE(f.cell(3, 5), QString()); // the click that ends editing enters nothing
+
+    f.click(3, 5);
+    QCOMPARE(f.cell(3, 5), next);
+    QCOMPARE(f.number->autoNumber(), counter);
 }
 
 void GridInputTest::clickOnEditedCellEndsEditing()

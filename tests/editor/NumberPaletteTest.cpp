@@ -2,6 +2,7 @@
 // user captions and what the palette keeps in the model.
 
 #include "EditorFixture.h"
+#include "editor/SubjectPalette.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,6 +68,10 @@ private Q_SLOTS:
     void closeStoresAndNextPaletteReads();
     void gradeChange_data();
     void gradeChange();
+    void captionShownInside_data();
+    void captionShownInside();
+    void wideCaptionShownWhole_data();
+    void wideCaptionShownWhole();
 };
 
 void NumberPaletteTest::automaticModeButtons_data()
@@ -453,6 +458,84 @@ void NumberPaletteTest::gradeChange()
     for (int i = 0; i < NumberPalette::kNumberButtons; ++i)
         QVERIFY2(f.number->commandButton(i)->isEnabled() == (i < enabledNumbers), qPrintable(QString::number(i)));
     QCOMPARE(f.messenger.beeps, 0);
+}
+
+void NumberPaletteTest::captionShownInside_data()
+{
+    QTest::addColumn<QString>("palette");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("manual") << QStringLiteral("number") << QStringLiteral("手動");
+    QTest::newRow("automatic") << QStringLiteral("number") << QStringLiteral("自動");
+    QTest::newRow("subjects") << QStringLiteral("subject") << QStringLiteral("教科");
+}
+
+// A palette this narrow shows no caption in its title bar: what the caption
+// says must show inside it, and the title bar offers only the close box.
+void NumberPaletteTest::captionShownInside()
+{
+    QFETCH(QString, palette);
+    QFETCH(QString, caption);
+    EditorFixture f(4);
+    QVERIFY(f.ready);
+    QWidget *window = f.number;
+    if (palette == QLatin1String("subject")) {
+        f.input->openSubjectPalette();
+        window = f.input->subjectPalette();
+    } else {
+        if (caption == QStringLiteral("自動"))
+            f.automatic();
+        f.number->show();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->windowTitle(), caption);
+
+    QLabel *shown = nullptr;
+    for (QLabel *label : window->findChildren<QLabel *>())
+        if (label->isVisible() && label->text() == caption)
+            shown = label;
+    QVERIFY(shown);
+    QVERIFY(window->rect().contains(shown->geometry()));
+    for (QWidget *b : window->findChildren<QAbstractButton *>())
+        QVERIFY2(!b->geometry().intersects(shown->geometry()), qPrintable(b->objectName()));
+
+    const Qt::WindowFlags flags = window->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+    QVERIFY(flags & Qt::CustomizeWindowHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+}
+
+void NumberPaletteTest::wideCaptionShownWhole_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("one kanji") << QStringLiteral("休") << true;
+    QTest::newRow("four letters") << QStringLiteral("WXYZ") << false;
+    QTest::newRow("three kanji") << QStringLiteral("補充監") << false;
+}
+
+void NumberPaletteTest::wideCaptionShownWhole()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, fits);
+    EditorFixture f(4);
+    QVERIFY(f.ready);
+    QVERIFY(activatePalette(f));
+    QLineEdit *edit = f.number->captionEditor();
+    const QColor plainText = edit->palette().color(QPalette::Text);
+
+    QVERIFY(popupCommand(f, 4, QStringLiteral("文字列")));
+    QTRY_VERIFY(edit->hasFocus());
+    typeText(edit, typed);
+    // Said while typing, before the caption is taken.
+    QCOMPARE(edit->toolTip(), fits ? QString() : NumberPalette::captionTooWideNotice());
+    QCOMPARE(edit->palette().color(QPalette::Text) == plainText, fits);
+
+    QTest::keyClick(edit, Qt::Key_Return);
+    QToolButton *user = f.number->markButton(4);
+    QCOMPARE(user->text(), typed);
+    QCOMPARE(user->toolTip(), typed);
+    QCOMPARE(edit->toolTip(), QString());
 }
 
 QTEST_MAIN(NumberPaletteTest)

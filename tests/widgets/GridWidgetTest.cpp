@@ -682,8 +682,10 @@ void GridWidgetTest::alwaysShownEditorFollowsPresses()
     g->setAlwaysShowEditor(true);
     QVERIFY(g->isEditing());
     QCOMPARE(g->editor()->text(), QStringLiteral("1"));
+    // Opened with its text selected: what is typed replaces it.
+    QCOMPARE(g->editor()->selectedText(), QStringLiteral("1"));
     typeText(g->editor(), QStringLiteral("補"));
-    QCOMPARE(g->text(2, 3), QStringLiteral("1補"));
+    QCOMPARE(g->text(2, 3), QStringLiteral("補"));
 
     // The press commits the old cell, moves and is already the click.
     QList<QPoint> order;
@@ -695,7 +697,7 @@ void GridWidgetTest::alwaysShownEditorFollowsPresses()
     QCOMPARE(g->editor()->geometry(), g->cellRect(5, 6));
     f.release(5, 6);
     QCOMPARE(clicked.count(), 1);
-    QCOMPARE(g->text(2, 3), QStringLiteral("1補"));
+    QCOMPARE(g->text(2, 3), QStringLiteral("補"));
 
     // A keyboard move takes the editor along too.
     typeText(g->editor(), QStringLiteral("×"));
