@@ -6,6 +6,7 @@
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
 #include "editor/PageEditor.h"
+#include "ui_NumberPalette.h"
 #include "widgets/TypedTextFilter.h"
 #include "widgets/UiFont.h"
 
@@ -25,24 +26,8 @@ namespace vigilo {
 
 namespace {
 
-// Buttons of 30 x 25 in rows of three, from the palette's top-left margin.
-constexpr int kMargin = 8;
-constexpr int kButtonWidth = 30;
-constexpr int kButtonHeight = 25;
-constexpr int kCommandRowTop = 83;  // "自動", "削除", "手動" under the numbers
-constexpr int kMarkTop = 112;       // the two rows of marks
-// The window's caption is the mode, but a window this narrow shows no
-// caption text in its title bar: a strip under the marks says it again.
-constexpr int kModeStripTop = 165;
-constexpr int kModeStripHeight = 18;
 // Room a tool button leaves around its text.
 constexpr int kCaptionMargin = 3;
-
-QRect buttonRect(int left, int top, int index)
-{
-    return QRect(left + kButtonWidth * (index % 3), top + kButtonHeight * (index / 3), kButtonWidth,
-                 kButtonHeight);
-}
 
 // A mark button's caption as written into the cells (its text doubles "&").
 const char *const kCaptionProperty = "caption";
@@ -61,33 +46,26 @@ bool captionFits(const QToolButton *b, const QString &caption)
 NumberPalette::NumberPalette(PageEditor &editor, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_editor(editor)
+      m_editor(editor), m_ui(std::make_unique<Ui::NumberPalette>())
 {
+    m_ui->setupUi(this);
     setFont(pGothic(12));
-    setFixedSize(104, kModeStripTop + kModeStripHeight);
-
-    m_modeLabel = new QLabel(this);
-    m_modeLabel->setObjectName(QStringLiteral("modeLabel"));
-    m_modeLabel->setGeometry(0, kModeStripTop, width(), kModeStripHeight);
-    m_modeLabel->setAlignment(Qt::AlignCenter);
+    m_commands = {m_ui->numberButton1, m_ui->numberButton2, m_ui->numberButton3,
+                  m_ui->numberButton4, m_ui->numberButton5, m_ui->numberButton6,
+                  m_ui->numberButton7, m_ui->numberButton8, m_ui->numberButton9,
+                  m_ui->automaticButton, m_ui->deleteButton, m_ui->manualButton};
+    m_marks = {m_ui->markButton0, m_ui->markButton1, m_ui->markButton2,
+               m_ui->markButton3, m_ui->markButton4, m_ui->markButton5};
+    m_captionEditor = m_ui->captionEdit;
+    m_modeLabel = m_ui->modeLabel;
     m_modeLabel->setFont(pGothic(12, true));
-    m_modeLabel->setAutoFillBackground(true);
     showMode();
 
     auto *commandGroup = new QButtonGroup(this);
-    const char16_t *const commandCaptions[] = {u"自動", u"削除", u"手動"};
     for (int i = 0; i < kCommandButtons; ++i) {
-        auto *b = new QPushButton(this);
-        if (i < kNumberButtons) {
-            b->setText(ToFullWidthDigits(i + 1));
-            b->setFont(pGothic(12, true));
-            b->setGeometry(buttonRect(kMargin, kMargin, i));
-        } else {
-            b->setText(QString::fromUtf16(commandCaptions[i - AutomaticButton]));
-            b->setGeometry(buttonRect(kMargin, kCommandRowTop, i - AutomaticButton));
-        }
-        m_commands[i] = b;
-        commandGroup->addButton(b, i);
+        if (i < kNumberButtons)
+            m_commands[i]->setFont(pGothic(12, true));
+        commandGroup->addButton(m_commands[i], i);
     }
     connect(commandGroup, &QButtonGroup::idClicked, this, &NumberPalette::runCommand);
 
@@ -97,13 +75,9 @@ NumberPalette::NumberPalette(PageEditor &editor, QWidget *parent)
     markGroup->setExclusive(false);
     const QStringList markCaptions{QStringLiteral("☆"), QStringLiteral("×"), QStringLiteral("仲")};
     for (int i = 0; i < kMarkButtons; ++i) {
-        auto *b = new QToolButton(this);
+        QToolButton *b = m_marks[i];
         b->setFont(pGothic(12, true));
-        b->setGeometry(buttonRect(kMargin, kMarkTop, i));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setCheckable(true);
         b->installEventFilter(this);
-        m_marks[i] = b;
         if (i < kFirstUserMark)
             setMarkCaption(i, markCaptions[i]);
         markGroup->addButton(b, i);
@@ -115,8 +89,6 @@ NumberPalette::NumberPalette(PageEditor &editor, QWidget *parent)
         setMarkCaption(i, AcceptTypedText(saved[i - kFirstUserMark]).value_or(QString()));
     connect(markGroup, &QButtonGroup::idClicked, this, &NumberPalette::pressMark);
 
-    m_captionEditor = new QLineEdit(this);
-    m_captionEditor->setGeometry(10, 138, 25, 20);
     m_captionEditor->hide();
     m_captionEditor->installEventFilter(this);
     installTypedTextFilter(m_captionEditor, &m_editor.messenger());
@@ -128,6 +100,8 @@ NumberPalette::NumberPalette(PageEditor &editor, QWidget *parent)
 
     move(m_editor.model().NumberLeft, m_editor.model().NumberTop);
 }
+
+NumberPalette::~NumberPalette() = default;
 
 QString NumberPalette::downMarkCaption() const
 {
@@ -190,6 +164,8 @@ bool NumberPalette::fitAutoNumberToClassCount()
 
 void NumberPalette::showMode()
 {
+    // A window this narrow shows no caption text in its title bar: the strip
+    // at its foot says the mode again.
     setWindowTitle(m_mode.caption());
     m_modeLabel->setText(m_mode.caption());
     // Automatic entry writes on every click: it stands out.

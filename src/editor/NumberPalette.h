@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -13,13 +14,18 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 
+namespace Ui {
+class NumberPalette;
+}
+
 namespace vigilo {
 
 class PageEditor;
 
-// The floating number and mark palette. It lives for the whole run (closing
-// it only hides it) and holds the entry mode that the grid's click obeys,
-// shown as its caption ("手動" or "自動").
+// The floating number and mark palette (its form is NumberPalette.ui). It
+// lives for the whole run (closing it only hides it) and holds the entry
+// mode that the grid's click obeys, shown as its caption ("手動" or "自動")
+// and in the strip at its foot.
 class NumberPalette : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +39,7 @@ public:
     // Placed at (NumberLeft, NumberTop) with the user captions of the model;
     // stays hidden until the first grid click shows it.
     NumberPalette(PageEditor &editor, QWidget *parent);
+    ~NumberPalette() override;
 
     // --- read by the grid click
     bool isAutomatic() const { return m_mode.isAutomatic(); }
@@ -99,6 +106,7 @@ private:
     int classCount() const;
 
     PageEditor &m_editor;
+    std::unique_ptr<Ui::NumberPalette> m_ui; // the form: NumberPalette.ui
     EntryMode m_mode;
     int m_rightClickedMark = -1;  // mark button last pressed with the right button
     int m_editedMark = -1;        // mark whose caption the caption editor is editing

@@ -2,69 +2,49 @@
 
 #include "widgets/GridWidget.h"
 #include "editor/PageEditor.h"
+#include "ui_SubjectPalette.h"
 #include "widgets/UiFont.h"
 #include "store/Model.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 
 namespace vigilo {
 
 namespace {
 
-constexpr int kButtonWidth = 30;
-constexpr int kButtonHeight = 25;
-// The free place in the last row says what the palette is for: its caption
-// "教科" does not fit into the title bar of a window this narrow.
-constexpr int kCaptionLeft = 38;
-constexpr int kCaptionTop = 83;
-
-struct SubjectButton {
-    const char16_t *caption;
-    int left;
-    int top;
-    int pixelSize;
-};
-
-// "削除" empties the cell; the place at 38, 83 stays empty.
-constexpr SubjectButton kSubjects[SubjectPalette::kButtons] = {
-    {u"国", 8, 8, 12},     {u"社", 38, 8, 12},  {u"数", 68, 8, 12},
-    {u"理", 8, 33, 12},    {u"英", 38, 33, 12}, {u"音", 68, 33, 12},
-    {u"美", 8, 58, 12},    {u"保体", 38, 58, 9}, {u"技/家", 68, 58, 9},
-    {u"Ｈ", 8, 83, 12},    {u"削除", 68, 83, 9},
-};
+// Pixel size of each button's caption: the longer ones are set smaller.
+constexpr int kCaptionSizes[SubjectPalette::kButtons] = {12, 12, 12, 12, 12, 12, 12, 9, 9, 12, 9};
+constexpr int kCaptionSize = 12;
 
 } // namespace
 
 SubjectPalette::SubjectPalette(PageEditor &editor, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_editor(editor)
+      m_editor(editor), m_ui(std::make_unique<Ui::SubjectPalette>())
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("教科"));
-    setFont(pGothic(12));
-    setFixedSize(105, 112);
+    m_ui->setupUi(this);
+    setFont(pGothic(kCaptionSize));
+    m_buttons = {m_ui->subjectButton0, m_ui->subjectButton1, m_ui->subjectButton2, m_ui->subjectButton3,
+                 m_ui->subjectButton4, m_ui->subjectButton5, m_ui->subjectButton6, m_ui->subjectButton7,
+                 m_ui->subjectButton8, m_ui->subjectButton9, m_ui->subjectButton10};
     auto *group = new QButtonGroup(this);
     for (int i = 0; i < kButtons; ++i) {
-        const SubjectButton &s = kSubjects[i];
-        auto *b = new QPushButton(QString::fromUtf16(s.caption), this);
-        b->setFont(pGothic(s.pixelSize));
-        b->setGeometry(s.left, s.top, kButtonWidth, kButtonHeight);
-        m_buttons[i] = b;
-        group->addButton(b, i);
+        m_buttons[i]->setFont(pGothic(kCaptionSizes[i]));
+        group->addButton(m_buttons[i], i);
     }
     connect(group, &QButtonGroup::idClicked, this, &SubjectPalette::enterSubject);
-    auto *caption = new QLabel(windowTitle(), this);
-    caption->setObjectName(QStringLiteral("captionLabel"));
-    caption->setFont(pGothic(12, true));
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setGeometry(kCaptionLeft, kCaptionTop, kButtonWidth, kButtonHeight);
+    // The free place in the last row says what the palette is for: its
+    // caption does not fit into the title bar of a window this narrow.
+    m_ui->captionLabel->setFont(pGothic(kCaptionSize, true));
     move(m_editor.model().SubjectLeft, m_editor.model().SubjectTop);
 }
+
+SubjectPalette::~SubjectPalette() = default;
 
 QPushButton *SubjectPalette::button(int i) const
 {

@@ -3,14 +3,19 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QPushButton;
+
+namespace Ui {
+class SubjectPalette;
+}
 
 namespace vigilo {
 
 class PageEditor;
 
-// The floating subject palette. While it exists the grid is in subject-entry
+// The floating subject palette (its form is SubjectPalette.ui). While it exists the grid is in subject-entry
 // mode (one fixed row, row 1 selectable). It is created when opened and
 // destroyed when closed; GridInput keeps the one instance.
 class SubjectPalette : public QWidget {
@@ -24,6 +29,7 @@ public:
     // Placed at (SubjectLeft, SubjectTop). The caller switches the grid into
     // subject-entry mode.
     SubjectPalette(PageEditor &editor, QWidget *parent);
+    ~SubjectPalette() override;
 
     QPushButton *button(int i) const;
 
@@ -40,6 +46,7 @@ private:
     void enterSubject(int id);
 
     PageEditor &m_editor;
+    std::unique_ptr<Ui::SubjectPalette> m_ui; // the form: SubjectPalette.ui
     std::array<QPushButton *, kButtons> m_buttons{};
     bool m_closed = false;
 };

@@ -44,6 +44,7 @@ struct Fixture {
         Model m;
         m.DataDir = dir.path() + QLatin1Char('/');
         m.YearBaseName = kBase;
+        m.PageNames.clear();
         for (int p = 0; p < count; ++p) {
             m.PageNames << QStringLiteral("第%1回考査").arg(p + 1);
             m.cell(p, 0, 0) = QStringLiteral("教師＼校時");

@@ -54,6 +54,19 @@ struct MainWindowPart {
             s += grid->text(c, 0).isEmpty() ? QStringLiteral("・") : grid->text(c, 0);
         return s;
     }
+    // Left edge of period column c in the labels' strip, as the grid draws it
+    // (kCols: the right end of the last column).
+    int columnLeft(int c) const
+    {
+        const QRect cell = grid->cellRect(std::min(c, kCols - 1), 0);
+        const int x = c < kCols ? cell.left() : cell.right() + 1;
+        return strip->mapFromGlobal(grid->viewport()->mapToGlobal(QPoint(x, 0))).x();
+    }
+    // Left of a label of width w centred over columns first..last.
+    int centred(int first, int last, int w) const
+    {
+        return columnLeft(first) + (columnLeft(last + 1) - columnLeft(first) - w) / 2;
+    }
     QStringList labelTexts() const
     {
         return {labels[0]->text(), labels[1]->text(), labels[2]->text()};
@@ -162,9 +175,10 @@ private slots:
         PlaceDayLabels(w.m, *w.grid, w.labels);
         for (int i = 0; i < 3; ++i) {
             const QLabel *l = w.labels[i];
-            const int left = 65 + 90 * i;
+            const int left = w.columnLeft(1 + 3 * i);
+            const int right = w.columnLeft(4 + 3 * i);
             QCOMPARE(l->width(), l->sizeHint().width());
-            QVERIFY2(qAbs((l->x() - left) - (left + 90 - (l->x() + l->width()))) <= 1,
+            QVERIFY2(qAbs((l->x() - left) - (right - (l->x() + l->width()))) <= 1,
                      qPrintable(QString("label %1 at %2 width %3").arg(i).arg(l->x()).arg(l->width())));
         }
     }
@@ -345,10 +359,10 @@ private slots:
         showPage(0, QStringLiteral("１２３４"));
         QCOMPARE(w.labelTexts(), (QStringList{"7/1(月)", "", ""}));
         const QLabel *l = w.labels[0];
-        QCOMPARE(l->x(), 65 + (120 - l->width()) / 2);
+        QCOMPARE(l->x(), w.centred(1, 4, l->width()));
         showPage(1, QStringLiteral("１２３１２３１２３"));
         QCOMPARE(w.labelTexts(), (QStringList{"6/13(木)", "6/14(金)", "6/15(土)"}));
-        QCOMPARE(w.labels[2]->x(), 245 + (90 - w.labels[2]->width()) / 2);
+        QCOMPARE(w.labels[2]->x(), w.centred(7, 9, w.labels[2]->width()));
     }
 
     void fullHeaderCentresLastDayToTheEdge()
@@ -363,8 +377,8 @@ private slots:
         PlaceDayLabels(w.m, *w.grid, w.labels);
         const QLabel *last = w.labels[2];
         QCOMPARE(last->text(), QStringLiteral("10/10(木)"));
-        QCOMPARE(last->x(), 425 + (60 - last->width()) / 2);
-        QCOMPARE(w.labels[1]->x(), 245 + (180 - w.labels[1]->width()) / 2);
+        QCOMPARE(last->x(), w.centred(13, 14, last->width()));
+        QCOMPARE(w.labels[1]->x(), w.centred(7, 12, w.labels[1]->width()));
     }
 };
 
