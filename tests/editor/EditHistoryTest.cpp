@@ -2,12 +2,14 @@
 // automatic fill as one step.
 
 #include "EditorFixture.h"
+#include "Typing.h"
 #include "editor/EditHistory.h"
 #include "editor/PageFill.h"
 #include "editor/SubjectPalette.h"
 #include "store/DataFiles.h"
 #include "store/ExamDays.h"
 
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
@@ -172,6 +174,7 @@ private Q_SLOTS:
     void undoAndRedoRestoreExactly_data();
     void undoAndRedoRestoreExactly();
     void stepsUndoneInTurnReachTheStart();
+    void typingOverAnEntryUndoesWithItsCounter();
     void newEditDropsTheRedo();
     void gradeSwitchClearsTheHistory();
     void fillOfSelectedColumnsOnly();
@@ -261,6 +264,37 @@ void EditHistoryTest::stepsUndoneInTurnReachTheStart()
     now.automatic = start.automatic; // the mode was switched outside any step
     now.autoNumber = start.autoNumber;
     QCOMPARE(now, start);
+}
+
+// Text typed over the number a double click entered gives the class back to
+// the counter; that is part of the typed step, so undo and redo move the
+// counter with the cell and no class is entered twice.
+void EditHistoryTest::typingOverAnEntryUndoesWithItsCounter()
+{
+    EditorFixture f(4);
+    QVERIFY(f.ready);
+    QUndoStack &stack = f.editor->history().stack();
+    f.automatic();
+    f.doubleClick(2, 5);
+    QLineEdit *editor = f.grid->editor();
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->hasFocus());
+    typeText(editor, QStringLiteral("補"));
+    f.click(3, 5);
+    QCOMPARE(f.cell(2, 5), QStringLiteral("補"));
+    QCOMPARE(f.number->autoNumber(), 1);
+    QCOMPARE(stack.count(), 2);
+
+    stack.undo(); // the typing: the number is back, and the counter past it
+    QCOMPARE(f.cell(2, 5), QStringLiteral("1"));
+    QCOMPARE(f.number->autoNumber(), 2);
+    stack.undo();
+    QCOMPARE(f.cell(2, 5), QString());
+    QCOMPARE(f.number->autoNumber(), 1);
+    stack.redo();
+    stack.redo();
+    QCOMPARE(f.cell(2, 5), QStringLiteral("補"));
+    QCOMPARE(f.number->autoNumber(), 1);
 }
 
 void EditHistoryTest::newEditDropsTheRedo()
