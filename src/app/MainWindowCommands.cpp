@@ -135,7 +135,7 @@ void MainWindow::createToolBar()
         auto *b = new QToolButton(m_toolBar);
         b->setText(captions[i]);
         b->setCheckable(true);
-        b->setFixedSize(40, 22);
+        b->setFixedSize(34, 22);
         b->setFont(pGothic(12, true));
         b->setObjectName(QStringLiteral("grade%1Button").arg(i + 1));
         b->setToolTip(QStringLiteral("%1年の監督表").arg(i + 1));
@@ -161,7 +161,8 @@ void MainWindow::createToolBar()
     m_toolBar->addSeparator();
     m_toolBar->addAction(m_actions.printTimetable);
     m_toolBar->addAction(m_actions.printSheets);
-    m_toolBar->addAction(m_actions.printDutySlips);
+    // The slips stay in the menu: the bar must fit the window's fixed width
+    // without hiding buttons behind its overflow arrow.
 }
 
 } // namespace vigilo

@@ -434,6 +434,13 @@ void MainWindowTest::widthRule()
     QCOMPARE(w.height(), scrolls ? 400 : w.fullHeight());
     QCOMPARE(fx.grid().hasVerticalScrollRange(), scrolls);
     QVERIFY(!fx.grid().hasHorizontalScrollRange());
+    // The tool bar fits the fixed width: no button hides behind its arrow.
+    const auto *toolBar = w.findChild<QToolBar *>(QStringLiteral("mainToolBar"));
+    QVERIFY(toolBar);
+    for (QAction *action : toolBar->actions()) {
+        if (!action->isSeparator())
+            QVERIFY2(toolBar->widgetForAction(action)->isVisible(), qPrintable(action->text()));
+    }
 
     // Only the height changes; the width follows the scroll bar.
     w.resize(w.width() + 200, w.fullHeight());
