@@ -3,7 +3,6 @@
 #include "app/AppIcons.h"
 #include "app/CoverageCheckWindow.h"
 #include "app/DutyCountWindow.h"
-#include "app/ShutdownSignals.h"
 #include "editor/CoverageMarker.h"
 #include "editor/EditHistory.h"
 #include "store/DataFiles.h"
@@ -34,9 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -342,175 +339,6 @@ void MainWindow::showAbout()
 {
     AboutDialog box(this);
     box.exec();
-}
-
-SaveSequence::Hooks MainWindow::saveHooks(bool closing)
-{
-    return SaveSequence::Hooks{
-        [this] { m_pages->storeGrid(); },
-        [this, closing] {
-            if (closing)
-                m_numberPalette->closePalette();
-            else
-                m_numberPalette->recordIntoModel();
-            m_model.WindowLeft = pos().x();
-            m_model.WindowTop = pos().y();
-            m_model.WindowHeight = height();
-        }};
-}
-
-namespace {
-
-QString cannotSaveHereQuestion(const AppPaths &paths, const QString &whatIfNot)
-{
-    return QStringLiteral("フォルダー '%1' には書き込めないため（%2）、変更をここに保存できません。\n\n"
-                          "変更を別のフォルダーに保存しますか？%3")
-        .arg(QDir::toNativeSeparators(paths.dataDir), systemErrorReason(paths.readOnlyError, true), whatIfNot);
-}
-
-} // namespace
-
-bool MainWindow::saveIntoChosenFolder(const QString &question, const QString &declineCaption)
-{
-    for (;;) {
-        if (!m_messenger.choose(this, question, QStringLiteral("別のフォルダーに保存"), declineCaption))
-            return false;
-        const QString chosen = m_messenger.chooseFolder(this, QStringLiteral("保存先のフォルダーを選んでください"));
-        if (chosen.isEmpty())
-            continue;
-        const QString dir = QDir(chosen).absolutePath() + QLatin1Char('/');
-        if (QDir(dir) == QDir(m_paths.dataDir))
-            continue;
-        if (const int err = probeWritable(dir)) {
-            m_messenger.error(this, QStringLiteral("フォルダー '%1' にも保存できません: %2")
-                                .arg(QDir::toNativeSeparators(dir), systemErrorReason(err, true)));
-            continue;
-        }
-        const QStringList names = DataFileNames(m_model.YearBaseName, m_paths);
-        QStringList present;
-        for (const QString &name : names) {
-            if (QFileInfo::exists(dir + name) && name.startsWith(m_model.YearBaseName))
-                present << name;
-        }
-        if (!present.isEmpty()
-            && !m_messenger.choose(this,
-                           QStringLiteral("フォルダー '%1' にはすでに %2 があります。上書きしますか？")
-                               .arg(QDir::toNativeSeparators(dir), present.join(QStringLiteral("、"))),
-                           QStringLiteral("上書きする"), QStringLiteral("別のフォルダーを選ぶ"))) {
-            continue;
-        }
-        // The copy must be complete: the files this save does not write
-        // (other grades, an unchanged roster, the settings' own lines) go too.
-        QStringList failed;
-        for (const QString &name : names) {
-            const QString from = m_paths.dataDir + name;
-            if (!QFileInfo(from).isFile())
-                continue;
-            try {
-                replaceFile(dir + name, readWholeFile(from));
-            } catch (const VigiloError &e) {
-                failed << e.message();
-            }
-        }
-        if (!failed.isEmpty()) {
-            m_messenger.error(this, failed.join(QLatin1Char('\n')));
-            continue;
-        }
-        const QString settingsName = QFileInfo(m_paths.settingsPath).fileName();
-        m_paths.dataDir = dir;
-        m_paths.settingsPath = dir + settingsName;
-        m_paths.readOnlyError = 0;
-        m_model.DataDir = dir;
-        m_model.SettingsPath = m_paths.settingsPath;
-        return true;
-    }
-}
-
-bool MainWindow::saveAll()
-{
-    if (m_paths.readOnlyError != 0
-        && !saveIntoChosenFolder(cannotSaveHereQuestion(m_paths, QString()), QStringLiteral("キャンセル"))) {
-        return false;
-    }
-    SaveSequence sequence(m_model, saveHooks(false));
-    const auto failures = sequence.run();
-    if (failures.empty())
-        return true;
-    m_messenger.error(this, QStringLiteral("次のファイルを保存できませんでした。\n\n%1")
-                        .arg(SaveSequence::messages(failures).join(QLatin1Char('\n'))));
-    return false;
-}
-
-void MainWindow::saveForSession(bool mayAsk)
-{
-    if (m_closing || m_inCloseSequence)
-        return;
-    if (m_paths.readOnlyError != 0) {
-        if (mayAsk)
-            saveAll();
-        return;
-    }
-    SaveSequence sequence(m_model, saveHooks(false));
-    const auto failures = sequence.run();
-    if (!failures.empty() && mayAsk) {
-        m_messenger.error(this, QStringLiteral("次のファイルを保存できませんでした。\n\n%1")
-                            .arg(SaveSequence::messages(failures).join(QLatin1Char('\n'))));
-    }
-}
-
-bool MainWindow::closeForSystem()
-{
-    if (m_closing)
-        return true;
-    if (m_inCloseSequence)
-        return false;
-    // Whatever the teacher has open is given up, so that the close can
-    // save the model and end.
-    DismissOpenWindows(this);
-    if (!close())
-        return false;
-    QCoreApplication::quit();
-    return true;
-}
-
-void MainWindow::closeEvent(QCloseEvent *event)
-{
-    if (m_closing) {
-        event->accept();
-        return;
-    }
-    if (m_inCloseSequence) { // a system request while the close is asking
-        event->ignore();
-        return;
-    }
-    m_inCloseSequence = true;
-    const bool save = m_paths.readOnlyError == 0
-        || saveIntoChosenFolder(
-            cannotSaveHereQuestion(m_paths, QStringLiteral("保存せずに終了すると、変更は失われます。")),
-            QStringLiteral("保存せずに終了"));
-    if (save) {
-        SaveSequence sequence(m_model, saveHooks(true));
-        for (;;) {
-            const auto failures = sequence.run();
-            if (failures.empty())
-                break;
-            const QString list = SaveSequence::messages(failures).join(QLatin1Char('\n'));
-            if (!SaveSequence::anyRetryable(failures)) {
-                m_messenger.error(this, QStringLiteral("次のファイルを保存できませんでした。\n\n%1").arg(list));
-                break;
-            }
-            const QString text = QStringLiteral("次のファイルを保存できませんでした。\n\n%1\n\n"
-                                                "もう一度保存しますか？ 終了すると、これらの変更は失われます。")
-                                     .arg(list);
-            if (!m_messenger.choose(this, text, QStringLiteral("もう一度保存"), QStringLiteral("保存せずに終了")))
-                break;
-        }
-    } else {
-        m_numberPalette->closePalette();
-    }
-    m_inCloseSequence = false;
-    m_closing = true;
-    event->accept();
 }
 
 } // namespace vigilo
