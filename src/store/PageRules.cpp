@@ -7,6 +7,15 @@ namespace vigilo {
 
 int CellValue(QStringView text)
 {
+    // Nearly every cell is empty, a mark or a class number of one or two
+    // digits, and the checks read every cell on each key press.
+    const auto digit = [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); };
+    if (text.isEmpty())
+        return 0;
+    if (text.size() == 1 && digit(text[0]))
+        return text[0].unicode() - u'0';
+    if (text.size() == 2 && digit(text[0]) && digit(text[1]))
+        return (text[0].unicode() - u'0') * 10 + (text[1].unicode() - u'0');
     return ParseInteger(text).value_or(0);
 }
 
@@ -25,7 +34,25 @@ std::array<bool, kRows> DuplicateFlags(const PageColumn &column)
 
 std::array<bool, kRows> DuplicateFlags(const ColumnValues &values)
 {
+    // Class numbers are small: count them in a table. Other values (a
+    // hand-typed 500, a negative number) are rare and compared pairwise.
+    constexpr int kCounted = 64;
+    std::array<unsigned char, kCounted> seen{};
+    bool others = false;
+    for (int r = 2; r < kRows; ++r) {
+        const int v = values[r];
+        if (v > 0 && v < kCounted)
+            ++seen[v];
+        else if (v != 0)
+            others = true;
+    }
     std::array<bool, kRows> flags{};
+    for (int r = 2; r < kRows; ++r) {
+        const int v = values[r];
+        flags[r] = v > 0 && v < kCounted && seen[v] > 1;
+    }
+    if (!others)
+        return flags;
     for (int r = 2; r < kRows - 1; ++r) {
         if (flags[r] || values[r] == 0)
             continue;

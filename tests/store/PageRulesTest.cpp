@@ -24,6 +24,9 @@ void PageRulesTest::cellValue_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("value");
     QTest::newRow("plain") << "3" << 3;
+    QTest::newRow("two digits") << "20" << 20;
+    QTest::newRow("digit and letter") << "2a" << 0;
+    QTest::newRow("blank and digit") << " 7" << 7;
     QTest::newRow("leading zero") << "03" << 3;
     QTest::newRow("blanks and sign") << "  +12" << 12;
     QTest::newRow("negative") << "-2" << -2;
@@ -54,6 +57,11 @@ void PageRulesTest::duplicateFlags_data()
     QTest::newRow("zeros never") << QStringList{"0", "0"} << QList<int>{};
     QTest::newRow("marks never") << QStringList{"☆", "☆", "休", "休"} << QList<int>{};
     QTest::newRow("all different") << QStringList{"1", "2", "3"} << QList<int>{};
+    // Values beyond the small class numbers take the slower path.
+    QTest::newRow("large and small") << QStringList{"500", "4", "500", "4", "63", "64", "64"}
+                                     << QList<int>{2, 3, 4, 5, 7, 8};
+    QTest::newRow("negative pair") << QStringList{"-1", "1", "-1"} << QList<int>{2, 4};
+    QTest::newRow("large, all different") << QStringList{"100", "101", "1"} << QList<int>{};
     QTest::newRow("first and last teacher") << QStringList{"7", "", "", "", "", "", "", "", "", "", "",
                                                            "", "", "", "", "", "", "", "", "", "", "",
                                                            "", "", "", "", "", "", "", "7"}
