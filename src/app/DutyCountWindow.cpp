@@ -22,6 +22,8 @@ namespace vigilo {
 
 namespace {
 
+constexpr int kFirstCountColumn = 1; // after the teacher's name
+
 constexpr int kInitialWidth = 760;
 constexpr int kInitialHeight = 560;
 const QColor kStandOutColor(0xff, 0xd8, 0xa8);
@@ -151,53 +153,11 @@ void DutyCountWindow::refresh()
         headers << model.PageNames.value(p);
     headers << QStringLiteral("学年計") << QStringLiteral("全学年計");
     headers += marks;
-    const int firstCount = 1;
     const int countColumns = pages + 2; // pages, grade total, school total
 
     m_table->setSortingEnabled(false);
-    m_table->clear();
-    m_table->setColumnCount(headers.size());
-    m_table->setHorizontalHeaderLabels(headers);
-    m_table->setRowCount(static_cast<int>(teachers.size()));
-
-    std::vector<std::vector<int>> columns(headers.size());
-    for (int i = 0; i < static_cast<int>(teachers.size()); ++i) {
-        const TeacherDuties &t = teachers[i];
-        m_table->setItem(i, 0, textItem(t.name));
-        std::vector<int> values(t.perPage);
-        values.push_back(t.gradeTotal);
-        values.push_back(t.schoolTotal);
-        for (const QString &mark : marks)
-            values.push_back(t.marksOf(mark));
-        for (int k = 0; k < static_cast<int>(values.size()); ++k) {
-            m_table->setItem(i, firstCount + k, countItem(values[k]));
-            columns[firstCount + k].push_back(values[k]);
-        }
-    }
-
-    m_spread->setColumnCount(headers.size());
-    const QString spreadCaptions[] = {QStringLiteral("平均"), QStringLiteral("最小"), QStringLiteral("最大")};
-    for (int row = 0; row < SpreadRowCount; ++row)
-        m_spread->setItem(row, 0, textItem(spreadCaptions[row]));
-    for (int c = firstCount; c < headers.size(); ++c) {
-        const CountSpread spread = SpreadOf(columns[c]);
-        m_spread->setItem(MeanRow, c, textItem(QString::number(spread.mean, 'f', 1)));
-        m_spread->setItem(MinRow, c, textItem(QString::number(spread.min)));
-        m_spread->setItem(MaxRow, c, textItem(QString::number(spread.max)));
-        for (int row = 0; row < SpreadRowCount; ++row)
-            m_spread->item(row, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (c >= firstCount + countColumns)
-            continue; // a mark is no duty: nothing to stand out
-        for (int i = 0; i < m_table->rowCount(); ++i) {
-            QTableWidgetItem *item = m_table->item(i, c);
-            if (!StandsOut(item->data(Qt::DisplayRole).toInt(), spread))
-                continue;
-            item->setBackground(kStandOutColor);
-            QFont bold = item->font();
-            bold.setBold(true);
-            item->setFont(bold);
-        }
-    }
+    const auto columns = showCounts(teachers, headers, marks);
+    showSpread(columns, kFirstCountColumn + countColumns);
     m_table->setSortingEnabled(true);
     m_table->resizeColumnsToContents();
     for (int c = 0; c < headers.size(); ++c)
@@ -210,6 +170,58 @@ void DutyCountWindow::refresh()
     if (!unreadable.isEmpty())
         note += QStringLiteral("\n%1 を読めなかったため、その学年は数えていません。").arg(unreadable.join(QStringLiteral("、")));
     m_note->setText(note);
+}
+
+std::vector<std::vector<int>> DutyCountWindow::showCounts(const std::vector<TeacherDuties> &teachers,
+                                                          const QStringList &headers, const QStringList &marks)
+{
+    m_table->clear();
+    m_table->setColumnCount(headers.size());
+    m_table->setHorizontalHeaderLabels(headers);
+    m_table->setRowCount(static_cast<int>(teachers.size()));
+    std::vector<std::vector<int>> columns(headers.size());
+    for (int i = 0; i < static_cast<int>(teachers.size()); ++i) {
+        const TeacherDuties &t = teachers[i];
+        m_table->setItem(i, 0, textItem(t.name));
+        std::vector<int> values(t.perPage);
+        values.push_back(t.gradeTotal);
+        values.push_back(t.schoolTotal);
+        for (const QString &mark : marks)
+            values.push_back(t.marksOf(mark));
+        for (int k = 0; k < static_cast<int>(values.size()); ++k) {
+            m_table->setItem(i, kFirstCountColumn + k, countItem(values[k]));
+            columns[kFirstCountColumn + k].push_back(values[k]);
+        }
+    }
+    return columns;
+}
+
+void DutyCountWindow::showSpread(const std::vector<std::vector<int>> &columns, int dutyColumnsEnd)
+{
+    const int columnCount = static_cast<int>(columns.size());
+    m_spread->setColumnCount(columnCount);
+    const QString spreadCaptions[] = {QStringLiteral("平均"), QStringLiteral("最小"), QStringLiteral("最大")};
+    for (int row = 0; row < SpreadRowCount; ++row)
+        m_spread->setItem(row, 0, textItem(spreadCaptions[row]));
+    for (int c = kFirstCountColumn; c < columnCount; ++c) {
+        const CountSpread spread = SpreadOf(columns[c]);
+        m_spread->setItem(MeanRow, c, textItem(QString::number(spread.mean, 'f', 1)));
+        m_spread->setItem(MinRow, c, textItem(QString::number(spread.min)));
+        m_spread->setItem(MaxRow, c, textItem(QString::number(spread.max)));
+        for (int row = 0; row < SpreadRowCount; ++row)
+            m_spread->item(row, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (c >= dutyColumnsEnd)
+            continue; // a mark is no duty: nothing to stand out
+        for (int i = 0; i < m_table->rowCount(); ++i) {
+            QTableWidgetItem *item = m_table->item(i, c);
+            if (!StandsOut(item->data(Qt::DisplayRole).toInt(), spread))
+                continue;
+            item->setBackground(kStandOutColor);
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
+        }
+    }
 }
 
 QString DutyCountWindow::tableText() const

@@ -41,6 +41,12 @@ protected:
 
 private:
     std::array<std::vector<TeacherDuties>, kGrades> countAllGrades(QStringList &unreadable) const;
+    // Fills the count table; the values of each column, for the spread rows.
+    std::vector<std::vector<int>> showCounts(const std::vector<TeacherDuties> &teachers, const QStringList &headers,
+                                             const QStringList &marks);
+    // The mean, minimum and maximum rows, and the counts that stand out
+    // (columns before dutyColumnsEnd are duties; the marks come after).
+    void showSpread(const std::vector<std::vector<int>> &columns, int dutyColumnsEnd);
 
     PageEditor &m_editor;
     QLabel *m_note = nullptr;
