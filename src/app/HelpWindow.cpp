@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -80,6 +81,9 @@ HelpWindow::HelpWindow(QWidget *parent, const QUrl &manual) : QWidget(parent, Qt
     layout->addLayout(top);
     layout->addWidget(split, 1);
     resize(1000, 720);
+
+    // Esc closes the manual as it closes the program's dialogs.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 
     buildContents();
     connect(m_contents, &QTreeWidget::itemClicked, this, &HelpWindow::scrollToHeading);

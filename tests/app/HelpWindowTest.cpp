@@ -48,6 +48,24 @@ private Q_SLOTS:
     }
     void cleanup() { m_help.reset(); }
 
+    void escapeCloses_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("reading") << QStringLiteral("helpText");
+        QTest::newRow("searching") << QStringLiteral("helpSearch");
+    }
+    void escapeCloses()
+    {
+        QFETCH(QString, focus);
+        m_help->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_help.get()));
+        auto *target = m_help->findChild<QWidget *>(focus);
+        QVERIFY(target);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        QTRY_VERIFY(!m_help->isVisible());
+    }
+
     void contentsHoldTheChapters()
     {
         QCOMPARE(topLevelChapters(m_help->contents()),
