@@ -1,4 +1,5 @@
 #include "FakeMessenger.h"
+#include "MainWindowFixture.h"
 #include "app/CoverageCheckWindow.h"
 #include "app/DutyCountWindow.h"
 #include "app/MainWindow.h"
@@ -32,8 +33,8 @@ using namespace vigilo;
 
 namespace {
 
-const QDate kToday(2025, 6, 1);
-const QString kBase = QStringLiteral("監督2025");
+using test::kBase;
+using test::kToday;
 constexpr int kClasses = 3;
 
 // Columns of a page: subject, then the cells of teacher rows 2...
@@ -45,23 +46,10 @@ struct ColumnData {
 // A data folder whose grade 1 has three classes, four teachers and the given
 // pages, all on two exam days of two periods each; and a main window started
 // on it (it shows the last page).
-struct Fixture {
-    QTemporaryDir dir;
-    Model model;
-    FakeMessenger msg;
-    std::unique_ptr<MainWindow> window;
-
-    AppPaths paths() const
-    {
-        return {dir.path() + QLatin1Char('/'), dir.path() + QStringLiteral("/vigilo.ini"),
-                dir.path() + QStringLiteral("/vigilo.hlp")};
-    }
-
+struct Fixture : test::MainWindowFixture {
     void writeData(const QStringList &pageNames, const QList<QList<ColumnData>> &pages) const
     {
-        Model m;
-        m.DataDir = dir.path() + QLatin1Char('/');
-        m.YearBaseName = kBase;
+        Model m = folderModel();
         m.ClassCounts = {kClasses, 2, 0};
         const QStringList teachers{"佐藤", "鈴木", "高橋", "田中"};
         for (int i = 0; i < teachers.size(); ++i)
@@ -87,13 +75,6 @@ struct Fixture {
         SaveClasses(m);
         SavePages(m, 1);
     }
-    MainWindow &start()
-    {
-        window = std::make_unique<MainWindow>(model, paths(), msg, kToday);
-        window->show();
-        return *window;
-    }
-    GridWidget &grid() { return window->grid(); }
 
     bool tinted(int col)
     {

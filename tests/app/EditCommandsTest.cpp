@@ -2,6 +2,7 @@
 // data folder.
 
 #include "FakeMessenger.h"
+#include "MainWindowFixture.h"
 #include "app/MainWindow.h"
 #include "editor/AutoFillDialog.h"
 #include "editor/NumberPalette.h"
@@ -30,22 +31,15 @@ using namespace vigilo;
 
 namespace {
 
-const QDate kToday(2025, 6, 1);
-const QString kBase = QStringLiteral("監督2025");
+using test::kBase;
+using test::kToday;
 
 // Grade 1 with three classes and one page: six teachers, four periods on
 // one day, the second teacher unavailable in period 2.
-struct Fixture {
-    QTemporaryDir dir;
-    Model model;
-    FakeMessenger msg;
-    std::unique_ptr<MainWindow> window;
-
+struct Fixture : test::MainWindowFixture {
     Fixture()
     {
-        Model m;
-        m.DataDir = dir.path() + QLatin1Char('/');
-        m.YearBaseName = kBase;
+        Model m = folderModel();
         m.cell(0, 0, 0) = QStringLiteral("教師＼校時");
         m.cell(0, 1, 0) = QStringLiteral("教　科");
         const QStringList subjects{QStringLiteral("国"), QStringLiteral("数"), QStringLiteral("英"),
@@ -61,19 +55,7 @@ struct Fixture {
         m.ClassCounts = {3, 0, 0};
         SaveClasses(m);
     }
-    AppPaths paths() const
-    {
-        return {dir.path() + QLatin1Char('/'), dir.path() + QStringLiteral("/vigilo.ini"),
-                dir.path() + QStringLiteral("/vigilo.hlp")};
-    }
-    QString pageFile() const { return dir.path() + QLatin1Char('/') + kBase + QStringLiteral(".da1"); }
-    MainWindow &start()
-    {
-        window = std::make_unique<MainWindow>(model, paths(), msg, kToday);
-        window->show();
-        return *window;
-    }
-    GridWidget &grid() { return window->grid(); }
+    QString pageFile() const { return file(kBase + QStringLiteral(".da1")); }
     QString cell(int c, int r) { return grid().text(c, r); }
 };
 

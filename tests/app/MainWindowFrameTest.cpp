@@ -2,6 +2,7 @@
 // window manager would do, and the page list on the tab strip.
 
 #include "FakeMessenger.h"
+#include "MainWindowFixture.h"
 #include "app/MainWindow.h"
 #include "editor/PageEditor.h"
 #include "store/DataFiles.h"
@@ -25,25 +26,13 @@ using namespace vigilo;
 
 namespace {
 
-const QDate kToday(2025, 6, 1);
-const QString kBase = QStringLiteral("監督2025");
+using test::kBase;
+using test::kToday;
 
-struct Fixture {
-    QTemporaryDir dir;
-    Model model;
-    FakeMessenger msg;
-    std::unique_ptr<MainWindow> window;
-
-    AppPaths paths() const
-    {
-        return {dir.path() + QLatin1Char('/'), dir.path() + QStringLiteral("/vigilo.ini"),
-                dir.path() + QStringLiteral("/vigilo.hlp")};
-    }
+struct Fixture : test::MainWindowFixture {
     void writePages(int count) const
     {
-        Model m;
-        m.DataDir = dir.path() + QLatin1Char('/');
-        m.YearBaseName = kBase;
+        Model m = folderModel();
         m.PageNames.clear();
         for (int p = 0; p < count; ++p) {
             m.PageNames << QStringLiteral("第%1回考査").arg(p + 1);
@@ -51,12 +40,6 @@ struct Fixture {
             m.cell(p, 2, 0) = QStringLiteral("先生");
         }
         SavePages(m, 1);
-    }
-    MainWindow &start()
-    {
-        window = std::make_unique<MainWindow>(model, paths(), msg, kToday);
-        window->show();
-        return *window;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "store/DataFiles.h"
 #include "FakeMessenger.h"
+#include "MainWindowFixture.h"
 #include "widgets/GridWidget.h"
 #include "store/Model.h"
 #include "editor/PageEditor.h"
@@ -47,22 +48,11 @@ using namespace vigilo;
 
 namespace {
 
-const QDate kToday(2025, 6, 1); // school year 2025
-const QString kBase = QStringLiteral("監督2025");
+using test::kBase;
+using test::kToday;
 
 // A data folder in a temporary directory, and a main window started on it.
-struct Fixture {
-    QTemporaryDir dir;
-    Model model;
-    FakeMessenger msg;
-    std::unique_ptr<MainWindow> window;
-
-    AppPaths paths() const
-    {
-        return {dir.path() + QLatin1Char('/'), dir.path() + QStringLiteral("/vigilo.ini"),
-                dir.path() + QStringLiteral("/vigilo.hlp")};
-    }
-    QString file(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+struct Fixture : test::MainWindowFixture {
     QString pageFile(int grade) const { return file(kBase + QStringLiteral(".da%1").arg(grade)); }
 
     void writeSettings(const QByteArray &bytes) const
@@ -75,9 +65,7 @@ struct Fixture {
     // holds "p<p>" so that pages can be told apart.
     void writePages(int grade, const QStringList &names) const
     {
-        Model m;
-        m.DataDir = dir.path() + QLatin1Char('/');
-        m.YearBaseName = kBase;
+        Model m = folderModel();
         m.PageNames = names;
         for (int p = 0; p < names.size(); ++p) {
             m.cell(p, 0, 0) = QStringLiteral("教師＼校時");
@@ -86,13 +74,6 @@ struct Fixture {
         }
         SavePages(m, grade);
     }
-    MainWindow &start()
-    {
-        window = std::make_unique<MainWindow>(model, paths(), msg, kToday);
-        window->show();
-        return *window;
-    }
-    GridWidget &grid() { return window->grid(); }
 };
 
 QByteArray readAll(const QString &path)
@@ -654,7 +635,7 @@ void MainWindowTest::gradeSwitchRefitsAutomaticPalette()
 void MainWindowTest::teacherPopUpDeletesName()
 {
     Fixture fx;
-    MainWindow &w = fx.start();
+    fx.start();
     GridWidget &g = fx.grid();
     g.setText(0, 7, QStringLiteral("佐藤"));
     // Right button on a data cell or a header opens nothing.
