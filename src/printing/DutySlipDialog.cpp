@@ -1,6 +1,7 @@
 #include "printing/DutySlipDialog.h"
 
 #include "printing/DutySlipPrintRun.h"
+#include "printing/PrintJob.h"
 #include "printing/SheetPrintProgress.h"
 #include "store/Model.h"
 #include "widgets/Messenger.h"
@@ -12,7 +13,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,16 +26,10 @@ namespace {
 constexpr int kListHeight = 260;
 const QPoint kProgressBeside(5, 10);
 
-bool showPrintDialog(QPrinter &printer, QWidget *parent)
-{
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
-}
-
 } // namespace
 
 DutySlipDialog::DutySlipDialog(const Model &model, Messenger &messenger, QWidget *parent)
-    : QDialog(parent), m_model(model), m_messenger(messenger), m_choosePrinter(showPrintDialog),
+    : QDialog(parent), m_model(model), m_messenger(messenger), m_choosePrinter(choosePrinterWithDialog),
       m_choosePdfPath(PdfSave::chooseWithDialog)
 {
     setWindowTitle(DutySlipPrintRun::kJobTitle);

@@ -2,9 +2,16 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 
 namespace vigilo {
+
+bool choosePrinterWithDialog(QPrinter &printer, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 void abandonJob(QPrinter &printer, QPainter &painter)
 {

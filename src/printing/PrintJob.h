@@ -2,6 +2,7 @@
 
 class QPainter;
 class QPrinter;
+class QWidget;
 
 namespace vigilo {
 
@@ -11,5 +12,8 @@ enum class PrintOutcome { Printed, Cancelled, Failed };
 // Ends a job that must not reach paper or file: the spooled document is
 // cancelled where the system can, and a half-written output file removed.
 void abandonJob(QPrinter &printer, QPainter &painter);
+
+// The system's print dialog for printer; true when the teacher chose to print.
+bool choosePrinterWithDialog(QPrinter &printer, QWidget *parent);
 
 } // namespace vigilo

@@ -1,6 +1,7 @@
 #include "printing/SheetPrintDialog.h"
 
 #include "printing/ProctorSheetPainter.h"
+#include "printing/PrintJob.h"
 #include "printing/SheetPrintProgress.h"
 #include "printing/SheetPrintRun.h"
 #include "store/Model.h"
@@ -9,7 +10,6 @@
 #include "widgets/WindowFrame.h"
 
 #include <QListWidget>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
@@ -25,16 +25,10 @@ constexpr int kPanelHeight = 68;
 constexpr int kItemHeight = 12;
 const QPoint kBesideOwner(50, 50);
 const QPoint kProgressBeside(5, 10);
-
-bool showPrintDialog(QPrinter &printer, QWidget *parent)
-{
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
-}
 } // namespace
 
 SheetPrintDialog::SheetPrintDialog(const Model &model, Messenger &messenger, QWidget *parent)
-    : QDialog(parent), m_model(model), m_messenger(messenger), m_choosePrinter(showPrintDialog),
+    : QDialog(parent), m_model(model), m_messenger(messenger), m_choosePrinter(choosePrinterWithDialog),
       m_choosePdfPath(PdfSave::chooseWithDialog)
 {
     setWindowTitle(QStringLiteral("考査表 印刷"));
