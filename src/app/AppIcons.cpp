@@ -1,41 +1,35 @@
 #include "app/AppIcons.h"
 
-#include <QFont>
+#include "app/PrebuiltTiles.h"
+#include "widgets/IconTiles.h"
+
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 
+#include <cstring>
+
 namespace vigilo::AppIcons {
 
 namespace {
 
-constexpr int kOfferedSizes[] = {16, 24, 32, 48};
-
-QPixmap tile(const QString &glyph, const QColor &colour, int size, bool disabled)
+QPixmap prebuilt(const char *name, int size, bool disabled)
 {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor fill = disabled ? QColor(0xb0, 0xb0, 0xb0) : colour;
-    p.setPen(QPen(fill.darker(130), 1));
-    p.setBrush(fill);
-    p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
-    QFont f(QStringLiteral("ＭＳ ゴシック"));
-    f.setPixelSize(size * 3 / 4);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, glyph);
+    QPixmap pm;
+    for (const PrebuiltTiles::Image &image : PrebuiltTiles::images())
+        if (image.size == size && image.disabled == disabled && std::strcmp(image.name, name) == 0) {
+            pm.loadFromData(image.png, image.length, "PNG");
+            break;
+        }
     return pm;
 }
 
-// Draws a tile only when a size is first asked for: the tool bar shows one
-// size, and drawing all of them at start cost a tenth of the start-up.
+// Hands out a tile per size and state: the build's own image where there is
+// one, else one drawn when first asked for.
 class TileEngine : public QIconEngine {
 public:
-    TileEngine(const QString &glyph, const QColor &colour) : m_glyph(glyph), m_colour(colour) {}
+    explicit TileEngine(const IconTiles::Tile &tile) : m_tile(tile) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -47,14 +41,18 @@ public:
         const bool disabled = mode == QIcon::Disabled;
         const int key = side * 2 + (disabled ? 1 : 0);
         auto it = m_tiles.constFind(key);
-        if (it == m_tiles.constEnd())
-            it = m_tiles.insert(key, tile(m_glyph, m_colour, side, disabled));
+        if (it == m_tiles.constEnd()) {
+            QPixmap pm = prebuilt(m_tile.name, side, disabled);
+            if (pm.isNull())
+                pm = IconTiles::paint(m_tile, side, disabled);
+            it = m_tiles.insert(key, pm);
+        }
         return *it;
     }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> sizes;
-        for (int s : kOfferedSizes)
+        for (int s : IconTiles::kPrebuiltSizes)
             sizes << QSize(s, s);
         return sizes;
     }
@@ -67,40 +65,36 @@ public:
     QIconEngine *clone() const override { return new TileEngine(*this); }
 
 private:
-    QString m_glyph;
-    QColor m_colour;
+    const IconTiles::Tile &m_tile;
     QHash<int, QPixmap> m_tiles;
 };
 
-QIcon make(const QString &glyph, const QColor &colour)
+QIcon make(const char *name)
 {
-    return QIcon(new TileEngine(glyph, colour));
+    return QIcon(new TileEngine(IconTiles::byName(name)));
 }
-
-const QColor kProgramColour(0x1f, 0x3a, 0x80);
 
 } // namespace
 
-QIcon program() { return make(QStringLiteral("監"), kProgramColour); }
-QPixmap programPixmap(int size) { return tile(QStringLiteral("監"), kProgramColour, size, false); }
-QIcon exit() { return make(QStringLiteral("終"), QColor(0xb0, 0x30, 0x30)); }
-QIcon settings() { return make(QStringLiteral("設"), QColor(0x50, 0x60, 0x70)); }
-QIcon save() { return make(QStringLiteral("保"), QColor(0x1f, 0x6f, 0x4f)); }
-QIcon addPage() { return make(QStringLiteral("追"), QColor(0x2e, 0x7d, 0x32)); }
-QIcon deletePage() { return make(QStringLiteral("削"), QColor(0xc6, 0x5a, 0x11)); }
-QIcon pageName() { return make(QStringLiteral("名"), QColor(0x2e, 0x6d, 0xa4)); }
-QIcon dates() { return make(QStringLiteral("日"), QColor(0x6a, 0x3d, 0x9a)); }
-QIcon subjects() { return make(QStringLiteral("科"), QColor(0x00, 0x83, 0x8f)); }
-QIcon timetable() { return make(QStringLiteral("割"), QColor(0x5d, 0x40, 0x37)); }
-QIcon sheets() { return make(QStringLiteral("監"), QColor(0x1f, 0x3a, 0x80)); }
-QIcon deleteName() { return make(QStringLiteral("消"), QColor(0xc6, 0x5a, 0x11)); }
-QIcon pickName() { return make(QStringLiteral("師"), QColor(0x2e, 0x6d, 0xa4)); }
-QIcon coverageCheck() { return make(QStringLiteral("検"), QColor(0xb7, 0x79, 0x00)); }
-QIcon dutyCounts() { return make(QStringLiteral("回"), QColor(0x37, 0x47, 0x4f)); }
-QIcon dutySlips() { return make(QStringLiteral("個"), QColor(0x1f, 0x5f, 0x80)); }
-QIcon exportCsv() { return make(QStringLiteral("表"), QColor(0x1f, 0x6f, 0x4f)); }
-QIcon undo() { return make(QStringLiteral("戻"), QColor(0x45, 0x5a, 0x64)); }
-QIcon redo() { return make(QStringLiteral("進"), QColor(0x45, 0x5a, 0x64)); }
-QIcon autoFill() { return make(QStringLiteral("配"), QColor(0x00, 0x79, 0x6b)); }
+QIcon program() { return make("program"); }
+QIcon exit() { return make("exit"); }
+QIcon settings() { return make("settings"); }
+QIcon save() { return make("save"); }
+QIcon addPage() { return make("add-page"); }
+QIcon deletePage() { return make("delete-page"); }
+QIcon pageName() { return make("page-name"); }
+QIcon dates() { return make("dates"); }
+QIcon subjects() { return make("subjects"); }
+QIcon timetable() { return make("timetable"); }
+QIcon sheets() { return make("program"); }
+QIcon deleteName() { return make("delete-name"); }
+QIcon pickName() { return make("pick-name"); }
+QIcon coverageCheck() { return make("coverage-check"); }
+QIcon dutyCounts() { return make("duty-counts"); }
+QIcon dutySlips() { return make("duty-slips"); }
+QIcon exportCsv() { return make("export-csv"); }
+QIcon undo() { return make("undo"); }
+QIcon redo() { return make("redo"); }
+QIcon autoFill() { return make("auto-fill"); }
 
 } // namespace vigilo::AppIcons

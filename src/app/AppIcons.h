@@ -8,8 +8,6 @@ namespace vigilo::AppIcons {
 // One drawn set: a kanji on a coloured tile, so the buttons read at a glance
 // for Japanese users and need no image files beside the program.
 QIcon program();
-// The program icon at one size, for the desktop's icon theme.
-QPixmap programPixmap(int size);
 QIcon exit();
 QIcon settings();
 QIcon save();

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "widgets/Fonts.h"
+
 #include <QFont>
-#include <QString>
 
 namespace vigilo {
 
-// The windows' font: ＭＳ Ｐゴシック at a pixel size (the app maps the name
-// to an installed Japanese font where it is missing).
+// The windows' font: ＭＳ Ｐゴシック at a pixel size, or the Japanese font
+// installed in its place.
 inline QFont pGothic(int pixels, bool bold = false)
 {
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont f(UiFamily());
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;

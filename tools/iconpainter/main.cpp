@@ -1,24 +1,104 @@
-// Paints the program icon into an icon-theme folder at the sizes given:
-//   vigilo-icon-painter <folder> 16 32 48 ...  ->  <folder>/16x16/apps/vigilo.png, ...
-// It uses the same drawing as the windows, so the desktop shows the icon the
-// title bar shows. Run at build time on the offscreen platform.
-#include "app/AppIcons.h"
+// Paints the program's tiles with the same drawing the windows use.
+//   vigilo-icon-painter <folder> 16 32 48 ...
+//       the program icon into an icon-theme folder: <folder>/16x16/apps/vigilo.png, ...
+//   vigilo-icon-painter --tiles <file.cpp>
+//       every tool-bar tile at the prebuilt sizes, normal and disabled, as a
+//       C++ source of PNG bytes that the program is built with.
+// Run at build time on the offscreen platform.
 #include "widgets/Fonts.h"
+#include "widgets/IconTiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QSaveFile>
 
 #include <cstdio>
+
+namespace {
+
+using vigilo::IconTiles::Tile;
+
+QByteArray png(const QPixmap &pm)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    pm.save(&buffer, "PNG");
+    return bytes;
+}
+
+int writeTileSource(const QString &file)
+{
+    QByteArray out = "// Written by vigilo-icon-painter at build time.\n"
+                     "#include \"app/PrebuiltTiles.h\"\n\n"
+                     "namespace vigilo::PrebuiltTiles {\n\nnamespace {\n\n";
+    QByteArray table = "const Image kImages[] = {\n";
+    int n = 0;
+    for (const Tile &tile : vigilo::IconTiles::all())
+        for (int size : vigilo::IconTiles::kPrebuiltSizes)
+            for (bool disabled : {false, true}) {
+                const QByteArray bytes = png(vigilo::IconTiles::paint(tile, size, disabled));
+                if (bytes.isEmpty()) {
+                    std::fprintf(stderr, "vigilo-icon-painter: cannot encode the tile %s\n", tile.name);
+                    return 1;
+                }
+                out += "const unsigned char k" + QByteArray::number(n) + "[] = {";
+                for (qsizetype i = 0; i < bytes.size(); ++i) {
+                    if (i % 16 == 0)
+                        out += "\n    ";
+                    out += "0x" + QByteArray::number(uchar(bytes[i]), 16) + ",";
+                }
+                out += "\n};\n";
+                table += "    {\"" + QByteArray(tile.name) + "\", " + QByteArray::number(size) + ", "
+                    + (disabled ? "true" : "false") + ", k" + QByteArray::number(n) + ", sizeof k"
+                    + QByteArray::number(n) + "},\n";
+                ++n;
+            }
+    out += "\n" + table + "};\n\n} // namespace\n\n"
+        "std::span<const Image> images() { return kImages; }\n\n"
+        "} // namespace vigilo::PrebuiltTiles\n";
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit()) {
+        std::fprintf(stderr, "vigilo-icon-painter: cannot write %s\n", qPrintable(file));
+        return 1;
+    }
+    return 0;
+}
+
+int writeThemeIcons(const QDir &root, const QStringList &sizes)
+{
+    for (const QString &arg : sizes) {
+        bool ok = false;
+        const int size = arg.toInt(&ok);
+        if (!ok || size < 8 || size > 1024) {
+            std::fprintf(stderr, "vigilo-icon-painter: bad size %s\n", qPrintable(arg));
+            return 2;
+        }
+        const QString dir = root.filePath(QStringLiteral("%1x%1/apps").arg(size));
+        const QString file = dir + QStringLiteral("/vigilo.png");
+        const QPixmap pm = vigilo::IconTiles::paint(vigilo::IconTiles::byName("program"), size, false);
+        if (!QDir().mkpath(dir) || !pm.save(file, "PNG")) {
+            std::fprintf(stderr, "vigilo-icon-painter: cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 3) {
-        std::fprintf(stderr, "usage: vigilo-icon-painter <folder> <size>...\n");
+    const bool tiles = args.size() == 3 && args.at(1) == QLatin1String("--tiles");
+    if (!tiles && args.size() < 3) {
+        std::fprintf(stderr, "usage: vigilo-icon-painter <folder> <size>...\n"
+                             "       vigilo-icon-painter --tiles <file.cpp>\n");
         return 2;
     }
     vigilo::InstallFontSubstitutions();
@@ -28,20 +108,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "vigilo-icon-painter: no Japanese font (install fonts-ipafont)\n");
         return 1;
     }
-    const QDir root(args.at(1));
-    for (qsizetype i = 2; i < args.size(); ++i) {
-        bool ok = false;
-        const int size = args.at(i).toInt(&ok);
-        if (!ok || size < 8 || size > 1024) {
-            std::fprintf(stderr, "vigilo-icon-painter: bad size %s\n", qPrintable(args.at(i)));
-            return 2;
-        }
-        const QString dir = root.filePath(QStringLiteral("%1x%1/apps").arg(size));
-        const QString file = dir + QStringLiteral("/vigilo.png");
-        if (!QDir().mkpath(dir) || !vigilo::AppIcons::programPixmap(size).save(file, "PNG")) {
-            std::fprintf(stderr, "vigilo-icon-painter: cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-    }
-    return 0;
+    return tiles ? writeTileSource(args.at(2)) : writeThemeIcons(QDir(args.at(1)), args.mid(2));
 }
