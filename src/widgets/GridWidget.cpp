@@ -90,7 +90,7 @@ void GridWidget::Private::drawCell(QPainter &p, int c, int r, const QRect &rect)
         return;
     p.setFont(cellFont(c, r));
     p.setPen(QPen(fg, 0));
-    p.drawText(rect.adjusted(2, 1, -2, -1), int(cellAlignment(c, r)) | Qt::TextSingleLine, text);
+    textCache.draw(p, rect.adjusted(2, 1, -2, -1), int(cellAlignment(c, r)) | Qt::TextSingleLine, text);
 }
 
 void GridWidget::Private::resizeCells(int newCols, int newRows)

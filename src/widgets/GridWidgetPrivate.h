@@ -4,6 +4,7 @@
 // GridWidget.cpp (shape, content, painting), GridWidgetSelection.cpp (cursor,
 // selection, mouse and keys) and GridWidgetEditing.cpp (the in-place editor).
 
+#include "widgets/CellTextCache.h"
 #include "widgets/GridAxis.h"
 #include "widgets/GridWidget.h"
 
@@ -59,6 +60,7 @@ struct GridWidget::Private {
     QPoint editCell;
     QString editOriginal;
     Messenger *messenger = nullptr;
+    mutable CellTextCache textCache;
 
     bool selecting = false; // a left press was taken; its release ends the click
     QPoint lastMousePos;
