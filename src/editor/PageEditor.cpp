@@ -357,12 +357,12 @@ void PageEditor::removePage(int page, int shownAfter)
 
 void PageEditor::drawDaySeparator(QPainter &painter, int col, int row, const QRect &rect)
 {
-    if (col < m_grid.fixedCols() || row < m_grid.fixedRows())
+    // Called for every cell of every paint: it reads the two header cells
+    // it needs, as views.
+    if (col < m_grid.fixedCols() || row < m_grid.fixedRows() || col >= kCols)
         return;
-    GridRow row0;
-    for (int c = 0; c < kCols; ++c)
-        row0[c] = m_grid.text(c, kPeriodRow);
-    if (!EndsExamDay(row0, col))
+    const QStringView next = col + 1 < kCols ? m_grid.textView(col + 1, kPeriodRow) : QStringView();
+    if (!EndsExamDay(m_grid.textView(col, kPeriodRow), next))
         return;
     painter.save();
     painter.setPen(QPen(Qt::black, 0));

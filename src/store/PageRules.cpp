@@ -75,10 +75,14 @@ bool EndsExamDay(const GridRow &row0, int col)
 {
     if (col < 1 || col >= kCols)
         return false;
-    const QString next = col + 1 < kCols ? row0[col + 1] : QString();
-    if (next == QStringLiteral("１"))
+    return EndsExamDay(row0[col], col + 1 < kCols ? QStringView(row0[col + 1]) : QStringView());
+}
+
+bool EndsExamDay(QStringView period, QStringView nextPeriod)
+{
+    if (nextPeriod == u"１")
         return true;
-    return !row0[col].isEmpty() && next.isEmpty();
+    return !period.isEmpty() && nextPeriod.isEmpty();
 }
 
 int NextAutoNumber(int n, int classCount)

@@ -35,6 +35,9 @@ bool IsOpenCell(const QString &subject, const QString &teacher);
 // Whether period column c (1..14) ends an exam day, judged from header row 0:
 // the next column starts a day ("１"), or c is the last period in use.
 bool EndsExamDay(const GridRow &row0, int col);
+// The same from the column's header text and the next column's (empty past
+// the last column).
+bool EndsExamDay(QStringView period, QStringView nextPeriod);
 
 // The number that follows n in automatic entry for a grade of classCount
 // classes: n + 1, wrapping to 1 after the last class.

@@ -62,13 +62,13 @@ Qt::Alignment GridWidget::Private::cellAlignment(int c, int r) const
     return isFixed(c, r) ? Qt::Alignment(Qt::AlignCenter) : (Qt::AlignHCenter | plainVAlign);
 }
 
-void GridWidget::Private::drawCell(QPainter &p, int c, int r, const QRect &rect) const
+void GridWidget::Private::drawCell(QPainter &p, int c, int r, const QRect &rect, CellPaint &state) const
 {
     const QPalette &pal = grid->palette();
     const bool fixed = isFixed(c, r);
     QColor bg = pal.color(fixed ? QPalette::Button : QPalette::Base);
     QColor fg = pal.color(fixed ? QPalette::ButtonText : QPalette::Text);
-    QString text = texts[index(c, r)];
+    const QString *text = &texts[index(c, r)];
     const CellStyle *st = grid->cellStyle(c, r);
     if (st) {
         if (st->background)
@@ -76,7 +76,7 @@ void GridWidget::Private::drawCell(QPainter &p, int c, int r, const QRect &rect)
         if (st->foreground)
             fg = *st->foreground;
         if (st->caption)
-            text = *st->caption;
+            text = &*st->caption;
         if (st->highlight)
             bg = kHighlightColor;
     }
@@ -85,12 +85,58 @@ void GridWidget::Private::drawCell(QPainter &p, int c, int r, const QRect &rect)
         bg = pal.color(QPalette::Active, QPalette::Highlight);
         fg = pal.color(QPalette::Active, QPalette::HighlightedText);
     }
-    p.fillRect(rect, bg);
-    if (text.isEmpty())
+    // The paint began by filling everything with the base colour.
+    if (bg != state.base)
+        p.fillRect(rect, bg);
+    if (text->isEmpty())
         return;
-    p.setFont(cellFont(c, r));
-    p.setPen(QPen(fg, 0));
-    textCache.draw(p, rect.adjusted(2, 1, -2, -1), int(cellAlignment(c, r)) | Qt::TextSingleLine, text);
+    const QFont &font = st && st->font ? *st->font : grid->font();
+    if (!state.font || *state.font != font) {
+        p.setFont(font);
+        state.font = font;
+    }
+    if (state.pen != fg) {
+        p.setPen(QPen(fg, 0));
+        state.pen = fg;
+    }
+    textCache.draw(p, rect.adjusted(2, 1, -2, -1), int(cellAlignment(c, r)) | Qt::TextSingleLine, *text);
+}
+
+void GridWidget::Private::drawLines(QPainter &p, const std::vector<axis::Span> &colSpans,
+                                    const std::vector<axis::Span> &rowSpans, bool fixedCells,
+                                    const QColor &colour) const
+{
+    // The cells of one kind shown form at most two blocks (fixed rows across
+    // the top, fixed columns down the side; or the scrolling cells), whose
+    // lines are those between and around their cells.
+    auto lines = [&](int c0, int c1, int r0, int r1) {
+        if (c0 > c1 || r0 > r1)
+            return;
+        const int top = rowSpans[r0].start - 1;
+        const int bottom = rowSpans[r1].start + rowH[rowSpans[r1].index];
+        const int left = colSpans[c0].start - 1;
+        const int right = colSpans[c1].start + colW[colSpans[c1].index];
+        for (int i = c0; i <= c1; ++i)
+            p.fillRect(colSpans[i].start - 1, top, 1, bottom - top + 1, colour);
+        p.fillRect(right, top, 1, bottom - top + 1, colour);
+        for (int i = r0; i <= r1; ++i)
+            p.fillRect(left, rowSpans[i].start - 1, right - left + 1, 1, colour);
+        p.fillRect(left, bottom, right - left + 1, 1, colour);
+    };
+    const int nc = int(colSpans.size());
+    const int nr = int(rowSpans.size());
+    int fc = 0; // fixed columns shown
+    while (fc < nc && colSpans[fc].index < fixedCols)
+        ++fc;
+    int fr = 0;
+    while (fr < nr && rowSpans[fr].index < fixedRows)
+        ++fr;
+    if (fixedCells) {
+        lines(0, nc - 1, 0, fr - 1);
+        lines(0, fc - 1, 0, nr - 1);
+    } else {
+        lines(fc, nc - 1, fr, nr - 1);
+    }
 }
 
 void GridWidget::Private::resizeCells(int newCols, int newRows)
@@ -365,7 +411,8 @@ QPoint GridWidget::cellAt(const QPoint &pos) const
 void GridWidget::paintEvent(QPaintEvent *event)
 {
     QPainter p(viewport());
-    p.fillRect(event->rect(), palette().color(QPalette::Base));
+    const QColor base = palette().color(QPalette::Base);
+    p.fillRect(event->rect(), base);
 
     const QSize vp = viewport()->size();
     using axis::Span;
@@ -375,29 +422,22 @@ void GridWidget::paintEvent(QPaintEvent *event)
         return QRect(c.start, r.start, m_d->colW[c.index], m_d->rowH[r.index]);
     };
 
-    // Lines first, each cell filling its frame of lines; fixed cells last so
-    // that their darker lines win where the two meet. Cells then cover only
+    // The lines first: each cell is framed by the lines around it, the fixed
+    // cells' darker lines winning where the two meet. Cells then cover only
     // their insides, and the hooks may paint over any line.
-    for (bool fixedPass : {false, true})
-        for (const Span &r : rowSpans)
-            for (const Span &c : colSpans)
-                if (m_d->isFixed(c.index, r.index) == fixedPass)
-                    p.fillRect(rectOf(c, r).adjusted(-1, -1, 1, 1),
-                               fixedPass ? kFixedLineColor : kCellLineColor);
+    m_d->drawLines(p, colSpans, rowSpans, false, kCellLineColor);
+    m_d->drawLines(p, colSpans, rowSpans, true, kFixedLineColor);
 
+    CellPaint state;
+    state.base = base;
     for (const Span &r : rowSpans)
         for (const Span &c : colSpans) {
             const QRect rect = rectOf(c, r);
             if (!rect.adjusted(-1, -1, 1, 1).intersects(event->rect()))
                 continue;
-            p.save();
-            m_d->drawCell(p, c.index, r.index, rect);
-            p.restore();
-            if (m_d->hook) {
-                p.save();
+            m_d->drawCell(p, c.index, r.index, rect, state);
+            if (m_d->hook)
                 m_d->hook(p, c.index, r.index, rect);
-                p.restore();
-            }
         }
 
     if (hasFocus() && !m_d->editing) {

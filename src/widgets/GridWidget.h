@@ -92,7 +92,9 @@ public:
     // right of the cell is the column x = cellRect.right() + 1, the one below
     // it the row y = cellRect.bottom() + 1. Every grid line is drawn before
     // the first hook runs, so a hook may paint over them. The painter is not
-    // clipped to the cell; its state is restored after the hook.
+    // clipped to the cell. The hook runs for every cell of every paint, so
+    // the grid does not save the painter for it: a hook that changes the
+    // painter's state restores it (QPainter::save and restore).
     using DrawHook = std::function<void(QPainter &, int col, int row, const QRect &cellRect)>;
     void setDrawHook(DrawHook hook);
     // Cell rectangle in viewport coordinates (invalid when scrolled out above

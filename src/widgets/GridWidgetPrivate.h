@@ -28,6 +28,14 @@ enum class EditStart {
     Replacing,
 };
 
+// What a paint has set on the painter so far, so that cells in the same
+// font and colour do not set them again.
+struct CellPaint {
+    QColor base;
+    std::optional<QFont> font;
+    QColor pen;
+};
+
 struct GridWidget::Private {
     GridWidget *grid;
     int cols = 0;
@@ -94,7 +102,11 @@ struct GridWidget::Private {
 
     Qt::Alignment cellAlignment(int c, int r) const;
 
-    void drawCell(QPainter &p, int c, int r, const QRect &rect) const;
+    void drawCell(QPainter &p, int c, int r, const QRect &rect, CellPaint &state) const;
+
+    // The grid lines around the fixed cells, or around the scrolling ones.
+    void drawLines(QPainter &p, const std::vector<axis::Span> &colSpans, const std::vector<axis::Span> &rowSpans,
+                   bool fixedCells, const QColor &colour) const;
 
     // --- editor
 

@@ -526,8 +526,10 @@ void GridWidgetTest::drawHookGetsCellRectangles()
     g->setDrawHook([&](QPainter &p, int col, int row, const QRect &rect) {
         calls.append({QPoint(col, row), rect});
         if (col == 3 && row >= g->fixedRows()) {
+            p.save();
             p.setPen(QPen(Qt::black, 0));
             p.drawLine(rect.right() + 1, rect.top(), rect.right() + 1, rect.bottom());
+            p.restore();
         }
     });
     const QImage img = f.image();
