@@ -6,6 +6,7 @@
 #include <unicode/ucnv_cb.h>
 
 #include <array>
+#include <atomic>
 #include <string>
 #include <stdexcept>
 
@@ -119,7 +120,67 @@ public:
         return out;
     }
 
+    // ASCII is written as it is; any other character's code is asked of ICU
+    // the first time it is met and kept for the rest of the run: a grade
+    // file is mostly digits and commas around a few dozen distinct kanji, and
+    // converting the whole text through ICU took as long as building it.
     std::optional<QByteArray> encode(QStringView text) const override
+    {
+        if (text.isEmpty())
+            return QByteArray();
+        QByteArray out(text.size() * 2, Qt::Uninitialized);
+        char *o = out.data();
+        for (QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u < 0x80) {
+                *o++ = static_cast<char>(u);
+                continue;
+            }
+            if (QChar::isSurrogate(u))
+                return encodeWithIcu(text); // escaped bytes, or a pair CP932 lacks
+            const char16_t code = codeOf(u);
+            if (code == kNoCode)
+                return std::nullopt;
+            if (code == kAskIcu)
+                return encodeWithIcu(text);
+            if (code < 0x200) {
+                *o++ = static_cast<char>(code & 0xFF);
+            } else {
+                *o++ = static_cast<char>(code >> 8);
+                *o++ = static_cast<char>(code & 0xFF);
+            }
+        }
+        out.truncate(o - out.data());
+        return out;
+    }
+
+private:
+    // Kept codes: 0 not asked yet; 0x01nn the single byte nn; a lead and a
+    // trail byte as they are (leads are 0x81 and above); and two markers.
+    static constexpr char16_t kNoCode = 0xFFFF;
+    static constexpr char16_t kAskIcu = 0xFFFE;
+
+    static char16_t codeOf(char16_t u)
+    {
+        static std::atomic<char16_t> codes[0x10000];
+        char16_t code = codes[u].load(std::memory_order_relaxed);
+        if (code == 0) {
+            const std::optional<QByteArray> bytes = encodeWithIcu(QStringView(&u, 1));
+            if (!bytes)
+                code = kNoCode;
+            else if (bytes->size() == 1)
+                code = char16_t(0x100 | static_cast<unsigned char>(bytes->at(0)));
+            else if (bytes->size() == 2 && static_cast<unsigned char>(bytes->at(0)) >= 0x81
+                     && static_cast<unsigned char>(bytes->at(0)) < 0xFF)
+                code = char16_t(static_cast<unsigned char>(bytes->at(0)) << 8 | static_cast<unsigned char>(bytes->at(1)));
+            else
+                code = kAskIcu;
+            codes[u].store(code, std::memory_order_relaxed);
+        }
+        return code;
+    }
+
+    static std::optional<QByteArray> encodeWithIcu(QStringView text)
     {
         if (text.isEmpty())
             return QByteArray();

@@ -200,7 +200,16 @@ void SavePages(const Model &m, int grade)
 {
     if (m.isUnwritable(pageFileOf(grade)))
         return;
+    // Sized ahead: the text is built from some six thousand short cells.
+    qsizetype length = 0;
+    for (int p = 0; p < m.pageCount(); ++p) {
+        length += m.PageNames[p].size() + 64;
+        for (const auto &row : m.PageCells[p])
+            for (const QString &cell : row)
+                length += cell.size() + 1;
+    }
     QString text;
+    text.reserve(length + m.pageCount() * kRows * 2);
     for (int p = 0; p < m.pageCount(); ++p) {
         appendFields(text, {m.PageNames[p], m.extra(p, 0), m.extra(p, 1), m.extra(p, 2)});
         for (int r = 0; r < kRows; ++r) {

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <unicode/ucnv.h>
+
 using namespace vigilo;
 using vigilo::test::hex;
 
@@ -22,7 +24,58 @@ private slots:
     void acceptTypedText();
     void cp932Length_data();
     void cp932Length();
+    void everyCharacterEncodesAsIcusTableSays();
 };
+
+namespace {
+
+// Leaves the error set for every character the table lacks, ignorable or not.
+void refuse(const void *, UConverterFromUnicodeArgs *, const UChar *, int32_t, UChar32,
+            UConverterCallbackReason, UErrorCode *)
+{
+}
+
+} // namespace
+
+// The codec keeps each character's code after its first use; every
+// character of the BMP must still come out as ICU's windows-31j table has
+// it, alone and all in one text.
+void Cp932Test::everyCharacterEncodesAsIcusTableSays()
+{
+    UErrorCode err = U_ZERO_ERROR;
+    UConverter *cnv = ucnv_open("windows-31j", &err);
+    QVERIFY(U_SUCCESS(err));
+    ucnv_setFromUCallBack(cnv, refuse, nullptr, nullptr, nullptr, &err);
+    QString all;
+    QByteArray allBytes;
+    int held = 0;
+    for (char32_t u = 0x80; u <= 0xFFFF; ++u) {
+        if (QChar::isSurrogate(u))
+            continue;
+        const UChar unit = static_cast<UChar>(u);
+        char buf[8];
+        err = U_ZERO_ERROR;
+        ucnv_resetFromUnicode(cnv);
+        const int32_t n = ucnv_fromUChars(cnv, buf, sizeof buf, &unit, 1, &err);
+        const QString text{QChar(unit)};
+        const std::optional<QByteArray> ours = cp932().encode(text);
+        if (U_FAILURE(err)) {
+            QVERIFY2(!ours, qPrintable(QStringLiteral("U+%1").arg(uint(u), 4, 16, QLatin1Char('0'))));
+            continue;
+        }
+        const QByteArray icu(buf, n);
+        QVERIFY2(ours, qPrintable(QStringLiteral("U+%1").arg(uint(u), 4, 16, QLatin1Char('0'))));
+        QCOMPARE(hex(*ours), hex(icu));
+        all += text;
+        allBytes += icu;
+        ++held;
+    }
+    ucnv_close(cnv);
+    QVERIFY(held > 7000); // JIS X 0208, the NEC and IBM rows, kana, user-defined
+    all += QStringLiteral("監督2025,ｱ");
+    allBytes += QByteArray("\x8A\xC4\x93\xC2" "2025,\xB1");
+    QCOMPARE(hex(cp932().encode(all).value_or("none")), hex(allBytes));
+}
 
 void Cp932Test::mapsBothWays_data()
 {
