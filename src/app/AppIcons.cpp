@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
@@ -19,7 +20,11 @@ QPixmap prebuilt(const char *name, int size, bool disabled)
     QPixmap pm;
     for (const PrebuiltTiles::Image &image : PrebuiltTiles::images())
         if (image.size == size && image.disabled == disabled && std::strcmp(image.name, name) == 0) {
-            pm.loadFromData(image.png, image.length, "PNG");
+            if (!image.raw)
+                pm.loadFromData(image.bytes, image.length, "PNG");
+            else if (image.length == unsigned(size * size * 4))
+                pm = QPixmap::fromImage(
+                    QImage(image.bytes, size, size, size * 4, QImage::Format_ARGB32_Premultiplied));
             break;
         }
     return pm;

@@ -4,13 +4,15 @@
 
 namespace vigilo::PrebuiltTiles {
 
-// A tool-bar tile drawn at build time, as PNG bytes: drawing the kanji at
-// start-up cost about a tenth of the start.
+// A tool-bar tile drawn at build time: drawing the kanji at start-up cost
+// about a tenth of the start. Small tiles are raw premultiplied ARGB32 rows,
+// the larger ones PNG bytes.
 struct Image {
     const char *name;
     int size;
     bool disabled;
-    const unsigned char *png;
+    bool raw;
+    const unsigned char *bytes;
     unsigned length;
 };
 

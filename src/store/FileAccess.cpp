@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <cerrno>
 
@@ -346,9 +345,28 @@ int probeWritable(const QString &dir)
 
 QStringList removeStrayTemporaries(const QString &dir, const QStringList &fileNames)
 {
-    QStringList removed;
+    // One listing of the folder for all the names: this runs at every start.
     const QDir folder(dir);
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const auto isTemporaryOf = [](const QString &candidate, const QString &name) {
+        if (candidate.size() != name.size() + 1 + kTempSuffixLength || !candidate.startsWith(name)
+            || candidate.at(name.size()) != QLatin1Char('.'))
+            return false;
+        for (qsizetype i = name.size() + 1; i < candidate.size(); ++i) {
+            const char16_t u = candidate.at(i).unicode();
+            if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')))
+                return false;
+        }
+        return true;
+    };
+    QStringList removed;
     for (const QString &name : fileNames) {
+        QStringList candidates;
+        for (const QString &entry : entries)
+            if (isTemporaryOf(entry, name))
+                candidates << entry;
+        if (candidates.isEmpty())
+            continue;
         QFile original(folder.filePath(name));
         const QFileInfo info(original);
         if (!info.isFile() || info.size() == 0 || !original.open(QIODevice::ReadOnly))
@@ -357,14 +375,9 @@ QStringList removeStrayTemporaries(const QString &dir, const QStringList &fileNa
         if (original.read(1) != "\n")
             continue;
         original.close();
-        const QRegularExpression exact(QRegularExpression::anchoredPattern(
-            QRegularExpression::escape(name) + QStringLiteral("\\.[A-Za-z0-9]{%1}").arg(kTempSuffixLength)));
-        const QStringList candidates =
-            folder.entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString &candidate : candidates) {
-            if (exact.match(candidate).hasMatch() && QFile::remove(folder.filePath(candidate)))
+        for (const QString &candidate : candidates)
+            if (QFile::remove(folder.filePath(candidate)))
                 removed << candidate;
-        }
     }
     return removed;
 }

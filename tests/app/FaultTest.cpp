@@ -425,6 +425,7 @@ void FaultTest::strayTemporariesRemovedAtStart()
         pageName(1) + QStringLiteral(".bak"),           // not the save's pattern
         pageName(1) + QStringLiteral(".Ab12C"),
         pageName(1) + QStringLiteral(".Ab12Cde"),
+        pageName(1) + QStringLiteral(".Ab-2Cd"),
     };
     for (const QString &name : removed + kept)
         writeAll(file(name), pageFile("stray"));

@@ -3,7 +3,7 @@
 //       the program icon into an icon-theme folder: <folder>/16x16/apps/vigilo.png, ...
 //   vigilo-icon-painter --tiles <file.cpp>
 //       every tool-bar tile at the prebuilt sizes, normal and disabled, as a
-//       C++ source of PNG bytes that the program is built with.
+//       C++ source of pixels (PNG above 16 pixels) that the program is built with.
 // Run at build time on the offscreen platform.
 #include "widgets/Fonts.h"
 #include "widgets/IconTiles.h"
@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QSaveFile>
 
@@ -31,6 +32,17 @@ QByteArray png(const QPixmap &pm)
     return bytes;
 }
 
+constexpr int kRawSize = 16;
+
+QByteArray rawPixels(const QPixmap &pm)
+{
+    const QImage image = pm.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QByteArray bytes;
+    for (int y = 0; y < image.height(); ++y)
+        bytes.append(reinterpret_cast<const char *>(image.constScanLine(y)), image.width() * 4);
+    return bytes;
+}
+
 int writeTileSource(const QString &file)
 {
     QByteArray out = "// Written by vigilo-icon-painter at build time.\n"
@@ -41,7 +53,12 @@ int writeTileSource(const QString &file)
     for (const Tile &tile : vigilo::IconTiles::all())
         for (int size : vigilo::IconTiles::kPrebuiltSizes)
             for (bool disabled : {false, true}) {
-                const QByteArray bytes = png(vigilo::IconTiles::paint(tile, size, disabled));
+                // The 16-pixel tiles, which the tool bar and the menus show at
+                // start, as raw pixels: decoding them took more than the
+                // drawing of the window's own text.
+                const QPixmap pm = vigilo::IconTiles::paint(tile, size, disabled);
+                const bool raw = size <= kRawSize;
+                const QByteArray bytes = raw ? rawPixels(pm) : png(pm);
                 if (bytes.isEmpty()) {
                     std::fprintf(stderr, "vigilo-icon-painter: cannot encode the tile %s\n", tile.name);
                     return 1;
@@ -54,7 +71,8 @@ int writeTileSource(const QString &file)
                 }
                 out += "\n};\n";
                 table += "    {\"" + QByteArray(tile.name) + "\", " + QByteArray::number(size) + ", "
-                    + (disabled ? "true" : "false") + ", k" + QByteArray::number(n) + ", sizeof k"
+                    + (disabled ? "true" : "false") + ", " + (raw ? "true" : "false") + ", k"
+                    + QByteArray::number(n) + ", sizeof k"
                     + QByteArray::number(n) + "},\n";
                 ++n;
             }
