@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "widgets/DeferredIconStyle.h"
 #include "widgets/Fonts.h"
 #include "app/InstanceBeacon.h"
 #include "app/MainWindow.h"
@@ -16,6 +17,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSessionManager>
+#include <QStyle>
 #include <QTimer>
 #include <QTranslator>
 
@@ -43,6 +45,7 @@ int RunProgram(VigiloApplication &app, Messenger &messenger, const QString &prog
     if (!LoadQtJapanese(app))
         qInfo("Qt's Japanese translations (qtbase_ja.qm) are not installed");
     InstallFontSubstitutions();
+    app.setStyle(new DeferredIconStyle(app.style()->name()));
 
     const QString yearBase = YearBaseNameFor(SchoolYearFor(today));
     const AppPaths paths = ResolveAppPaths(programFilePath, yearBase);

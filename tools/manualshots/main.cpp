@@ -11,6 +11,7 @@
 #include "printing/DutySlipPrintRun.h"
 #include "printing/SheetPrintDialog.h"
 #include "printing/TimetablePreview.h"
+#include "widgets/DeferredIconStyle.h"
 #include "widgets/Fonts.h"
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
@@ -43,6 +44,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -165,6 +167,8 @@ int main(int argc, char **argv)
     g_outDir = app.arguments().at(1);
     QDir().mkpath(g_outDir);
     InstallFontSubstitutions();
+    // The program's own style, as the program sets it.
+    app.setStyle(new DeferredIconStyle(app.style()->name()));
     BoxMessenger messenger;
     app.setMessenger(&messenger);
 
