@@ -48,8 +48,10 @@ NumberPalette::NumberPalette(PageEditor &editor, QWidget *parent)
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_editor(editor), m_ui(std::make_unique<Ui::NumberPalette>())
 {
-    m_ui->setupUi(this);
+    // The font first: a line edit measures its font as it is built, and a
+    // palette is a window of its own, which does not take the main window's.
     setFont(pGothic(12));
+    m_ui->setupUi(this);
     m_commands = {m_ui->numberButton1, m_ui->numberButton2, m_ui->numberButton3,
                   m_ui->numberButton4, m_ui->numberButton5, m_ui->numberButton6,
                   m_ui->numberButton7, m_ui->numberButton8, m_ui->numberButton9,
