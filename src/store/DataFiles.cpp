@@ -13,6 +13,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace vigilo {
 
@@ -200,28 +202,45 @@ void SavePages(const Model &m, int grade)
 {
     if (m.isUnwritable(pageFileOf(grade)))
         return;
-    // Sized ahead: the text is built from some six thousand short cells.
+    // Some six thousand short cells: their characters are copied straight
+    // into a text of the exact length, which is counted first.
+    const auto headerFields = [&m](int p) {
+        return std::array<QStringView, 4>{m.PageNames[p], m.extra(p, 0), m.extra(p, 1), m.extra(p, 2)};
+    };
     qsizetype length = 0;
     for (int p = 0; p < m.pageCount(); ++p) {
-        length += m.PageNames[p].size() + 64;
+        for (QStringView field : headerFields(p))
+            length += field.size() + 1;
         for (const auto &row : m.PageCells[p])
             for (const QString &cell : row)
                 length += cell.size() + 1;
+        length += (1 + kRows) * kLineEnd.size();
     }
-    QString text;
-    text.reserve(length + m.pageCount() * kRows * 2);
+    QString text(length, Qt::Uninitialized);
+    QChar *out = text.data();
+    const auto put = [&out](QStringView s) {
+        std::memcpy(static_cast<void *>(out), s.data(), size_t(s.size()) * sizeof(QChar));
+        out += s.size();
+    };
     for (int p = 0; p < m.pageCount(); ++p) {
-        appendFields(text, {m.PageNames[p], m.extra(p, 0), m.extra(p, 1), m.extra(p, 2)});
-        for (int r = 0; r < kRows; ++r) {
-            const auto &row = m.PageCells[p][r];
-            text += row[0];
+        bool first = true;
+        for (QStringView field : headerFields(p)) {
+            if (!first)
+                *out++ = QLatin1Char(',');
+            put(field);
+            first = false;
+        }
+        put(kLineEnd);
+        for (const auto &row : m.PageCells[p]) {
+            put(row[0]);
             for (int c = 1; c < kCols; ++c) {
-                text += QLatin1Char(',');
-                text += row[c];
+                *out++ = QLatin1Char(',');
+                put(row[c]);
             }
-            text += kLineEnd;
+            put(kLineEnd);
         }
     }
+    text.truncate(out - text.constData());
     const QString path = m.pagePath(grade);
     WriteFileSafely(path, encodeForFile(path, text));
 }
