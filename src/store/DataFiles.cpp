@@ -219,6 +219,8 @@ void SavePages(const Model &m, int grade)
     QString text(length, Qt::Uninitialized);
     QChar *out = text.data();
     const auto put = [&out](QStringView s) {
+        if (s.isEmpty())
+            return; // an empty cell's text may have no characters at all
         std::memcpy(static_cast<void *>(out), s.data(), size_t(s.size()) * sizeof(QChar));
         out += s.size();
     };
