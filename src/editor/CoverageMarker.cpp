@@ -36,8 +36,7 @@ const ColumnCoverage &CoverageMarker::coverageOf(int col) const
 PageColumn CoverageMarker::gridColumn(int col) const
 {
     PageColumn column;
-    for (int r = 0; r < kRows; ++r)
-        column[r] = m_editor.grid().textView(col, r);
+    m_editor.grid().columnTextViews(col, 0, column);
     return column;
 }
 

@@ -115,8 +115,7 @@ void PageEditor::checkDuplicates()
 {
     for (int c = kFirstPeriodCol; c < kCols; ++c) {
         PageColumn column;
-        for (int r = kFirstTeacherRow; r < kRows; ++r)
-            column[r] = m_grid.textView(c, r);
+        m_grid.columnTextViews(c, kFirstTeacherRow, std::span(column).subspan(kFirstTeacherRow));
         const auto flags = DuplicateFlags(column);
         for (int r = kFirstTeacherRow; r < kRows; ++r)
             m_grid.setHighlight(c, r, flags[r]);

@@ -302,6 +302,14 @@ QStringView GridWidget::textView(int col, int row) const
     return m_d->valid(col, row) ? QStringView(m_d->texts[m_d->index(col, row)]) : QStringView();
 }
 
+void GridWidget::columnTextViews(int col, int firstRow, std::span<QStringView> out) const
+{
+    for (size_t i = 0; i < out.size(); ++i) {
+        const int row = firstRow + int(i);
+        out[i] = m_d->valid(col, row) ? QStringView(m_d->texts[m_d->index(col, row)]) : QStringView();
+    }
+}
+
 void GridWidget::setText(int col, int row, const QString &text)
 {
     if (!m_d->valid(col, row))

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QLineEdit;
@@ -75,6 +76,9 @@ public:
     // The same without a copy, for checks that read many cells at once;
     // valid until the cell changes.
     QStringView textView(int col, int row) const;
+    // Rows firstRow, firstRow + 1, ... of one column as views, one per
+    // element of out; rows past the grid give empty views.
+    void columnTextViews(int col, int firstRow, std::span<QStringView> out) const;
     void setText(int col, int row, const QString &text);
     void clearTexts(); // every cell
 
