@@ -49,7 +49,7 @@ void GridWidget::Private::ensureVisible(QPoint cell)
     v->setValue(axis::valueShowing(rowH, fixedRows, v->value(), cell.y(), vp.height()));
 }
 
-QFont GridWidget::Private::cellFont(int c, int r) const
+const QFont &GridWidget::Private::cellFont(int c, int r) const
 {
     const CellStyle *st = grid->cellStyle(c, r);
     return st && st->font ? *st->font : grid->font();
@@ -90,7 +90,7 @@ void GridWidget::Private::drawCell(QPainter &p, int c, int r, const QRect &rect,
         p.fillRect(rect, bg);
     if (text->isEmpty())
         return;
-    const QFont &font = st && st->font ? *st->font : grid->font();
+    const QFont &font = cellFont(c, r);
     if (!state.font || *state.font != font) {
         p.setFont(font);
         state.font = font;

@@ -98,7 +98,7 @@ struct GridWidget::Private {
     // after the shape changed.
     void clampSelection();
 
-    QFont cellFont(int c, int r) const;
+    const QFont &cellFont(int c, int r) const;
 
     Qt::Alignment cellAlignment(int c, int r) const;
 
