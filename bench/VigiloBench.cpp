@@ -390,8 +390,18 @@ int main(int argc, char **argv)
         PaintCounter paints(*window);
         QCoreApplication::processEvents();
 
-        const Pair dup = interleaved(rounds, [&] { window->pages().checkDuplicates(); }, [] {});
-        rows.push_back({QStringLiteral("duplicate check of a full page (with highlights)"), QStringLiteral("—"),
+        // As after a key: one cell is written first, so that the check reads
+        // every column anew (it keeps what it read while no text changes).
+        GridWidget &grid = window->pages().grid();
+        const QString written = grid.text(kFirstPeriodCol, kFirstTeacherRow);
+        const Pair dup = interleaved(
+            rounds,
+            [&] {
+                grid.setText(kFirstPeriodCol, kFirstTeacherRow, written);
+                window->pages().checkDuplicates();
+            },
+            [] {});
+        rows.push_back({QStringLiteral("duplicate check of a full page after a key (with highlights)"), QStringLiteral("—"),
                         us(dup.program), QStringLiteral("—"), QStringLiteral("< 10 µs"), yesNo(dup.program < 10)});
 
         // Floor: read the next grade's bytes, write the old grade's through a

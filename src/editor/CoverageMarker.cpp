@@ -33,19 +33,12 @@ const ColumnCoverage &CoverageMarker::coverageOf(int col) const
     return m_columns[checkRange(col, kFirstPeriodCol, kCols - 1)];
 }
 
-PageColumn CoverageMarker::gridColumn(int col) const
-{
-    PageColumn column;
-    m_editor.grid().columnTextViews(col, 0, column);
-    return column;
-}
-
 void CoverageMarker::refresh()
 {
     GridWidget &grid = m_editor.grid();
     const int classCount = m_editor.model().classCount(m_editor.model().CurrentGrade);
     for (int c = kFirstPeriodCol; c < kCols; ++c) {
-        m_columns[c] = CheckColumnCoverage(gridColumn(c), classCount);
+        m_columns[c] = CheckColumnCoverage(m_editor.columnCheck(c), classCount);
         for (int r = kPeriodRow; r <= kSubjectRow; ++r) {
             if (!m_columns[c].hasGaps()) {
                 grid.clearCellStyle(c, r);
@@ -71,13 +64,24 @@ void CoverageMarker::updateStatusText()
 {
     GridWidget &grid = m_editor.grid();
     const int col = grid.col();
-    QString text;
+    // The cursor moves far more often than the text changes: word it only
+    // when what it says did.
+    StatusInputs inputs;
     if (col >= kFirstPeriodCol && col < kCols) {
-        GridRow row0;
-        for (int c = 0; c < kCols; ++c)
-            row0[c] = grid.text(c, kPeriodRow);
-        text = ColumnCoverageText(gridColumn(col), row0, col, m_editor.model().classCount(m_editor.model().CurrentGrade));
+        inputs.coverage = CheckColumnCoverage(m_editor.columnCheck(col),
+                                              m_editor.model().classCount(m_editor.model().CurrentGrade));
+        if (inputs.coverage.checked) {
+            GridRow row0;
+            for (int c = 0; c < kCols; ++c)
+                row0[c] = grid.text(c, kPeriodRow);
+            inputs.place = PeriodPlaceOf(row0, col);
+            inputs.subject = grid.text(col, kSubjectRow);
+        }
     }
+    if (inputs == m_statusInputs)
+        return;
+    m_statusInputs = inputs;
+    const QString text = ColumnCoverageText(inputs.coverage, inputs.place, inputs.subject);
     if (text != m_statusText) {
         m_statusText = text;
         Q_EMIT statusTextChanged(text);

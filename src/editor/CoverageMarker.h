@@ -41,10 +41,18 @@ protected:
 
 private:
     void updateStatusText();
-    PageColumn gridColumn(int col) const;
+
+    // What the status text is worded from.
+    struct StatusInputs {
+        ColumnCoverage coverage;
+        PeriodPlace place;
+        QString subject;
+        bool operator==(const StatusInputs &) const = default;
+    };
 
     PageEditor &m_editor;
     std::array<ColumnCoverage, kCols> m_columns;
+    StatusInputs m_statusInputs;
     QString m_statusText;
 };
 

@@ -113,15 +113,24 @@ void PageEditor::initCellHighlights()
 
 void PageEditor::checkDuplicates()
 {
-    for (int c = kFirstPeriodCol; c < kCols; ++c) {
-        PageColumn column;
-        m_grid.columnTextViews(c, kFirstTeacherRow, std::span(column).subspan(kFirstTeacherRow));
-        const auto flags = DuplicateFlags(column);
-        for (int r = kFirstTeacherRow; r < kRows; ++r)
-            m_grid.setHighlight(c, r, flags[r]);
-    }
+    for (int c = kFirstPeriodCol; c < kCols; ++c)
+        m_grid.setColumnHighlights(c, kFirstTeacherRow, std::span(columnCheck(c).duplicates).subspan(kFirstTeacherRow));
     m_grid.viewport()->update();
     Q_EMIT columnsChanged();
+}
+
+const ColumnCheck &PageEditor::columnCheck(int col) const
+{
+    checkRange(col, kFirstPeriodCol, kCols - 1);
+    if (m_checksRevision != m_grid.textRevision()) {
+        for (int c = kFirstPeriodCol; c < kCols; ++c) {
+            PageColumn column;
+            m_grid.columnTextViews(c, 0, column);
+            m_checks[c] = CheckColumn(column);
+        }
+        m_checksRevision = m_grid.textRevision();
+    }
+    return m_checks[col];
 }
 
 void PageEditor::writeCell(int col, int row, const QString &text)

@@ -3,11 +3,13 @@
 #include "store/ExamDays.h"
 #include "store/Model.h"
 #include "store/PageList.h"
+#include "store/PageRules.h"
 
 #include <QObject>
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QPainter;
@@ -47,6 +49,10 @@ public:
     void fillHeaderColumn();            // column 0 of grid and PageCells
     void initCellHighlights();          // every highlight off
     void checkDuplicates();             // highlight flags from the grid's texts
+    // What the checks read of period column col (1..14) of the grid; read
+    // anew only after the grid's texts changed, so that the duplicate and
+    // the gap check read each column once between them.
+    const ColumnCheck &columnCheck(int col) const;
     void placeDayLabels();              // captions of the page, centred over their days
     // Writes text into grid cell (col,row) and the same PageCells entry.
     void writeCell(int col, int row, const QString &text);
@@ -108,6 +114,8 @@ private:
     QWidget *m_window;
     bool m_updatingTabs = false;
     EditHistory *m_history = nullptr;
+    mutable std::array<ColumnCheck, kCols> m_checks;
+    mutable std::optional<quint64> m_checksRevision; // the grid's, when m_checks were read
 };
 
 } // namespace vigilo

@@ -25,29 +25,42 @@ PageColumn ColumnOf(const PageGrid &page, int col)
 
 ColumnCoverage CheckColumnCoverage(const PageColumn &column, int classCount)
 {
-    ColumnCoverage out;
     if (column[kSubjectRow].isEmpty())
+        return ColumnCoverage();
+    return CheckColumnCoverage(CheckColumn(column), classCount);
+}
+
+ColumnCoverage CheckColumnCoverage(const ColumnCheck &check, int classCount)
+{
+    ColumnCoverage out;
+    if (!check.hasSubject)
         return out;
     out.checked = true;
 
-    const ColumnValues values = CellValues(column);
+    const int classes = std::min(classCount, kMaxClasses);
     std::array<bool, kMaxClasses + 1> held{};
     for (int r = kFirstTeacherRow; r < kRows; ++r) {
-        const int value = values[r];
-        if (value >= 1 && value <= std::min(classCount, kMaxClasses))
+        const int value = check.values[r];
+        if (value >= 1 && value <= classes)
             held[value] = true;
     }
-    for (int cls = 1; cls <= std::min(classCount, kMaxClasses); ++cls)
+    // Gathered first and copied once: this runs for every column on each key.
+    std::array<int, kMaxClasses> uncovered;
+    int n = 0;
+    for (int cls = 1; cls <= classes; ++cls)
         if (!held[cls])
-            out.uncovered.append(cls);
+            uncovered[n++] = cls;
+    out.uncovered = QList<int>(uncovered.begin(), uncovered.begin() + n);
 
-    const auto flags = DuplicateFlags(values);
+    std::array<int, kRows> doubled;
+    n = 0;
     for (int r = kFirstTeacherRow; r < kRows; ++r) {
-        const int value = values[r];
-        if (flags[r] && !out.doubled.contains(value))
-            out.doubled.append(value);
+        const int value = check.values[r];
+        if (check.duplicates[r] && std::find(doubled.begin(), doubled.begin() + n, value) == doubled.begin() + n)
+            doubled[n++] = value;
     }
-    std::sort(out.doubled.begin(), out.doubled.end());
+    std::sort(doubled.begin(), doubled.begin() + n);
+    out.doubled = QList<int>(doubled.begin(), doubled.begin() + n);
     return out;
 }
 
@@ -91,11 +104,20 @@ QString ColumnCoverageText(const PageColumn &column, const GridRow &row0, int co
     const ColumnCoverage coverage = CheckColumnCoverage(column, classCount);
     if (!coverage.checked)
         return QString();
-    const PeriodPlace place = PeriodPlaceOf(row0, col);
-    QString where;
+    return ColumnCoverageText(coverage, PeriodPlaceOf(row0, col), column[kSubjectRow]);
+}
+
+QString ColumnCoverageText(const ColumnCoverage &coverage, const PeriodPlace &place, QStringView subject)
+{
+    if (!coverage.checked)
+        return QString();
+    QString text;
     if (place.day > 0)
-        where = QStringLiteral("%1日目 %2時限 ").arg(place.day).arg(place.period);
-    return where + column[kSubjectRow].toString() + QStringLiteral(": ") + CoverageSummary(coverage);
+        text = QStringLiteral("%1日目 %2時限 ").arg(place.day).arg(place.period);
+    text += subject;
+    text += QStringLiteral(": ");
+    text += CoverageSummary(coverage);
+    return text;
 }
 
 std::vector<CoverageProblem> ListCoverageProblems(const Model &m, const PageGrid &shownPage)

@@ -26,6 +26,8 @@ struct ColumnCoverage {
     bool operator==(const ColumnCoverage &) const = default;
 };
 ColumnCoverage CheckColumnCoverage(const PageColumn &column, int classCount);
+// The same from what the duplicate check has read of the column already.
+ColumnCoverage CheckColumnCoverage(const ColumnCheck &check, int classCount);
 
 // Where a period column stands among the exam days of its page, read from
 // row 0: day 1..3 and the period within it, counted from the day's "１".
@@ -44,6 +46,8 @@ QString ClassListText(const QList<int> &classes);
 QString CoverageSummary(const ColumnCoverage &coverage);
 // "2日目 3時限 英: 未配置 4組・7組"; empty for a column without a subject.
 QString ColumnCoverageText(const PageColumn &column, const GridRow &row0, int col, int classCount);
+// The same from a checked column, its place and its subject.
+QString ColumnCoverageText(const ColumnCoverage &coverage, const PeriodPlace &place, QStringView subject);
 
 // A period of a page with an uncovered or a double-booked class.
 struct CoverageProblem {

@@ -5,25 +5,36 @@
 
 namespace vigilo {
 
+namespace {
+
+// Nearly every cell is empty, a mark or a class number of one or two digits,
+// and the checks read every cell on each key press.
+inline int QuickCellValue(QStringView text)
+{
+    const auto digit = [](char16_t ch) { return ch >= u'0' && ch <= u'9'; };
+    const qsizetype n = text.size();
+    if (n == 0)
+        return 0;
+    const char16_t *u = reinterpret_cast<const char16_t *>(text.utf16());
+    if (n == 1 && digit(u[0]))
+        return u[0] - u'0';
+    if (n == 2 && digit(u[0]) && digit(u[1]))
+        return (u[0] - u'0') * 10 + (u[1] - u'0');
+    return ParseInteger(text).value_or(0);
+}
+
+} // namespace
+
 int CellValue(QStringView text)
 {
-    // Nearly every cell is empty, a mark or a class number of one or two
-    // digits, and the checks read every cell on each key press.
-    const auto digit = [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); };
-    if (text.isEmpty())
-        return 0;
-    if (text.size() == 1 && digit(text[0]))
-        return text[0].unicode() - u'0';
-    if (text.size() == 2 && digit(text[0]) && digit(text[1]))
-        return (text[0].unicode() - u'0') * 10 + (text[1].unicode() - u'0');
-    return ParseInteger(text).value_or(0);
+    return QuickCellValue(text);
 }
 
 ColumnValues CellValues(const PageColumn &column)
 {
     ColumnValues values{};
     for (int r = 2; r < kRows; ++r)
-        values[r] = CellValue(column[r]);
+        values[r] = QuickCellValue(column[r]);
     return values;
 }
 
@@ -64,6 +75,15 @@ std::array<bool, kRows> DuplicateFlags(const ColumnValues &values)
         }
     }
     return flags;
+}
+
+ColumnCheck CheckColumn(const PageColumn &column)
+{
+    ColumnCheck check;
+    check.hasSubject = !column[kSubjectRow].isEmpty();
+    check.values = CellValues(column);
+    check.duplicates = DuplicateFlags(check.values);
+    return check;
 }
 
 bool IsOpenCell(const QString &subject, const QString &teacher)

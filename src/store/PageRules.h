@@ -28,6 +28,16 @@ using ColumnValues = std::array<int, kRows>;
 ColumnValues CellValues(const PageColumn &column); // rows 0 and 1 read as 0
 std::array<bool, kRows> DuplicateFlags(const ColumnValues &values);
 
+// What the duplicate and the gap check read of one period column, read once
+// for both: whether it has a subject (row 1), its cells' values and their
+// duplicate flags.
+struct ColumnCheck {
+    bool hasSubject = false;
+    ColumnValues values{};
+    std::array<bool, kRows> duplicates{};
+};
+ColumnCheck CheckColumn(const PageColumn &column);
+
 // A data cell takes clicked entries, palette numbers and marks only when its
 // column has a subject (row 1) and its row a teacher (column 0).
 bool IsOpenCell(const QString &subject, const QString &teacher);

@@ -153,6 +153,7 @@ void GridWidget::Private::resizeCells(int newCols, int newRows)
             s[size_t(r) * newCols + c] = std::move(styles[index(c, r)]);
         }
     texts = std::move(t);
+    ++textRevision;
     styles = std::move(s);
     colW.resize(size_t(newCols), defaultW);
     rowH.resize(size_t(newRows), defaultH);
@@ -302,12 +303,21 @@ QStringView GridWidget::textView(int col, int row) const
     return m_d->valid(col, row) ? QStringView(m_d->texts[m_d->index(col, row)]) : QStringView();
 }
 
+quint64 GridWidget::textRevision() const
+{
+    return m_d->textRevision;
+}
+
 void GridWidget::columnTextViews(int col, int firstRow, std::span<QStringView> out) const
 {
-    for (size_t i = 0; i < out.size(); ++i) {
-        const int row = firstRow + int(i);
-        out[i] = m_d->valid(col, row) ? QStringView(m_d->texts[m_d->index(col, row)]) : QStringView();
-    }
+    std::fill(out.begin(), out.end(), QStringView());
+    if (col < 0 || col >= m_d->cols)
+        return;
+    const qsizetype from = std::max(firstRow, 0);
+    const qsizetype to = std::min(qsizetype(firstRow) + qsizetype(out.size()), qsizetype(m_d->rows));
+    const QString *cell = m_d->texts.data() + from * m_d->cols + col;
+    for (qsizetype row = from; row < to; ++row, cell += m_d->cols)
+        out[size_t(row - firstRow)] = *cell;
 }
 
 void GridWidget::setText(int col, int row, const QString &text)
@@ -315,6 +325,7 @@ void GridWidget::setText(int col, int row, const QString &text)
     if (!m_d->valid(col, row))
         return;
     m_d->texts[m_d->index(col, row)] = text;
+    ++m_d->textRevision;
     if (m_d->editing && m_d->editCell == QPoint(col, row) && m_d->editor->text() != text)
         m_d->setEditorTextQuietly(text);
     viewport()->update();
@@ -323,6 +334,7 @@ void GridWidget::setText(int col, int row, const QString &text)
 void GridWidget::clearTexts()
 {
     std::fill(m_d->texts.begin(), m_d->texts.end(), QString());
+    ++m_d->textRevision;
     if (m_d->editing)
         m_d->setEditorTextQuietly(QString());
     viewport()->update();
@@ -371,6 +383,28 @@ void GridWidget::setHighlight(int col, int row, bool on)
         style->highlight = on;
         viewport()->update();
     }
+}
+
+void GridWidget::setColumnHighlights(int col, int firstRow, std::span<const bool> on)
+{
+    if (col < 0 || col >= m_d->cols)
+        return;
+    const qsizetype from = std::max(firstRow, 0);
+    const qsizetype to = std::min(qsizetype(firstRow) + qsizetype(on.size()), qsizetype(m_d->rows));
+    std::optional<CellStyle> *style = m_d->styles.data() + from * m_d->cols + col;
+    bool changed = false;
+    for (qsizetype row = from; row < to; ++row, style += m_d->cols) {
+        const bool flag = on[size_t(row - firstRow)];
+        if (!*style) {
+            if (!flag)
+                continue;
+            style->emplace();
+        }
+        changed |= (*style)->highlight != flag;
+        (*style)->highlight = flag;
+    }
+    if (changed)
+        viewport()->update();
 }
 
 bool GridWidget::highlight(int col, int row) const

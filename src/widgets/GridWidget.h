@@ -81,12 +81,18 @@ public:
     void columnTextViews(int col, int firstRow, std::span<QStringView> out) const;
     void setText(int col, int row, const QString &text);
     void clearTexts(); // every cell
+    // Changes whenever a cell's text may have changed, by any path (the
+    // in-place editor too): a reader can keep what it computed from the
+    // texts while this stays the same.
+    quint64 textRevision() const;
 
     // --- display
     void setCellStyle(int col, int row, const CellStyle &style);
     void clearCellStyle(int col, int row);
     const CellStyle *cellStyle(int col, int row) const; // nullptr when none
     void setHighlight(int col, int row, bool on); // creates a default style if needed
+    // The same for rows firstRow, firstRow + 1, ... of one column.
+    void setColumnHighlights(int col, int firstRow, std::span<const bool> on);
     bool highlight(int col, int row) const;
     QColor highlightColor() const;               // fuchsia
     // Vertical alignment of non-fixed cells without a style (main grid: top).

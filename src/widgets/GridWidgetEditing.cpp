@@ -31,6 +31,7 @@ void GridWidget::Private::ensureEditor()
         if (cell == text)
             return; // a refused edit reports the old text again
         cell = text;
+        ++textRevision;
         Q_EMIT grid->cellTextEdited(editCell.x(), editCell.y(), text);
     });
 }
@@ -83,6 +84,7 @@ void GridWidget::Private::closeEditor(bool commit, bool refocus)
     editing = false;
     const QPoint c = editCell;
     QString &cell = texts[index(c.x(), c.y())];
+    ++textRevision;
     bool reverted = false;
     if (commit) {
         cell = editor->text();

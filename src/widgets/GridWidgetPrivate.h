@@ -47,6 +47,7 @@ struct GridWidget::Private {
     std::vector<int> colW;
     std::vector<int> rowH;
     std::vector<QString> texts;                  // row-major
+    quint64 textRevision = 0;                    // counts the writes to texts
     std::vector<std::optional<CellStyle>> styles; // row-major
     Qt::Alignment plainVAlign = Qt::AlignVCenter;
     DrawHook hook;

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 using vigilo::CellStyle;
@@ -100,6 +102,9 @@ private Q_SLOTS:
     void editorOpensByKeyAndCancelsWithEsc();
     void editorCommitsWhenFocusLeaves();
     void alwaysShownEditorFollowsPresses();
+    void textRevisionMovesOnEveryWrite();
+    void columnReadsAndHighlightsStayInsideTheGrid_data();
+    void columnReadsAndHighlightsStayInsideTheGrid();
     void accessibleTable();
 };
 
@@ -718,6 +723,94 @@ void GridWidgetTest::alwaysShownEditorFollowsPresses()
     QCOMPARE(g->text(3, 7), QString());
     QCOMPARE(QPoint(g->col(), g->row()), QPoint(3, 7));
     QCOMPARE(committed.at(2), (QList<QVariant>{5, 5}));
+}
+
+void GridWidgetTest::textRevisionMovesOnEveryWrite()
+{
+    // The duplicate check keeps what it read while the revision stays: a
+    // write that does not move it would leave stale highlights.
+    Fixture f;
+    QVERIFY(f.ready());
+    GridWidget *g = f.grid;
+    g->setEditable(true);
+    g->setCurrentCell(2, 3);
+    g->setFocus();
+    quint64 seen = g->textRevision();
+    const auto moved = [&] {
+        const bool changed = g->textRevision() != seen;
+        seen = g->textRevision();
+        return changed;
+    };
+
+    g->setText(2, 3, QStringLiteral("18"));
+    QVERIFY(moved());
+    QTest::keyClick(g, Qt::Key_7, Qt::NoModifier); // typed in place: the cell holds "7" already
+    QCOMPARE(g->text(2, 3), QStringLiteral("7"));
+    QVERIFY(moved());
+    QTest::keyClick(g->editor(), Qt::Key_Escape); // reverted
+    QCOMPARE(g->text(2, 3), QStringLiteral("18"));
+    QVERIFY(moved());
+    QTest::keyClick(g, Qt::Key_F2);
+    QVERIFY(g->isEditing());
+    QTest::keyClicks(g->editor(), QStringLiteral("5"));
+    QVERIFY(moved());
+    QTest::keyClick(g->editor(), Qt::Key_Down); // committed
+    QCOMPARE(g->text(2, 3), QStringLiteral("185"));
+    QVERIFY(moved());
+    g->clearTexts();
+    QVERIFY(moved());
+    g->setRowCount(12);
+    QVERIFY(moved());
+    // Reading moves nothing.
+    std::array<QStringView, 4> views;
+    g->columnTextViews(2, 0, views);
+    QCOMPARE(g->text(2, 3), QString());
+    QVERIFY(!moved());
+}
+
+void GridWidgetTest::columnReadsAndHighlightsStayInsideTheGrid_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("firstRow");
+    QTest::addColumn<QStringList>("expected"); // four rows from firstRow; "-" past the grid
+
+    QTest::newRow("whole column from row 0") << 3 << 0 << QStringList{"r0", "r1", "r2", "r3"};
+    QTest::newRow("last rows and beyond") << 3 << 8 << QStringList{"r8", "r9", "-", "-"};
+    QTest::newRow("starting above the grid") << 3 << -2 << QStringList{"-", "-", "r0", "r1"};
+    QTest::newRow("wholly below the grid") << 3 << 12 << QStringList{"-", "-", "-", "-"};
+    QTest::newRow("column past the grid") << 8 << 0 << QStringList{"-", "-", "-", "-"};
+    QTest::newRow("negative column") << -1 << 0 << QStringList{"-", "-", "-", "-"};
+}
+
+void GridWidgetTest::columnReadsAndHighlightsStayInsideTheGrid()
+{
+    QFETCH(int, col);
+    QFETCH(int, firstRow);
+    QFETCH(QStringList, expected);
+    GridWidget g(8, 10);
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 10; ++r)
+            g.setText(c, r, c == 3 ? QStringLiteral("r%1").arg(r) : QStringLiteral("x"));
+
+    std::array<QStringView, 4> views;
+    views.fill(u"stale");
+    g.columnTextViews(col, firstRow, views);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(views[i].toString(), expected[i] == QLatin1String("-") ? QString() : expected[i]);
+
+    // Highlights go to the same cells and nowhere else.
+    const std::array<bool, 4> on{true, false, true, true};
+    g.setColumnHighlights(col, firstRow, on);
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 10; ++r) {
+            const int i = r - firstRow;
+            const bool expectedOn = c == col && i >= 0 && i < 4 && on[size_t(i)];
+            QCOMPARE(g.highlight(c, r), expectedOn);
+        }
+    // And off again.
+    g.setColumnHighlights(col, firstRow, std::array<bool, 4>{});
+    for (int r = 0; r < 10; ++r)
+        QVERIFY(!g.highlight(std::clamp(col, 0, 7), r));
 }
 
 void GridWidgetTest::accessibleTable()
