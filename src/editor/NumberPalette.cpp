@@ -46,12 +46,30 @@ bool captionFits(const QToolButton *b, const QString &caption)
 NumberPalette::NumberPalette(PageEditor &editor, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_editor(editor), m_ui(std::make_unique<Ui::NumberPalette>())
+      m_editor(editor)
 {
+    // The buttons are built when the palette is first shown or asked for:
+    // until the first click on the grid nobody sees them, and they would
+    // cost the start of the program a good part of its first window.
+    setWindowTitle(m_mode.caption());
+    move(m_editor.model().NumberLeft, m_editor.model().NumberTop);
+}
+
+void NumberPalette::ensureBuilt() const
+{
+    if (!m_ui)
+        const_cast<NumberPalette *>(this)->build();
+}
+
+void NumberPalette::build()
+{
+    m_ui = std::make_unique<Ui::NumberPalette>();
     // The font first: a line edit measures its font as it is built, and a
     // palette is a window of its own, which does not take the main window's.
+    const QPoint place = pos();
     setFont(pGothic(12));
     m_ui->setupUi(this);
+    move(place);
     m_commands = {m_ui->numberButton1, m_ui->numberButton2, m_ui->numberButton3,
                   m_ui->numberButton4, m_ui->numberButton5, m_ui->numberButton6,
                   m_ui->numberButton7, m_ui->numberButton8, m_ui->numberButton9,
@@ -61,7 +79,6 @@ NumberPalette::NumberPalette(PageEditor &editor, QWidget *parent)
     m_captionEditor = m_ui->captionEdit;
     m_modeLabel = m_ui->modeLabel;
     m_modeLabel->setFont(pGothic(12, true));
-    showMode();
 
     auto *commandGroup = new QButtonGroup(this);
     for (int i = 0; i < kCommandButtons; ++i) {
@@ -100,13 +117,27 @@ NumberPalette::NumberPalette(PageEditor &editor, QWidget *parent)
     m_userMarkMenu->addAction(QStringLiteral("文字列"), this, &NumberPalette::startCaptionEdit);
     m_userMarkMenu->addAction(QStringLiteral("削除"), this, &NumberPalette::deleteCaption);
 
-    move(m_editor.model().NumberLeft, m_editor.model().NumberTop);
+    // The mode may have changed before (undo, a grade switch).
+    showMode();
+    if (m_mode.isAutomatic()) {
+        enableAutomaticButtons(classCount());
+        showAutoNumber(0);
+    }
+}
+
+void NumberPalette::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    QWidget::setVisible(visible);
 }
 
 NumberPalette::~NumberPalette() = default;
 
 QString NumberPalette::downMarkCaption() const
 {
+    if (!m_ui)
+        return {}; // never shown: no mark can be down
     for (QToolButton *b : m_marks)
         if (b->isChecked() && !captionOf(b).isEmpty())
             return captionOf(b);
@@ -115,11 +146,13 @@ QString NumberPalette::downMarkCaption() const
 
 QPushButton *NumberPalette::commandButton(int i) const
 {
+    ensureBuilt();
     return m_commands.at(checkRange(i, 0, kCommandButtons - 1));
 }
 
 QToolButton *NumberPalette::markButton(int i) const
 {
+    ensureBuilt();
     return m_marks.at(checkRange(i, 0, kMarkButtons - 1));
 }
 
@@ -131,7 +164,7 @@ int NumberPalette::classCount() const
 void NumberPalette::setUnderlined(int number, bool on)
 {
     // Counters above nine have no button to show them.
-    if (number < 1 || number > kNumberButtons)
+    if (number < 1 || number > kNumberButtons || !m_ui)
         return;
     QFont f = pGothic(12, true);
     f.setUnderline(on);
@@ -169,6 +202,8 @@ void NumberPalette::showMode()
     // A window this narrow shows no caption text in its title bar: the strip
     // at its foot says the mode again.
     setWindowTitle(m_mode.caption());
+    if (!m_ui)
+        return;
     m_modeLabel->setText(m_mode.caption());
     // Automatic entry writes on every click: it stands out.
     QPalette colours = palette();
@@ -192,12 +227,16 @@ void NumberPalette::setManualMode()
         setUnderlined(i, false);
     m_mode.setManual();
     showMode();
+    if (!m_ui)
+        return;
     for (QPushButton *b : m_commands)
         b->setEnabled(true);
 }
 
 void NumberPalette::enableAutomaticButtons(int classCount)
 {
+    if (!m_ui)
+        return;
     for (int i = 0; i < kNumberButtons; ++i)
         m_commands[FirstNumberButton + i]->setEnabled(i < classCount);
     // "自動" and "削除" rest in automatic mode whatever the class count.
@@ -243,6 +282,8 @@ void NumberPalette::gradeChanged()
 
 void NumberPalette::releaseMarks()
 {
+    if (!m_ui)
+        return;
     for (QToolButton *b : m_marks)
         b->setChecked(false);
 }
@@ -376,6 +417,9 @@ void NumberPalette::storeIntoModel()
     Model &model = m_editor.model();
     model.NumberLeft = pos().x();
     model.NumberTop = pos().y();
+    // Never shown: the captions are still the model's own.
+    if (!m_ui)
+        return;
     for (int i = kFirstUserMark; i < kMarkButtons; ++i)
         model.UserMarkTexts[i - kFirstUserMark] = captionOf(m_marks[i]);
 }

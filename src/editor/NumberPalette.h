@@ -37,7 +37,8 @@ public:
     static constexpr int kFirstUserMark = 3;
 
     // Placed at (NumberLeft, NumberTop) with the user captions of the model;
-    // stays hidden until the first grid click shows it.
+    // stays hidden until the first grid click shows it. Its buttons are
+    // built then, or when one of them is asked for.
     NumberPalette(PageEditor &editor, QWidget *parent);
     ~NumberPalette() override;
 
@@ -75,12 +76,27 @@ public:
     // --- the buttons, for whoever drives the palette from outside
     QPushButton *commandButton(int i) const;
     QToolButton *markButton(int i) const;
-    QLineEdit *captionEditor() const { return m_captionEditor; }
+    QLineEdit *captionEditor() const
+    {
+        ensureBuilt();
+        return m_captionEditor;
+    }
     // The mode, shown inside the palette as well as in its caption.
-    QLabel *modeLabel() const { return m_modeLabel; }
+    QLabel *modeLabel() const
+    {
+        ensureBuilt();
+        return m_modeLabel;
+    }
     // Said beside the caption editor while its text is wider than the button.
     static QString captionTooWideNotice();
-    QMenu *userMarkMenu() const { return m_userMarkMenu; }
+    QMenu *userMarkMenu() const
+    {
+        ensureBuilt();
+        return m_userMarkMenu;
+    }
+    bool isBuilt() const { return m_ui != nullptr; }
+
+    void setVisible(bool visible) override; // builds the buttons first
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -88,6 +104,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void ensureBuilt() const;
+    void build();
     void runCommand(int id);
     void pressMark(int id);
     void notePressOnMark(int id, Qt::MouseButton button, const QPoint &globalPos);
@@ -106,7 +124,7 @@ private:
     int classCount() const;
 
     PageEditor &m_editor;
-    std::unique_ptr<Ui::NumberPalette> m_ui; // the form: NumberPalette.ui
+    std::unique_ptr<Ui::NumberPalette> m_ui; // the form: NumberPalette.ui; built on first use
     EntryMode m_mode;
     int m_rightClickedMark = -1;  // mark button last pressed with the right button
     int m_editedMark = -1;        // mark whose caption the caption editor is editing

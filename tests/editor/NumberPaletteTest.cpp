@@ -68,6 +68,8 @@ private Q_SLOTS:
     void closeStoresAndNextPaletteReads();
     void gradeChange_data();
     void gradeChange();
+    void neverShownPaletteKeepsWhatTheModelHolds();
+    void modeSetBeforeFirstShowIsShown();
     void captionShownInside_data();
     void captionShownInside();
     void wideCaptionShownWhole_data();
@@ -458,6 +460,51 @@ void NumberPaletteTest::gradeChange()
     for (int i = 0; i < NumberPalette::kNumberButtons; ++i)
         QVERIFY2(f.number->commandButton(i)->isEnabled() == (i < enabledNumbers), qPrintable(QString::number(i)));
     QCOMPARE(f.messenger.beeps, 0);
+}
+
+void NumberPaletteTest::neverShownPaletteKeepsWhatTheModelHolds()
+{
+    // The buttons are built on first use; a run that never shows the palette
+    // must still write back the captions and the place the settings gave.
+    const std::array<QString, 3> captions{QStringLiteral("休"), QString(), QStringLiteral("済")};
+    EditorFixture f(4, captions);
+    QVERIFY(f.ready);
+    QVERIFY(!f.number->isBuilt());
+
+    f.number->recordIntoModel();
+    f.number->closePalette();
+    QVERIFY(!f.number->isBuilt());
+    QCOMPARE(f.model.UserMarkTexts, captions);
+    QCOMPARE(f.model.NumberLeft, 700);
+    QCOMPARE(f.model.NumberTop, 40);
+    // The first click on a teacher's cell shows it, built then.
+    f.click(2, 5);
+    QCOMPARE(f.cell(2, 5), QString());
+    QVERIFY(f.number->isVisible());
+}
+
+void NumberPaletteTest::modeSetBeforeFirstShowIsShown()
+{
+    // Undo can put an automatic counter back before the palette was ever shown.
+    EditorFixture f(5);
+    QVERIFY(f.ready);
+    vigilo::EntryMode mode;
+    QVERIFY(mode.setAutomatic(5));
+    mode.advance(5);
+    mode.advance(5);
+    f.number->restoreEntryMode(mode);
+    QVERIFY(!f.number->isBuilt());
+    QCOMPARE(f.number->windowTitle(), QStringLiteral("自動"));
+
+    f.number->show();
+    QCOMPARE(f.number->windowTitle(), QStringLiteral("自動"));
+    QCOMPARE(f.number->modeLabel()->text(), QStringLiteral("自動"));
+    QCOMPARE(f.underlined(), 3);
+    for (int i = 0; i < NumberPalette::kNumberButtons; ++i)
+        QVERIFY2(f.number->commandButton(i)->isEnabled() == (i < 5), qPrintable(QString::number(i)));
+    QVERIFY(!f.number->commandButton(NumberPalette::AutomaticButton)->isEnabled());
+    QVERIFY(!f.number->commandButton(NumberPalette::DeleteButton)->isEnabled());
+    QCOMPARE(f.number->pos(), QPoint(700, 40));
 }
 
 void NumberPaletteTest::captionShownInside_data()
