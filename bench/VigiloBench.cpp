@@ -123,6 +123,7 @@ void copyFolder(const QString &from, const QString &to)
 struct ProcessRun {
     double microseconds = 0;
     long peakKiB = 0;
+    double cpuMicroseconds = 0; // user + system: what a slow neighbour does not stretch
 };
 
 ProcessRun runProcess(const QString &program, const QStringList &args)
@@ -154,7 +155,9 @@ ProcessRun runProcess(const QString &program, const QStringList &args)
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         qFatal("%s ended with status %d", argv[0], status);
-    return {std::chrono::duration<double, std::micro>(Clock::now() - t0).count(), usage.ru_maxrss};
+    const auto cpu = [](const timeval &t) { return double(t.tv_sec) * 1e6 + double(t.tv_usec); };
+    return {std::chrono::duration<double, std::micro>(Clock::now() - t0).count(), usage.ru_maxrss,
+            cpu(usage.ru_utime) + cpu(usage.ru_stime)};
 }
 
 // --- the window
@@ -331,7 +334,7 @@ int main(int argc, char **argv)
         const auto startMinimal = [&] { return runProcess(minimal, {}); };
         startVigilo(); // page cache and font cache warm for both
         startMinimal();
-        std::vector<double> pt, ft, pm, fm;
+        std::vector<double> pt, ft, pm, fm, pc, fc;
         for (int i = 0; i < starts; ++i) {
             ProcessRun p, f;
             if (i % 2) {
@@ -345,11 +348,17 @@ int main(int argc, char **argv)
             ft.push_back(f.microseconds);
             pm.push_back(p.peakKiB);
             fm.push_back(f.peakKiB);
+            pc.push_back(p.cpuMicroseconds);
+            fc.push_back(f.cpuMicroseconds);
         }
-        const double t = median(pt), tf = median(ft), m = median(pm), mf = median(fm);
+        const double t = median(pt), tf = median(ft), m = median(pm), mf = median(fm), c = median(pc),
+                     cf = median(fc);
         rows.push_back({QStringLiteral("start-up to the painted window (whole process)"),
                         us(tf) + QStringLiteral(" minimal table"), us(t), ratioText(t / tf),
                         QStringLiteral("≤ 1.2×"), yesNo(t / tf <= 1.2)});
+        rows.push_back({QStringLiteral("start-up, CPU time of the process (user + system)"),
+                        us(cf) + QStringLiteral(" minimal table"), us(c), ratioText(c / cf), QStringLiteral("—"),
+                        QStringLiteral("—")});
         rows.push_back({QStringLiteral("peak memory at the painted window"),
                         QString::number(mf / 1024, 'f', 1) + QStringLiteral(" MiB minimal table"),
                         QString::number(m / 1024, 'f', 1) + QStringLiteral(" MiB"), ratioText(m / mf),
