@@ -410,8 +410,8 @@ int main(int argc, char **argv)
                 window->pages().checkDuplicates();
             },
             [] {});
-        rows.push_back({QStringLiteral("duplicate check of a full page after a key (with highlights)"), QStringLiteral("—"),
-                        us(dup.program), QStringLiteral("—"), QStringLiteral("< 10 µs"), yesNo(dup.program < 10)});
+        rows.push_back({QStringLiteral("duplicate check of a full page after a key (with highlights)"),
+                        QStringLiteral("—"), us(dup.program), QStringLiteral("—"), QStringLiteral("< 10 µs"), yesNo(dup.program < 10)});
 
         // Floor: read the next grade's bytes, write the old grade's through a
         // safe save (flushed to the disk, renamed).
