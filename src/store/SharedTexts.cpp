@@ -2,6 +2,7 @@
 
 #include <QMutex>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -16,6 +17,28 @@ constexpr qsizetype kLongestShared = 32;
 // enough that a file of random fields cannot make the table a burden.
 constexpr size_t kMostCharacters = size_t(1) << 20;
 constexpr size_t kBlockCharacters = 16384;
+
+// The commonest fields by far, a class number or an ASCII mark, need no
+// table at all: their characters sit in these, made at compile time.
+constexpr std::array<char16_t, 128> kAsciiCharacters = [] {
+    std::array<char16_t, 128> chars{};
+    for (int i = 0; i < 128; ++i)
+        chars[size_t(i)] = char16_t(i);
+    return chars;
+}();
+constexpr std::array<char16_t, 200> kTwoDigits = [] { // "00", "01", ... "99"
+    std::array<char16_t, 200> chars{};
+    for (int n = 0; n < 100; ++n) {
+        chars[size_t(2 * n)] = char16_t(u'0' + n / 10);
+        chars[size_t(2 * n + 1)] = char16_t(u'0' + n % 10);
+    }
+    return chars;
+}();
+
+QString rawText(const char16_t *chars, qsizetype size)
+{
+    return QString::fromRawData(reinterpret_cast<const QChar *>(chars), size);
+}
 
 size_t hashOf(QStringView text)
 {
@@ -126,6 +149,12 @@ QString SharedTexts::text(QStringView field)
 {
     if (field.isEmpty())
         return QString();
+    const char16_t *u = reinterpret_cast<const char16_t *>(field.utf16());
+    if (field.size() == 1 && u[0] < kAsciiCharacters.size())
+        return rawText(&kAsciiCharacters[u[0]], 1);
+    const auto digit = [](char16_t ch) { return ch >= u'0' && ch <= u'9'; };
+    if (field.size() == 2 && digit(u[0]) && digit(u[1]))
+        return rawText(&kTwoDigits[size_t(2 * ((u[0] - u'0') * 10 + (u[1] - u'0')))], 2);
     if (field.size() > kLongestShared)
         return field.toString();
     return table().text(field);

@@ -22,6 +22,12 @@ void SharedTextsTest::givesBackTheField_data()
     QTest::addColumn<QString>("field");
     QTest::newRow("empty") << QString();
     QTest::newRow("class number") << QStringLiteral("12");
+    QTest::newRow("class number with a zero") << QStringLiteral("07");
+    QTest::newRow("one digit") << QStringLiteral("7");
+    QTest::newRow("one ASCII mark") << QStringLiteral("*");
+    QTest::newRow("last ASCII character") << QStringLiteral("\x7f");
+    QTest::newRow("two ASCII, not digits") << QStringLiteral("1a");
+    QTest::newRow("three digits") << QStringLiteral("120");
     QTest::newRow("mark") << QStringLiteral("☆");
     QTest::newRow("surrogate pair") << QStringLiteral("𠮷田");
     QTest::newRow("32 characters, shared") << QString(32, QChar(u'髙'));
@@ -54,6 +60,13 @@ void SharedTextsTest::changingOneCellLeavesTheOthers()
     QCOMPARE(a, QStringLiteral("代欠"));
     QCOMPARE(b, QStringLiteral("補"));
     QCOMPARE(texts.text(u"補"), QStringLiteral("補"));
+
+    // The same for the fixed texts of class numbers.
+    QString c = texts.text(u"12");
+    c[1] = QLatin1Char('3');
+    QCOMPARE(c, QStringLiteral("13"));
+    QCOMPARE(texts.text(u"12"), QStringLiteral("12"));
+    QCOMPARE(texts.text(u"1"), QStringLiteral("1"));
 }
 
 void SharedTextsTest::textsOutliveTheReaderAndTheTableGrowing()
