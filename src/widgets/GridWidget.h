@@ -77,7 +77,7 @@ public:
     // valid until the cell changes.
     QStringView textView(int col, int row) const;
     // Rows firstRow, firstRow + 1, ... of one column as views, one per
-    // element of out; rows past the grid give empty views.
+    // element of out; cells outside the grid give empty views.
     void columnTextViews(int col, int firstRow, std::span<QStringView> out) const;
     void setText(int col, int row, const QString &text);
     void clearTexts(); // every cell
