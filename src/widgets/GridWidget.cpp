@@ -315,6 +315,8 @@ void GridWidget::columnTextViews(int col, int firstRow, std::span<QStringView> o
         return;
     const qsizetype from = std::max(firstRow, 0);
     const qsizetype to = std::min(qsizetype(firstRow) + qsizetype(out.size()), qsizetype(m_d->rows));
+    if (from >= to)
+        return; // no pointer into the cells is formed for rows they do not have
     const QString *cell = m_d->texts.data() + from * m_d->cols + col;
     for (qsizetype row = from; row < to; ++row, cell += m_d->cols)
         out[size_t(row - firstRow)] = *cell;
@@ -391,6 +393,8 @@ void GridWidget::setColumnHighlights(int col, int firstRow, std::span<const bool
         return;
     const qsizetype from = std::max(firstRow, 0);
     const qsizetype to = std::min(qsizetype(firstRow) + qsizetype(on.size()), qsizetype(m_d->rows));
+    if (from >= to)
+        return;
     std::optional<CellStyle> *style = m_d->styles.data() + from * m_d->cols + col;
     bool changed = false;
     for (qsizetype row = from; row < to; ++row, style += m_d->cols) {

@@ -770,26 +770,30 @@ void GridWidgetTest::textRevisionMovesOnEveryWrite()
 
 void GridWidgetTest::columnReadsAndHighlightsStayInsideTheGrid_data()
 {
+    QTest::addColumn<int>("rows");
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("firstRow");
     QTest::addColumn<QStringList>("expected"); // four rows from firstRow; "-" past the grid
 
-    QTest::newRow("whole column from row 0") << 3 << 0 << QStringList{"r0", "r1", "r2", "r3"};
-    QTest::newRow("last rows and beyond") << 3 << 8 << QStringList{"r8", "r9", "-", "-"};
-    QTest::newRow("starting above the grid") << 3 << -2 << QStringList{"-", "-", "r0", "r1"};
-    QTest::newRow("wholly below the grid") << 3 << 12 << QStringList{"-", "-", "-", "-"};
-    QTest::newRow("column past the grid") << 8 << 0 << QStringList{"-", "-", "-", "-"};
-    QTest::newRow("negative column") << -1 << 0 << QStringList{"-", "-", "-", "-"};
+    const QStringList none{"-", "-", "-", "-"};
+    QTest::newRow("whole column from row 0") << 10 << 3 << 0 << QStringList{"r0", "r1", "r2", "r3"};
+    QTest::newRow("last rows and beyond") << 10 << 3 << 8 << QStringList{"r8", "r9", "-", "-"};
+    QTest::newRow("starting above the grid") << 10 << 3 << -2 << QStringList{"-", "-", "r0", "r1"};
+    QTest::newRow("wholly below the grid") << 10 << 3 << 12 << none;
+    QTest::newRow("column past the grid") << 10 << 8 << 0 << none;
+    QTest::newRow("negative column") << 10 << -1 << 0 << none;
+    QTest::newRow("grid without rows") << 0 << 3 << 0 << none;
 }
 
 void GridWidgetTest::columnReadsAndHighlightsStayInsideTheGrid()
 {
+    QFETCH(int, rows);
     QFETCH(int, col);
     QFETCH(int, firstRow);
     QFETCH(QStringList, expected);
-    GridWidget g(8, 10);
+    GridWidget g(8, rows);
     for (int c = 0; c < 8; ++c)
-        for (int r = 0; r < 10; ++r)
+        for (int r = 0; r < rows; ++r)
             g.setText(c, r, c == 3 ? QStringLiteral("r%1").arg(r) : QStringLiteral("x"));
 
     std::array<QStringView, 4> views;
@@ -802,14 +806,14 @@ void GridWidgetTest::columnReadsAndHighlightsStayInsideTheGrid()
     const std::array<bool, 4> on{true, false, true, true};
     g.setColumnHighlights(col, firstRow, on);
     for (int c = 0; c < 8; ++c)
-        for (int r = 0; r < 10; ++r) {
+        for (int r = 0; r < rows; ++r) {
             const int i = r - firstRow;
             const bool expectedOn = c == col && i >= 0 && i < 4 && on[size_t(i)];
             QCOMPARE(g.highlight(c, r), expectedOn);
         }
     // And off again.
     g.setColumnHighlights(col, firstRow, std::array<bool, 4>{});
-    for (int r = 0; r < 10; ++r)
+    for (int r = 0; r < rows; ++r)
         QVERIFY(!g.highlight(std::clamp(col, 0, 7), r));
 }
 
