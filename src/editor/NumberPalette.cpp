@@ -51,7 +51,7 @@ NumberPalette::NumberPalette(PageEditor &editor, QWidget *parent)
     // The buttons are built when the palette is first shown or asked for:
     // until the first click on the grid nobody sees them, and they would
     // cost the start of the program a good part of its first window.
-    setWindowTitle(m_mode.caption());
+    showMode();
     move(m_editor.model().NumberLeft, m_editor.model().NumberTop);
 }
 

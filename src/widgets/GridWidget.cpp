@@ -311,15 +311,9 @@ quint64 GridWidget::textRevision() const
 void GridWidget::columnTextViews(int col, int firstRow, std::span<QStringView> out) const
 {
     std::fill(out.begin(), out.end(), QStringView());
-    if (col < 0 || col >= m_d->cols)
-        return;
-    const qsizetype from = std::max(firstRow, 0);
-    const qsizetype to = std::min(qsizetype(firstRow) + qsizetype(out.size()), qsizetype(m_d->rows));
-    if (from >= to)
-        return; // no pointer into the cells is formed for rows they do not have
-    const QString *cell = m_d->texts.data() + from * m_d->cols + col;
-    for (qsizetype row = from; row < to; ++row, cell += m_d->cols)
-        out[size_t(row - firstRow)] = *cell;
+    const auto [first, end] = m_d->rowsInside(col, firstRow, out.size());
+    for (qsizetype row = first; row < end; ++row)
+        out[size_t(row - firstRow)] = m_d->texts[size_t(m_d->index(col, int(row)))];
 }
 
 void GridWidget::setText(int col, int row, const QString &text)
@@ -389,23 +383,18 @@ void GridWidget::setHighlight(int col, int row, bool on)
 
 void GridWidget::setColumnHighlights(int col, int firstRow, std::span<const bool> on)
 {
-    if (col < 0 || col >= m_d->cols)
-        return;
-    const qsizetype from = std::max(firstRow, 0);
-    const qsizetype to = std::min(qsizetype(firstRow) + qsizetype(on.size()), qsizetype(m_d->rows));
-    if (from >= to)
-        return;
-    std::optional<CellStyle> *style = m_d->styles.data() + from * m_d->cols + col;
+    const auto [first, end] = m_d->rowsInside(col, firstRow, on.size());
     bool changed = false;
-    for (qsizetype row = from; row < to; ++row, style += m_d->cols) {
+    for (qsizetype row = first; row < end; ++row) {
         const bool flag = on[size_t(row - firstRow)];
-        if (!*style) {
+        auto &style = m_d->styles[size_t(m_d->index(col, int(row)))];
+        if (!style) {
             if (!flag)
                 continue;
-            style->emplace();
+            style.emplace();
         }
-        changed |= (*style)->highlight != flag;
-        (*style)->highlight = flag;
+        changed |= style->highlight != flag;
+        style->highlight = flag;
     }
     if (changed)
         viewport()->update();

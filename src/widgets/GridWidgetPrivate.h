@@ -14,7 +14,9 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vigilo {
@@ -81,6 +83,16 @@ struct GridWidget::Private {
     bool isFixed(int c, int r) const { return c < fixedCols || r < fixedRows; }
     bool selectable(int c, int r) const { return valid(c, r) && !isFixed(c, r); }
     qsizetype index(int c, int r) const { return qsizetype(r) * cols + c; }
+    // The rows firstRow .. firstRow + count - 1 of column c that the grid
+    // has, as [first, end); empty when the column or all of them lie outside.
+    std::pair<qsizetype, qsizetype> rowsInside(int c, int firstRow, size_t count) const
+    {
+        if (c < 0 || c >= cols)
+            return {0, 0};
+        const qsizetype first = std::max(firstRow, 0);
+        const qsizetype end = std::min(qsizetype(firstRow) + qsizetype(count), qsizetype(rows));
+        return {first, std::max(first, end)};
+    }
     int leftCol() const { return fixedCols + grid->horizontalScrollBar()->value(); }
     int topRow() const { return fixedRows + grid->verticalScrollBar()->value(); }
 
