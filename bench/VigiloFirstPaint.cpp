@@ -18,7 +18,6 @@ int main(int argc, char **argv)
         return 2;
     vigilo::bench::FirstPaintExit exit([](QWidget *w) { return qobject_cast<vigilo::MainWindow *>(w) != nullptr; });
     vigilo::BoxMessenger messenger;
-    app.setMessenger(&messenger);
     // The program looks for its files beside its own path.
     const QString programPath = QDir(args.at(1)).filePath(QStringLiteral("vigilo"));
     return vigilo::RunProgram(app, messenger, programPath, {}, vigilo::bench::kBenchToday);

@@ -10,7 +10,6 @@ int main(int argc, char **argv)
         return *exitCode;
     vigilo::VigiloApplication app(argc, argv);
     vigilo::BoxMessenger messenger;
-    app.setMessenger(&messenger);
     const QString program = QApplication::applicationFilePath();
     return vigilo::RunProgram(app, messenger, program, vigilo::dataPlaceTeller(messenger, program));
 }

@@ -52,10 +52,17 @@ CoverageCheckWindow::CoverageCheckWindow(PageEditor &editor, QWidget *parent)
         if (item)
             Q_EMIT periodChosen(item->data(0, kPageRole).toInt(), item->data(0, kColumnRole).toInt());
     });
-    connect(&m_editor, &PageEditor::columnsChanged, this, [this] {
+    // Any change to the document, on any page: the list follows it.
+    const auto follow = [this] {
         if (isVisible())
             refresh();
-    });
+    };
+    const SchoolYearDocument &doc = m_editor.document();
+    connect(&doc, &SchoolYearDocument::cellsChanged, this, follow);
+    connect(&doc, &SchoolYearDocument::pageChanged, this, follow);
+    connect(&doc, &SchoolYearDocument::pagesChanged, this, follow);
+    connect(&doc, &SchoolYearDocument::masterDataChanged, this, follow);
+    connect(&m_editor, &PageEditor::gradeChanged, this, follow);
     resize(kInitialWidth, kInitialHeight);
 }
 
@@ -67,12 +74,9 @@ void CoverageCheckWindow::showEvent(QShowEvent *event)
 
 void CoverageCheckWindow::refresh()
 {
-    const Model &model = m_editor.model();
-    PageGrid shown;
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c)
-            shown[r][c] = m_editor.grid().text(c, r);
-    const auto problems = ListCoverageProblems(model, shown);
+    const SchoolYearDocument &doc = m_editor.document();
+    const int grade = m_editor.grade();
+    const auto problems = ListCoverageProblems(doc, grade);
 
     // Keep the teacher's place in the list while it is rebuilt after an edit.
     int keptPage = -1;
@@ -85,7 +89,7 @@ void CoverageCheckWindow::refresh()
     QTreeWidgetItem *toSelect = nullptr;
     for (const CoverageProblem &problem : problems) {
         auto *item = new QTreeWidgetItem(m_list);
-        item->setText(PageField, model.PageNames.value(problem.page));
+        item->setText(PageField, doc.page(grade, problem.page).name);
         item->setText(DateField, problem.date);
         item->setText(PeriodField, problem.place.day > 0 ? QStringLiteral("%1日目 %2時限")
                                                                  .arg(problem.place.day)
@@ -103,7 +107,6 @@ void CoverageCheckWindow::refresh()
     if (toSelect)
         m_list->setCurrentItem(toSelect);
 
-    const int grade = model.CurrentGrade;
     if (problems.empty())
         m_summary->setText(QStringLiteral("%1年: 未配置・重複のクラスはありません。すべての時限に全クラスの監督がいます。")
                                .arg(grade));

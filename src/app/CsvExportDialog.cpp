@@ -1,7 +1,7 @@
 #include "app/CsvExportDialog.h"
 
 #include "store/FileAccess.h"
-#include "store/Model.h"
+#include "store/Limits.h"
 #include "widgets/Messenger.h"
 #include "widgets/UiFont.h"
 #include "widgets/WindowFrame.h"
@@ -44,8 +44,9 @@ QGroupBox *choiceBox(QWidget *parent, const QString &title, QRadioButton *&first
 
 } // namespace
 
-CsvExportDialog::CsvExportDialog(const Model &model, Messenger &messenger, QWidget *parent)
-    : QDialog(parent), m_model(model), m_messenger(messenger), m_choosePath(chooseWithDialog)
+CsvExportDialog::CsvExportDialog(const SchoolYearDocument &doc, const YearFiles &files, int grade, int page,
+                                 Messenger &messenger, QWidget *parent)
+    : QDialog(parent), m_doc(doc), m_files(files), m_grade(grade), m_page(page), m_messenger(messenger), m_choosePath(chooseWithDialog)
 {
     setWindowTitle(QStringLiteral("CSV に書き出す"));
     useDialogButtons(this);
@@ -70,8 +71,8 @@ CsvExportDialog::CsvExportDialog(const Model &model, Messenger &messenger, QWidg
 
 QString CsvExportDialog::suggestedPath() const
 {
-    const QString what = m_allPages->isChecked() ? QStringLiteral("全ページ") : m_model.PageNames.value(m_model.CurrentPage);
-    QString name = QStringLiteral("%1_%2年_%3").arg(m_model.YearBaseName).arg(m_model.CurrentGrade).arg(what);
+    const QString what = m_allPages->isChecked() ? QStringLiteral("全ページ") : m_doc.page(m_grade, m_page).name;
+    QString name = QStringLiteral("%1_%2年_%3").arg(m_doc.baseName()).arg(m_grade).arg(what);
     // Characters that no file name on Windows may hold.
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]"));
     name.replace(unsafe, QStringLiteral("_"));
@@ -82,7 +83,8 @@ QString CsvExportDialog::suggestedPath() const
 void CsvExportDialog::exportTable()
 {
     QStringList unreadable;
-    const auto pages = PagesInScope(m_model, m_allPages->isChecked() ? PageScope::CurrentGrade : PageScope::CurrentPage,
+    const auto pages = PagesInScope(m_doc, m_files, m_grade, m_page,
+                                    m_allPages->isChecked() ? PageScope::CurrentGrade : PageScope::CurrentPage,
                                     unreadable);
     const QString text = CsvText(m_allPages->isChecked() ? PagesTable(pages) : PageTable(pages.front()));
     const auto encoding = m_shiftJis->isChecked() ? CsvEncoding::ShiftJis : CsvEncoding::Utf8WithBom;

@@ -12,11 +12,10 @@ class QRadioButton;
 namespace vigilo {
 
 class Messenger;
-class Model;
 
 // "CSV に書き出す": the current page or all pages of the grade as a table
 // for a spreadsheet, in UTF-8 with BOM (Excel) or Shift-JIS. The pages are
-// read from the model, so the caller stores the grid first.
+// read from the document.
 class CsvExportDialog : public QDialog {
     Q_OBJECT
 public:
@@ -24,7 +23,8 @@ public:
     // cancels. The default shows a save dialog; tests put their own.
     using PathChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
 
-    CsvExportDialog(const Model &model, Messenger &messenger, QWidget *parent = nullptr);
+    CsvExportDialog(const SchoolYearDocument &doc, const YearFiles &files, int grade, int page,
+                    Messenger &messenger, QWidget *parent = nullptr);
 
     void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
 
@@ -38,7 +38,10 @@ public:
     void exportTable();
 
 private:
-    const Model &m_model;
+    const SchoolYearDocument &m_doc;
+    const YearFiles &m_files;
+    int m_grade;
+    int m_page;
     Messenger &m_messenger;
     PathChooser m_choosePath;
     QRadioButton *m_allPages = nullptr;

@@ -35,8 +35,9 @@ void tellDataPlace(const AppPaths &paths, const QString &programFilePath, Messen
 std::function<void(MainWindow &)> dataPlaceTeller(Messenger &messenger, const QString &programFilePath)
 {
     return [&messenger, programFilePath](MainWindow &window) {
-        const Model &m = window.pages().model();
-        tellDataPlace(AppPaths{m.DataDir, m.SettingsPath, {}}, programFilePath, messenger, &window);
+        const PageEditor &pages = window.pages();
+        tellDataPlace(AppPaths{pages.files().dataDir(), pages.settings().path, {}}, programFilePath, messenger,
+                      &window);
     };
 }
 

@@ -95,10 +95,16 @@ DutyCountWindow::DutyCountWindow(PageEditor &editor, QWidget *parent)
     connect(m_copy, &QPushButton::clicked, this, &DutyCountWindow::copyTable);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
-    connect(&m_editor, &PageEditor::columnsChanged, this, [this] {
+    const auto follow = [this] {
         if (isVisible())
             refresh();
-    });
+    };
+    const SchoolYearDocument &doc = m_editor.document();
+    connect(&doc, &SchoolYearDocument::cellsChanged, this, follow);
+    connect(&doc, &SchoolYearDocument::pageChanged, this, follow);
+    connect(&doc, &SchoolYearDocument::pagesChanged, this, follow);
+    connect(&doc, &SchoolYearDocument::masterDataChanged, this, follow);
+    connect(&m_editor, &PageEditor::gradeChanged, this, follow);
     resize(kInitialWidth, kInitialHeight);
 }
 
@@ -110,30 +116,21 @@ void DutyCountWindow::showEvent(QShowEvent *event)
 
 std::array<std::vector<TeacherDuties>, kGrades> DutyCountWindow::countAllGrades(QStringList &unreadable) const
 {
-    const Model &model = m_editor.model();
+    const SchoolYearDocument &doc = m_editor.document();
+    const YearFiles &files = m_editor.files();
     std::array<std::vector<TeacherDuties>, kGrades> grades;
     for (int g = 1; g <= kGrades; ++g) {
-        if (g == model.CurrentGrade) {
-            // The grid is the working copy of the shown page.
-            auto pages = std::make_unique<std::array<PageGrid, kMaxPages>>(model.PageCells);
-            for (int r = 0; r < kRows; ++r)
-                for (int c = 0; c < kCols; ++c)
-                    (*pages)[model.CurrentPage][r][c] = m_editor.grid().text(c, r);
-            grades[g - 1] = CountGradeDuties(*pages, model.pageCount(), model.classCount(g));
-            continue;
-        }
-        // The other grades are on disk; read them without touching the model.
-        auto other = std::make_unique<Model>();
-        other->DataDir = model.DataDir;
-        other->YearBaseName = model.YearBaseName;
-        try {
-            if (LoadPages(*other, g) == PagesLoad::NotFound)
+        if (g != m_editor.grade()) {
+            // A grade never planned has nothing to count; one read only in
+            // part would count wrong.
+            if (!files.hasPageFile(g))
                 continue;
-        } catch (const VigiloError &) {
-            unreadable << QFileInfo(model.pagePath(g)).fileName();
-            continue;
+            if (files.isUnwritable(pageFileOf(g))) {
+                unreadable << files.pageFileName(g);
+                continue;
+            }
         }
-        grades[g - 1] = CountGradeDuties(other->PageCells, other->pageCount(), model.classCount(g));
+        grades[g - 1] = CountGradeDuties(doc.pages(g), doc.classCount(g));
     }
     AddSchoolTotals(grades);
     return grades;
@@ -141,16 +138,17 @@ std::array<std::vector<TeacherDuties>, kGrades> DutyCountWindow::countAllGrades(
 
 void DutyCountWindow::refresh()
 {
-    const Model &model = m_editor.model();
+    const SchoolYearDocument &doc = m_editor.document();
+    const int grade = m_editor.grade();
     QStringList unreadable;
     const auto grades = countAllGrades(unreadable);
-    const std::vector<TeacherDuties> &teachers = grades[model.CurrentGrade - 1];
+    const std::vector<TeacherDuties> &teachers = grades[grade - 1];
     const QStringList marks = MarksOf(teachers);
-    const int pages = model.pageCount();
+    const int pages = doc.pageCount(grade);
 
     QStringList headers{QStringLiteral("教師名")};
     for (int p = 0; p < pages; ++p)
-        headers << model.PageNames.value(p);
+        headers << doc.page(grade, p).name;
     headers << QStringLiteral("学年計") << QStringLiteral("全学年計");
     headers += marks;
     const int countColumns = pages + 2; // pages, grade total, school total
@@ -164,7 +162,7 @@ void DutyCountWindow::refresh()
         m_spread->setColumnWidth(c, m_table->columnWidth(c));
 
     QString note = QStringLiteral("%1年 %2名・%3ページ。監督はクラス番号の入ったセル、全学年計は同じ名前の先生を三学年分合わせた回数です。")
-                       .arg(model.CurrentGrade)
+                       .arg(grade)
                        .arg(teachers.size())
                        .arg(pages);
     if (!unreadable.isEmpty())

@@ -10,7 +10,6 @@
 #include "store/FileAccess.h"
 #include "editor/GridInput.h"
 #include "widgets/GridWidget.h"
-#include "store/ModelReset.h"
 #include "store/SchoolYear.h"
 #include "store/TextFields.h"
 #include "widgets/Messenger.h"
@@ -62,9 +61,9 @@ constexpr int kDayLabelStripHeight = 16;
 
 } // namespace
 
-MainWindow::MainWindow(Model &model, const AppPaths &paths, Messenger &messenger, const QDate &today,
-                       QWidget *parent)
-    : QMainWindow(parent), m_model(model), m_messenger(messenger), m_helpPath(paths.helpPath), m_paths(paths)
+MainWindow::MainWindow(const AppPaths &paths, Messenger &messenger, const QDate &today, QWidget *parent)
+    : QMainWindow(parent), m_messenger(messenger), m_doc(std::make_unique<SchoolYearDocument>(SchoolYearFor(today))),
+      m_helpPath(paths.helpPath), m_paths(paths)
 {
     setWindowTitle(QStringLiteral("Vigilo"));
     setWindowIcon(AppIcons::program());
@@ -141,7 +140,7 @@ void MainWindow::createCentral()
     layout->addWidget(m_grid, 1);
     setCentralWidget(central);
 
-    m_pages = new PageEditor(m_model, *m_grid, *m_tabs, m_dayLabels, m_messenger, this);
+    m_pages = new PageEditor(*m_doc, m_files, m_settings, *m_grid, *m_tabs, m_dayLabels, m_messenger, this);
 
     m_coverage = new CoverageMarker(*m_pages);
     m_coverageStatus = new QLabel(this);
@@ -154,30 +153,31 @@ void MainWindow::startUp(const AppPaths &paths, const QDate &today)
 {
     m_grid->setColWidth(kNameCol, kNameColWidth);
     m_pages->initCellHighlights();
-    LoadSettings(m_model, paths, kMainWindowDesignedWidth);
-    move(m_model.WindowLeft, m_model.WindowTop);
+    const int shownGrade = LoadSettings(paths.settingsPath, kMainWindowDesignedWidth).grade;
+    m_settings = LoadSettings(paths.settingsPath, kMainWindowDesignedWidth);
+    m_settings.grade = 1; // the grade's pages come first; it is shown below
+    move(m_settings.windowLeft, m_settings.windowTop);
     if (paths.readOnlyError != 0)
         m_messenger.info(this, ReadOnlyFolderNotice(paths));
-    ClearRosterAndClasses(m_model);
     for (QLabel *label : m_dayLabels)
         label->clear();
-    SetSchoolYear(m_model, today);
+    m_files = YearFiles(paths.dataDir, m_doc->baseName());
 
-    const auto readReporting = [this](const std::function<void()> &read, const QString &file) {
-        try {
-            read();
-        } catch (const VigiloError &e) {
-            m_messenger.error(this, e.message());
-            m_messenger.info(this, PageEditor::notSavedNotice(file));
-        }
+    const auto report = [this](const std::optional<ReadError> &error, DataFile file) {
+        if (!error)
+            return;
+        m_messenger.error(this, error->message());
+        m_messenger.info(this, PageEditor::notSavedNotice(m_files.fileName(file)));
     };
-    readReporting([this] { LoadRoster(m_model); }, QFileInfo(m_model.rosterPath()).fileName());
-    readReporting([this] { LoadClasses(m_model); }, QFileInfo(m_model.classPath()).fileName());
-    m_model.RosterChanged = false;
-    if (m_model.CurrentGrade < 1 || m_model.CurrentGrade > kGrades)
-        m_model.CurrentGrade = 1;
-    gradeButton(m_model.CurrentGrade)->setChecked(true);
-    m_pages->loadPages(m_model.CurrentGrade);
+    report(LoadRoster(*m_doc, m_files), DataFile::Roster);
+    report(LoadClasses(*m_doc, m_files), DataFile::Classes);
+    // Every grade is read now; what went wrong with one is told when it is shown.
+    for (int g = 1; g <= kGrades; ++g)
+        m_pages->setLoadResult(g, LoadPages(*m_doc, m_files, g));
+    m_files.setRosterChanged(false);
+    m_settings.grade = shownGrade;
+    gradeButton(shownGrade)->setChecked(true);
+    m_pages->selectGrade(shownGrade); // tells what the reading of its file found
     m_pages->showLastPage();
     fitToGrid();
 }
@@ -195,7 +195,7 @@ void MainWindow::fitToGrid()
     m_fullHeight = chromeHeight + m_grid->fullGridHeight();
     setMaximumHeight(m_fullHeight);
     m_widthLocked = true;
-    resize(m_fullWidth, std::min(m_model.WindowHeight, m_fullHeight));
+    resize(m_fullWidth, std::min(m_settings.windowHeight, m_fullHeight));
     applyWidthRule();
 }
 
@@ -219,7 +219,8 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::editSettings()
 {
-    runSettingsTransaction(m_model, this, m_messenger);
+    if (!runSettingsTransaction(*m_doc, m_files, m_settings, this, m_messenger))
+        return;
     m_pages->history().clear(); // steps made before may not fit the new class counts and roster
     m_coverage->refresh(); // the class count may have changed
     // The class count of the grade may have changed under the palette.
@@ -228,16 +229,16 @@ void MainWindow::editSettings()
 
 void MainWindow::renamePage()
 {
-    PageNameDialog dialog(m_model.PageNames.value(m_model.CurrentPage), m_messenger, this);
+    PageNameDialog dialog(m_pages->shownPage().name, m_messenger, this);
     if (dialog.exec() == QDialog::Accepted)
         m_pages->renamePage(dialog.name());
 }
 
 void MainWindow::editExamDays()
 {
-    m_pages->storeHeaderRow(); // the dialog reads the page from the model
+    m_pages->endTextEditing();
     {
-        ExamDaysDialog dialog(m_model, this);
+        ExamDaysDialog dialog(m_pages->shownPage(), this);
         placeOverGrid(dialog);
         connect(&dialog, &ExamDaysDialog::examDaysChanged, m_pages, &PageEditor::applyExamDays);
         const EditHistory::Step step(m_pages->history(), QStringLiteral("考査日時の入力"));
@@ -281,7 +282,7 @@ void MainWindow::showPeriod(int page, int col)
     if (page < 0 || page >= m_tabs->count() || col < kFirstPeriodCol || col >= kCols)
         return;
     if (m_tabs->currentIndex() != page)
-        m_tabs->setCurrentIndex(page); // stores the old page and shows this one
+        m_tabs->setCurrentIndex(page);
     m_grid->setCurrentCell(col, kFirstTeacherRow);
     m_coverage->refresh();
     activateWindow();
@@ -295,14 +296,14 @@ void MainWindow::enterSubjects()
 
 void MainWindow::pickTeacherName()
 {
-    RosterDialog *picker = RosterDialog::openPicker(m_model, this, m_messenger);
+    RosterDialog *picker = RosterDialog::openPicker(*m_doc, this, m_messenger);
     connect(picker, &RosterDialog::namePicked, m_input, &GridInput::setTeacherName);
 }
 
 void MainWindow::printSheets()
 {
-    m_pages->storeGrid();
-    SheetPrintDialog dialog(m_model, m_messenger, this);
+    m_pages->endTextEditing();
+    SheetPrintDialog dialog(*m_doc, m_settings.print, m_pages->grade(), m_pages->page(), m_messenger, this);
     dialog.exec();
 }
 
@@ -315,8 +316,8 @@ QPrinter &MainWindow::printer()
 
 void MainWindow::printTimetable()
 {
-    m_pages->storeGrid();
-    TimetablePreview preview(m_model, *m_grid, printer(), m_messenger, this);
+    m_pages->endTextEditing();
+    TimetablePreview preview(m_pages->shownPage(), m_settings.print, *m_grid, printer(), m_messenger, this);
     preview.exec();
 }
 

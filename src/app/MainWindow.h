@@ -1,6 +1,7 @@
 #pragma once
 
-#include "store/Model.h"
+#include "store/DataFiles.h"
+#include "store/SchoolYearDocument.h"
 #include "store/SaveSequence.h"
 #include "store/Settings.h"
 
@@ -59,15 +60,19 @@ struct MainWindowActions {
 };
 
 // The main window: menus, tool bar, page tabs, the day labels and the
-// proctor grid. Its construction loads the school year; closing it saves.
+// proctor grid. It owns the school-year document, the settings and the
+// state of the year's files; its construction loads them, closing it saves.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(Model &model, const AppPaths &paths, Messenger &messenger,
-               const QDate &today = QDate::currentDate(), QWidget *parent = nullptr);
+    MainWindow(const AppPaths &paths, Messenger &messenger, const QDate &today = QDate::currentDate(),
+               QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Parts the tests and the dialogs reach.
+    SchoolYearDocument &document() const { return *m_doc; }
+    YearFiles &files() { return m_files; }
+    ProgramSettings &settings() { return m_settings; }
     GridWidget &grid() const { return *m_grid; }
     QTabBar &tabs() const { return *m_tabs; }
     PageEditor &pages() const { return *m_pages; }
@@ -137,8 +142,11 @@ private:
     void printDutySlips();
     void exportCsv();
 
-    Model &m_model;
     Messenger &m_messenger;
+    // Declared before the windows that view them.
+    std::unique_ptr<SchoolYearDocument> m_doc;
+    YearFiles m_files;
+    ProgramSettings m_settings;
     QString m_helpPath;
     AppPaths m_paths;
 

@@ -21,15 +21,15 @@ namespace vigilo {
 SaveSequence::Hooks MainWindow::saveHooks(bool closing)
 {
     return SaveSequence::Hooks{
-        [this] { m_pages->storeGrid(); },
         [this, closing] {
+            m_pages->endTextEditing();
             if (closing)
                 m_numberPalette->closePalette();
             else
-                m_numberPalette->recordIntoModel();
-            m_model.WindowLeft = pos().x();
-            m_model.WindowTop = pos().y();
-            m_model.WindowHeight = height();
+                m_numberPalette->recordIntoSettings();
+            m_settings.windowLeft = pos().x();
+            m_settings.windowTop = pos().y();
+            m_settings.windowHeight = height();
         }};
 }
 
@@ -60,10 +60,10 @@ bool MainWindow::saveIntoChosenFolder(const QString &question, const QString &de
                                 .arg(QDir::toNativeSeparators(dir), systemErrorReason(err, true)));
             continue;
         }
-        const QStringList names = DataFileNames(m_model.YearBaseName, m_paths);
+        const QStringList names = DataFileNames(m_doc->baseName(), m_paths);
         QStringList present;
         for (const QString &name : names) {
-            if (QFileInfo::exists(dir + name) && name.startsWith(m_model.YearBaseName))
+            if (QFileInfo::exists(dir + name) && name.startsWith(m_doc->baseName()))
                 present << name;
         }
         if (!present.isEmpty()
@@ -94,8 +94,8 @@ bool MainWindow::saveIntoChosenFolder(const QString &question, const QString &de
         m_paths.dataDir = dir;
         m_paths.settingsPath = dir + settingsName;
         m_paths.readOnlyError = 0;
-        m_model.DataDir = dir;
-        m_model.SettingsPath = m_paths.settingsPath;
+        m_files.setDataDir(dir);
+        m_settings.path = m_paths.settingsPath;
         return true;
     }
 }
@@ -106,7 +106,7 @@ bool MainWindow::saveAll()
         && !saveIntoChosenFolder(cannotSaveHereQuestion(m_paths, QString()), QStringLiteral("キャンセル"))) {
         return false;
     }
-    SaveSequence sequence(m_model, saveHooks(false));
+    SaveSequence sequence(*m_doc, m_files, m_settings, saveHooks(false));
     const auto failures = sequence.run();
     if (failures.empty())
         return true;
@@ -124,7 +124,7 @@ void MainWindow::saveForSession(bool mayAsk)
             saveAll();
         return;
     }
-    SaveSequence sequence(m_model, saveHooks(false));
+    SaveSequence sequence(*m_doc, m_files, m_settings, saveHooks(false));
     const auto failures = sequence.run();
     if (!failures.empty() && mayAsk) {
         m_messenger.error(this, QStringLiteral("次のファイルを保存できませんでした。\n\n%1")
@@ -139,7 +139,7 @@ bool MainWindow::closeForSystem()
     if (m_inCloseSequence)
         return false;
     // Whatever the teacher has open is given up, so that the close can
-    // save the model and end.
+    // save the document and end.
     DismissOpenWindows(this);
     if (!close())
         return false;
@@ -163,7 +163,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
             cannotSaveHereQuestion(m_paths, QStringLiteral("保存せずに終了すると、変更は失われます。")),
             QStringLiteral("保存せずに終了"));
     if (save) {
-        SaveSequence sequence(m_model, saveHooks(true));
+        SaveSequence sequence(*m_doc, m_files, m_settings, saveHooks(true));
         for (;;) {
             const auto failures = sequence.run();
             if (failures.empty())

@@ -146,7 +146,7 @@ void MainWindow::createToolBar()
     connect(m_gradeGroup, &QButtonGroup::idClicked, this, [this](int id) {
         runShowingErrors(&m_messenger, this, [this, id] {
             if (!m_pages->selectGrade(id + 1))
-                gradeButton(m_model.CurrentGrade)->setChecked(true);
+                gradeButton(m_pages->grade())->setChecked(true);
         });
     });
     m_toolBar->addSeparator();

@@ -10,15 +10,15 @@ namespace vigilo {
 
 void MainWindow::printDutySlips()
 {
-    m_pages->storeGrid();
-    DutySlipDialog dialog(m_model, m_messenger, this);
+    m_pages->endTextEditing();
+    DutySlipDialog dialog(*m_doc, m_files, m_pages->grade(), m_pages->page(), m_messenger, this);
     dialog.exec();
 }
 
 void MainWindow::exportCsv()
 {
-    m_pages->storeGrid();
-    CsvExportDialog dialog(m_model, m_messenger, this);
+    m_pages->endTextEditing();
+    CsvExportDialog dialog(*m_doc, m_files, m_pages->grade(), m_pages->page(), m_messenger, this);
     dialog.exec();
 }
 

@@ -8,7 +8,7 @@
 #include "app/VigiloApplication.h"
 #include "store/DataFolderLock.h"
 #include "store/FileAccess.h"
-#include "store/Model.h"
+#include "store/Limits.h"
 #include "store/SchoolYear.h"
 #include "store/Settings.h"
 #include "widgets/Messenger.h"
@@ -88,8 +88,7 @@ int RunProgram(VigiloApplication &app, Messenger &messenger, const QString &prog
         dismisser.start();
     });
 
-    Model model;
-    MainWindow window(model, paths, messenger, today);
+    MainWindow window(paths, messenger, today);
     const auto closedOnRequest = [&] {
         if (!closeRequested)
             return false;

@@ -6,17 +6,12 @@ namespace vigilo {
 
 class Messenger;
 
-// The application object. An error that escapes any event handler is shown
-// in the error box and the event loop goes on, instead of ending the program.
+// The application object. Errors never reach it: every handler that can
+// fail catches at its own edge (runShowingErrors, guarded).
 class VigiloApplication : public QApplication {
     Q_OBJECT
 public:
     VigiloApplication(int &argc, char **argv);
-    void setMessenger(Messenger *messenger) { m_messenger = messenger; }
-    bool notify(QObject *receiver, QEvent *event) override;
-
-private:
-    Messenger *m_messenger = nullptr;
 };
 
 } // namespace vigilo

@@ -36,7 +36,7 @@ const ColumnCoverage &CoverageMarker::coverageOf(int col) const
 void CoverageMarker::refresh()
 {
     GridWidget &grid = m_editor.grid();
-    const int classCount = m_editor.model().classCount(m_editor.model().CurrentGrade);
+    const int classCount = m_editor.classCount();
     for (int c = kFirstPeriodCol; c < kCols; ++c) {
         m_columns[c] = CheckColumnCoverage(m_editor.columnCheck(c), classCount);
         for (int r = kPeriodRow; r <= kSubjectRow; ++r) {
@@ -69,7 +69,7 @@ void CoverageMarker::updateStatusText()
     StatusInputs inputs;
     if (col >= kFirstPeriodCol && col < kCols) {
         inputs.coverage = CheckColumnCoverage(m_editor.columnCheck(col),
-                                              m_editor.model().classCount(m_editor.model().CurrentGrade));
+                                              m_editor.classCount());
         if (inputs.coverage.checked) {
             GridRow row0;
             for (int c = 0; c < kCols; ++c)

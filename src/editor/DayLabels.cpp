@@ -42,16 +42,16 @@ void showAtLevel(QLabel &label, const QString &caption, int level)
 
 } // namespace
 
-void PlaceDayLabels(const Model &m, const GridWidget &mainGrid, const std::array<QLabel *, kDays> &dayLabels)
+void PlaceDayLabels(const Page &page, const GridWidget &mainGrid, const std::array<QLabel *, kDays> &dayLabels)
 {
     std::array<QString, kDays> captions;
     for (int i = 0; i < kDays; ++i) {
-        captions[i] = m.extra(m.CurrentPage, i);
+        captions[i] = page.captions[i];
         showAtLevel(*dayLabels[i], captions[i], 0);
     }
     HeaderRow row0;
     for (int c = 0; c < kCols; ++c)
-        row0[c] = mainGrid.text(c, kPeriodRow);
+        row0[c] = page.cells[kPeriodRow][c];
     const DayLabelSpans spans = DayLabelSpansOf(row0, gridColumnEdges(mainGrid, *dayLabels[0]->parentWidget()));
     const DayLabelFit fit = FitDayLabels(spans, [&](int i, int level) {
         if (captions[i].isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Model.h"
+#include "store/SchoolYearDocument.h"
 
 #include <array>
 
@@ -13,9 +13,9 @@ class GridWidget;
 // The three labels above the main grid show the day captions of the current
 // page. They live in a strip whose x = 0 is the grid's left edge.
 
-// Sets the captions and centres each label over its day's period columns, as
-// read from row 0 of the grid.
-void PlaceDayLabels(const Model &m, const GridWidget &mainGrid, const std::array<QLabel *, kDays> &dayLabels);
+// Sets the captions of the page and centres each label over its day's period
+// columns, as read from the page's row 0.
+void PlaceDayLabels(const Page &page, const GridWidget &mainGrid, const std::array<QLabel *, kDays> &dayLabels);
 
 // Where the labels stand while the exam days are being entered: each day
 // after the periods of the days before it (see InterimLabelLefts).

@@ -11,7 +11,7 @@ namespace vigilo {
 namespace {
 
 // Enough for a morning's slips; each step holds two pages whose texts are
-// shared with the model, not copied.
+// shared with the document, not copied.
 constexpr int kUndoLimit = 200;
 
 } // namespace
@@ -30,7 +30,7 @@ private:
 // An edit inside one page: the page and the counter before and after.
 class PageStepCommand : public QUndoCommand {
 public:
-    PageStepCommand(EditHistory &history, const QString &caption, int page, PageState before, PageState after,
+    PageStepCommand(EditHistory &history, const QString &caption, int page, Page before, Page after,
                     const EntryMode &modeBefore, const EntryMode &modeAfter)
         : QUndoCommand(caption), m_history(history), m_page(page), m_before(std::move(before)),
           m_after(std::move(after)), m_modeBefore(modeBefore), m_modeAfter(modeAfter)
@@ -45,7 +45,7 @@ public:
     }
 
 private:
-    void apply(const PageState &state, const EntryMode &mode)
+    void apply(const Page &state, const EntryMode &mode)
     {
         const ReplayGuard guard(m_history);
         m_history.m_editor.restorePage(m_page, state);
@@ -55,8 +55,8 @@ private:
 
     EditHistory &m_history;
     int m_page;
-    PageState m_before;
-    PageState m_after;
+    Page m_before;
+    Page m_after;
     EntryMode m_modeBefore;
     EntryMode m_modeAfter;
     bool m_done = false;
@@ -66,14 +66,13 @@ class AddedPageCommand : public QUndoCommand {
 public:
     AddedPageCommand(EditHistory &history, int page, int shownBefore)
         : QUndoCommand(QStringLiteral("ページの追加")), m_history(history), m_page(page),
-          m_shownBefore(shownBefore), m_state(PageStateOf(history.m_editor.model(), page))
+          m_shownBefore(shownBefore), m_state(history.m_editor.document().page(history.m_editor.grade(), page))
     {
     }
     void undo() override
     {
         const ReplayGuard guard(m_history);
-        m_history.m_editor.storeGrid();
-        m_state = PageStateOf(m_history.m_editor.model(), m_page);
+        m_state = m_history.m_editor.document().page(m_history.m_editor.grade(), m_page);
         m_history.m_editor.removePage(m_page, m_shownBefore);
     }
     void redo() override
@@ -89,13 +88,13 @@ private:
     EditHistory &m_history;
     int m_page;
     int m_shownBefore;
-    PageState m_state;
+    Page m_state;
     bool m_done = false;
 };
 
 class DeletedPageCommand : public QUndoCommand {
 public:
-    DeletedPageCommand(EditHistory &history, int page, PageState state, int shownAfter)
+    DeletedPageCommand(EditHistory &history, int page, Page state, int shownAfter)
         : QUndoCommand(QStringLiteral("ページの削除")), m_history(history), m_page(page),
           m_state(std::move(state)), m_shownAfter(shownAfter)
     {
@@ -117,7 +116,7 @@ public:
 private:
     EditHistory &m_history;
     int m_page;
-    PageState m_state;
+    Page m_state;
     int m_shownAfter;
     bool m_done = false;
 };
@@ -148,42 +147,37 @@ void EditHistory::restoreEntryMode(const EntryMode &mode) const
 
 void EditHistory::begin(const QString &caption)
 {
-    if (m_depth++ > 0 || isReplaying())
+    if (m_depth > 0 || isReplaying()) {
+        ++m_depth;
         return;
-    m_caption = caption;
-    m_page = m_editor.model().CurrentPage;
-    m_before = m_basePage == m_page ? m_base : shownState();
+    }
+    // Read before counting the step open: a step that cannot start leaves
+    // nothing to end.
+    m_before = m_editor.shownPage();
+    m_page = m_editor.page();
     m_modeBefore = currentEntryMode();
+    m_caption = caption;
+    ++m_depth;
 }
 
-PageState EditHistory::shownState() const
-{
-    const Model &model = m_editor.model();
-    PageState state = PageStateOf(model, model.CurrentPage);
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c)
-            state.cells[r][c] = m_editor.grid().text(c, r);
-    return state;
-}
-
-void EditHistory::rebase()
-{
-    m_basePage = m_editor.model().CurrentPage;
-    m_base = shownState();
-}
-
-void EditHistory::end()
+void EditHistory::end() noexcept
 {
     if (--m_depth > 0 || isReplaying())
         return;
-    const Model &model = m_editor.model();
+    try {
+        record();
+    } catch (...) {
+        // Nothing to undo is better than a step that puts back the wrong page.
+    }
+}
+
+void EditHistory::record()
+{
     // An edit never leaves its page, but a page that went away takes its
     // step with it.
-    if (m_page >= model.pageCount() || m_page != model.CurrentPage)
+    if (m_page >= m_editor.document().pageCount(m_editor.grade()) || m_page != m_editor.page())
         return;
-    PageState after = shownState();
-    m_basePage = m_page;
-    m_base = after;
+    Page after = m_editor.shownPage();
     const EntryMode modeAfter = currentEntryMode();
     if (after == m_before && modeAfter == m_modeBefore)
         return;
@@ -193,12 +187,11 @@ void EditHistory::end()
 
 void EditHistory::recordAddedPage(int page, int shownBefore)
 {
-    rebase();
     if (!isReplaying())
         m_stack->push(new AddedPageCommand(*this, page, shownBefore));
 }
 
-void EditHistory::recordDeletedPage(int page, const PageState &state, int shownAfter)
+void EditHistory::recordDeletedPage(int page, const Page &state, int shownAfter)
 {
     if (!isReplaying())
         m_stack->push(new DeletedPageCommand(*this, page, state, shownAfter));

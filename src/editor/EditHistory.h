@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/EntryMode.h"
-#include "store/PageList.h"
+#include "store/SchoolYearDocument.h"
 
 #include <QObject>
 #include <QString>
@@ -15,13 +15,11 @@ namespace vigilo {
 class PageEditor;
 
 // The undo history of the grade shown. An edit is recorded as a step around
-// the code that makes it: the page before, the page after and, when it moved,
-// the automatic counter. Steps nest; the outermost names the step, so an
-// edit over a range is one step however many cells it writes.
-//
-// The page before a step is the page as it stood after the last step (or
-// when it was shown): text typed in place is already in the grid when its
-// step is recorded.
+// the document operations that make it: the page before, the page after and,
+// when it moved, the automatic counter. Steps nest; the outermost names the
+// step, so an edit over a range is one step however many cells it writes.
+// A step that ends by an exception records what its operations changed
+// before it, and the history goes on recording.
 class EditHistory : public QObject {
     Q_OBJECT
 public:
@@ -50,21 +48,18 @@ public:
 
     // Page commands that change the list of pages, recorded after they ran.
     void recordAddedPage(int page, int shownBefore);
-    void recordDeletedPage(int page, const PageState &state, int shownAfter);
+    void recordDeletedPage(int page, const Page &state, int shownAfter);
 
     // While a step is being undone or redone nothing new is recorded.
     bool isReplaying() const { return m_replaying > 0; }
     void clear();
-    // The page shown is the one the next step starts from.
-    void rebase();
 
 private:
     friend class ReplayGuard;
     void begin(const QString &caption);
-    void end();
+    void end() noexcept;
+    void record();
     EntryMode currentEntryMode() const;
-    // The page shown: its cells as the grid holds them.
-    PageState shownState() const;
 
     PageEditor &m_editor;
     QUndoStack *m_stack;
@@ -74,9 +69,7 @@ private:
     int m_replaying = 0;
     QString m_caption;
     int m_page = 0;
-    PageState m_before;
-    int m_basePage = -1;
-    PageState m_base;
+    Page m_before;
     EntryMode m_modeBefore;
     friend class PageStepCommand;
     friend class AddedPageCommand;

@@ -6,7 +6,7 @@
 #include "editor/PageEditor.h"
 #include "editor/SubjectPalette.h"
 #include "editor/NumberPalette.h"
-#include "store/Model.h"
+#include "store/Limits.h"
 
 #include <QLineEdit>
 
@@ -18,10 +18,16 @@ GridInput::GridInput(PageEditor &editor, NumberPalette &palette, QObject *parent
     GridWidget &grid = m_editor.grid();
     // Typed cell text follows the same rule as every other typed text.
     grid.setMessenger(&m_editor.messenger());
-    connect(&grid, &GridWidget::clicked, this, &GridInput::enterByClick);
-    connect(&grid, &GridWidget::doubleClicked, this, &GridInput::startTextEditing);
-    connect(&grid, &GridWidget::mousePressed, this, &GridInput::notePress);
-    connect(&grid, &GridWidget::keyPressed, this, &GridInput::handleKey);
+    Messenger *msg = &m_editor.messenger();
+    QWidget *window = m_editor.window();
+    connect(&grid, &GridWidget::clicked, this, guarded(msg, window, [this] { enterByClick(); }));
+    connect(&grid, &GridWidget::doubleClicked, this, guarded(msg, window, [this] { startTextEditing(); }));
+    connect(&grid, &GridWidget::mousePressed, this,
+            guarded(msg, window, [this](Qt::MouseButton button, int col, int row, const QPoint &globalPos) {
+                notePress(button, col, row, globalPos);
+            }));
+    connect(&grid, &GridWidget::keyPressed, this,
+            guarded(msg, window, [this](int key, Qt::KeyboardModifiers modifiers) { handleKey(key, modifiers); }));
     // Inside the typed text's undo step, so that a class number given back
     // to the counter is taken back with it.
     connect(&editor, &PageEditor::typedTextCommitted, this, &GridInput::noteCommittedEdit);

@@ -52,7 +52,7 @@ NumberPalette::NumberPalette(PageEditor &editor, QWidget *parent)
     // until the first click on the grid nobody sees them, and they would
     // cost the start of the program a good part of its first window.
     showMode();
-    move(m_editor.model().NumberLeft, m_editor.model().NumberTop);
+    move(m_editor.settings().numberLeft, m_editor.settings().numberTop);
 }
 
 void NumberPalette::ensureBuilt() const
@@ -86,7 +86,8 @@ void NumberPalette::build()
             m_commands[i]->setFont(pGothic(12, true));
         commandGroup->addButton(m_commands[i], i);
     }
-    connect(commandGroup, &QButtonGroup::idClicked, this, &NumberPalette::runCommand);
+    connect(commandGroup, &QButtonGroup::idClicked, this,
+            guarded(&m_editor.messenger(), m_editor.window(), [this](int id) { runCommand(id); }));
 
     // Toggles that may all be up: a plain, non-exclusive group, kept at most
     // one down by pressMark.
@@ -101,12 +102,13 @@ void NumberPalette::build()
             setMarkCaption(i, markCaptions[i]);
         markGroup->addButton(b, i);
     }
-    const auto &saved = m_editor.model().UserMarkTexts;
+    const auto &saved = m_editor.settings().userMarkTexts;
     // Captions from the settings file follow the typing rules too: a comma
     // in one would split a page file's row.
     for (int i = kFirstUserMark; i < kMarkButtons; ++i)
         setMarkCaption(i, AcceptTypedText(saved[i - kFirstUserMark]).value_or(QString()));
-    connect(markGroup, &QButtonGroup::idClicked, this, &NumberPalette::pressMark);
+    connect(markGroup, &QButtonGroup::idClicked, this,
+            guarded(&m_editor.messenger(), m_editor.window(), [this](int id) { pressMark(id); }));
 
     m_captionEditor->hide();
     m_captionEditor->installEventFilter(this);
@@ -158,7 +160,7 @@ QToolButton *NumberPalette::markButton(int i) const
 
 int NumberPalette::classCount() const
 {
-    return m_editor.model().classCount(m_editor.model().CurrentGrade);
+    return m_editor.classCount();
 }
 
 void NumberPalette::setUnderlined(int number, bool on)
@@ -412,29 +414,29 @@ void NumberPalette::deleteCaption()
         setMarkCaption(m_rightClickedMark, QString());
 }
 
-void NumberPalette::storeIntoModel()
+void NumberPalette::storeIntoSettings()
 {
-    Model &model = m_editor.model();
-    model.NumberLeft = pos().x();
-    model.NumberTop = pos().y();
-    // Never shown: the captions are still the model's own.
+    ProgramSettings &settings = m_editor.settings();
+    settings.numberLeft = pos().x();
+    settings.numberTop = pos().y();
+    // Never shown: the captions are still the settings' own.
     if (!m_ui)
         return;
     for (int i = kFirstUserMark; i < kMarkButtons; ++i)
-        model.UserMarkTexts[i - kFirstUserMark] = captionOf(m_marks[i]);
+        settings.userMarkTexts[i - kFirstUserMark] = captionOf(m_marks[i]);
 }
 
-void NumberPalette::recordIntoModel()
+void NumberPalette::recordIntoSettings()
 {
     commitCaptionEdit();
-    storeIntoModel();
+    storeIntoSettings();
 }
 
 void NumberPalette::closePalette()
 {
     commitCaptionEdit();
     setManualMode();
-    storeIntoModel();
+    storeIntoSettings();
     hide();
 }
 
@@ -442,7 +444,7 @@ void NumberPalette::closeEvent(QCloseEvent *event)
 {
     commitCaptionEdit();
     setManualMode();
-    storeIntoModel();
+    storeIntoSettings();
     event->accept(); // not deleted on close: the palette only hides
 }
 

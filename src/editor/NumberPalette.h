@@ -36,7 +36,7 @@ public:
     static constexpr int kMarkButtons = 6;     // "☆", "×", "仲" and three of the user's own
     static constexpr int kFirstUserMark = 3;
 
-    // Placed at (NumberLeft, NumberTop) with the user captions of the model;
+    // Placed at (NumberLeft, NumberTop) with the user captions of the settings;
     // stays hidden until the first grid click shows it. Its buttons are
     // built then, or when one of them is asked for.
     NumberPalette(PageEditor &editor, QWidget *parent);
@@ -64,11 +64,11 @@ public:
     void restoreEntryMode(const EntryMode &mode);
 
     // The main window's closing sequence: manual mode, position and captions
-    // into the model, hidden.
+    // into the settings, hidden.
     void closePalette();
     // The explicit save: a caption being typed, position and captions into
-    // the model; the palette stays as it is.
-    void recordIntoModel();
+    // the settings; the palette stays as it is.
+    void recordIntoSettings();
     // The grade changed: an automatic counter above the new class count
     // starts again at 1, and the number buttons follow the new count.
     void gradeChanged();
@@ -120,7 +120,7 @@ private:
     void deleteCaption();
     void tellWhetherCaptionFits();
     void showMode();
-    void storeIntoModel();
+    void storeIntoSettings();
     int classCount() const;
 
     PageEditor &m_editor;

@@ -2,9 +2,7 @@
 
 #include "editor/DayLabels.h"
 #include "editor/EditHistory.h"
-#include "store/DataFiles.h"
-#include "store/ModelReset.h"
-#include "store/PageList.h"
+#include "store/Coverage.h"
 #include "store/PageRules.h"
 #include "store/TextFields.h"
 #include "widgets/GridWidget.h"
@@ -15,37 +13,91 @@
 #include <QScopedValueRollback>
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace vigilo {
 
-PageEditor::PageEditor(Model &model, GridWidget &grid, QTabBar &tabs,
-                       const std::array<QLabel *, kDays> &dayLabels, Messenger &messenger, QWidget *window)
-    : QObject(window), m_model(model), m_grid(grid), m_tabs(tabs), m_dayLabels(dayLabels),
-      m_messenger(messenger), m_window(window)
+PageEditor::PageEditor(SchoolYearDocument &document, YearFiles &files, ProgramSettings &settings, GridWidget &grid,
+                       QTabBar &tabs, const std::array<QLabel *, kDays> &dayLabels, Messenger &messenger,
+                       QWidget *window)
+    : QObject(window), m_doc(document), m_files(files), m_settings(settings), m_grid(grid), m_tabs(tabs),
+      m_dayLabels(dayLabels), m_messenger(messenger), m_window(window)
 {
     m_grid.setDrawHook([this](QPainter &painter, int col, int row, const QRect &rect) {
         drawDaySeparator(painter, col, row, rect);
     });
-    connect(&m_tabs, &QTabBar::currentChanged, this, [this](int) {
-        if (!m_updatingTabs)
-            changePage();
-    });
+    m_grid.setCellSource(this);
+    connect(&m_tabs, &QTabBar::currentChanged, this, guarded(&m_messenger, m_window, [this](int) {
+                if (!m_updatingTabs)
+                    changePage();
+            }));
+    connect(&m_doc, &SchoolYearDocument::cellsChanged, this,
+            [this](int grade, int page, const QRect &) { followCells(grade, page); });
+    connect(&m_doc, &SchoolYearDocument::pageChanged, this, &PageEditor::followPage);
+    connect(&m_doc, &SchoolYearDocument::pagesChanged, this, &PageEditor::followPages);
     m_history = new EditHistory(*this);
-    connect(&m_grid, &GridWidget::editCommitted, this, &PageEditor::recordTypedText);
 }
 
-void PageEditor::recordTypedText(int col, int row)
+PageEditor::~PageEditor()
 {
-    // The text is in the grid already; the step compares it with the page
-    // as it stood before.
-    const QString text = m_grid.text(col, row);
-    const EditHistory::Step step(*m_history, text.isEmpty() ? QStringLiteral("削除")
-                                                            : QStringLiteral("%1の入力").arg(text));
-    Q_EMIT typedTextCommitted(col, row);
+    m_grid.setCellSource(nullptr);
+}
+
+QString PageEditor::cellText(int col, int row) const
+{
+    if (col < 0 || col >= kCols || row < 0 || row >= kRows || m_page >= m_doc.pageCount(grade()))
+        return QString();
+    return m_doc.cell(grade(), m_page, row, col);
+}
+
+void PageEditor::setCellText(int col, int row, const QString &text)
+{
+    // Called from inside the grid's own key and focus handling.
+    runShowingErrors(&m_messenger, m_window, [&] {
+        const EditHistory::Step step(*m_history, text.isEmpty() ? QStringLiteral("削除")
+                                                                : QStringLiteral("%1の入力").arg(text));
+        m_doc.setCell(grade(), m_page, row, col, text);
+        Q_EMIT typedTextCommitted(col, row);
+    });
+}
+
+void PageEditor::followCells(int grade, int page)
+{
+    if (grade != this->grade() || page != m_page)
+        return;
+    m_grid.cellsChanged();
+    checkDuplicates();
+}
+
+void PageEditor::followPage(int grade, int page)
+{
+    if (grade != this->grade())
+        return;
+    syncTabs(); // the name may have changed
+    if (page != m_page)
+        return;
+    m_grid.cellsChanged();
+    checkDuplicates();
+    placeDayLabels();
+}
+
+void PageEditor::followPages(int grade)
+{
+    if (grade != this->grade())
+        return;
+    syncTabs();
+    if (m_page >= m_doc.pageCount(grade)) {
+        m_page = m_doc.pageCount(grade) - 1;
+        selectTabQuietly(m_page);
+    }
+    m_grid.cellsChanged();
+    checkDuplicates();
+    placeDayLabels();
 }
 
 void PageEditor::endTextEditing()
 {
-    // The typed text stays in its cell; the editor must not outlive the page
+    // The typed text goes into its cell; the editor must not outlive the page
     // it was opened on.
     if (m_grid.alwaysShowEditor()) {
         m_grid.setAlwaysShowEditor(false);
@@ -53,52 +105,18 @@ void PageEditor::endTextEditing()
     }
 }
 
-void PageEditor::storeGrid()
-{
-    endTextEditing();
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c)
-            m_model.cell(m_model.CurrentPage, r, c) = m_grid.text(c, r);
-}
-
-void PageEditor::storeHeaderRow()
-{
-    for (int c = 0; c < kCols; ++c)
-        m_model.cell(m_model.CurrentPage, kPeriodRow, c) = m_grid.text(c, kPeriodRow);
-}
-
 void PageEditor::showPage()
 {
     endTextEditing();
-    m_model.setCurrentPage(m_tabs.currentIndex());
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c)
-            m_grid.setText(c, r, m_model.cell(m_model.CurrentPage, r, c));
+    m_page = std::clamp(m_tabs.currentIndex(), 0, m_doc.pageCount(grade()) - 1);
+    m_grid.cellsChanged();
     checkDuplicates();
     placeDayLabels();
-    m_history->rebase();
 }
 
 void PageEditor::placeDayLabels()
 {
-    PlaceDayLabels(m_model, m_grid, m_dayLabels);
-}
-
-void PageEditor::blankGrid()
-{
-    endTextEditing();
-    for (int r = 0; r < kRows; ++r)
-        for (int c = kFirstPeriodCol; c < kCols; ++c)
-            m_grid.setText(c, r, QString());
-    for (QLabel *label : m_dayLabels)
-        label->clear();
-}
-
-void PageEditor::fillHeaderColumn()
-{
-    FillHeaderColumn(m_model, m_model.CurrentPage);
-    for (int r = 0; r < kRows; ++r)
-        m_grid.setText(kNameCol, r, m_model.cell(m_model.CurrentPage, r, kNameCol));
+    PlaceDayLabels(shownPage(), m_grid, m_dayLabels);
 }
 
 void PageEditor::initCellHighlights()
@@ -113,24 +131,17 @@ void PageEditor::initCellHighlights()
 
 void PageEditor::checkDuplicates()
 {
-    for (int c = kFirstPeriodCol; c < kCols; ++c)
-        m_grid.setColumnHighlights(c, kFirstTeacherRow, std::span(columnCheck(c).duplicates).subspan(kFirstTeacherRow));
+    for (int c = kFirstPeriodCol; c < kCols; ++c) {
+        const ColumnCheck check = columnCheck(c);
+        m_grid.setColumnHighlights(c, kFirstTeacherRow, std::span(check.duplicates).subspan(kFirstTeacherRow));
+    }
     m_grid.viewport()->update();
     Q_EMIT columnsChanged();
 }
 
-const ColumnCheck &PageEditor::columnCheck(int col) const
+ColumnCheck PageEditor::columnCheck(int col) const
 {
-    checkRange(col, kFirstPeriodCol, kCols - 1);
-    if (m_checksRevision != m_grid.textRevision()) {
-        for (int c = kFirstPeriodCol; c < kCols; ++c) {
-            PageColumn column;
-            m_grid.columnTextViews(c, 0, column);
-            m_checks[c] = CheckColumn(column);
-        }
-        m_checksRevision = m_grid.textRevision();
-    }
-    return m_checks[col];
+    return CheckColumn(ColumnOf(shownPage().cells, checkRange(col, kFirstPeriodCol, kCols - 1)));
 }
 
 void PageEditor::writeCell(int col, int row, const QString &text)
@@ -138,29 +149,21 @@ void PageEditor::writeCell(int col, int row, const QString &text)
     const EditHistory::Step step(*m_history, row == kSubjectRow ? QStringLiteral("教科の入力")
                                              : text.isEmpty()   ? QStringLiteral("削除")
                                                                 : QStringLiteral("%1の入力").arg(text));
-    m_grid.setText(col, row, text);
-    m_model.cell(m_model.CurrentPage, row, col) = text;
-    // The subject palette runs no duplicate check, yet a subject decides
-    // whether a column is checked for gaps.
-    if (row == kSubjectRow)
-        Q_EMIT columnsChanged();
+    m_doc.setCell(grade(), m_page, row, col, text);
 }
 
 bool PageEditor::isOpen(int col, int row) const
 {
     if (col < kFirstPeriodCol || col >= kCols || row < kFirstTeacherRow || row >= kRows)
         return false;
-    return IsOpenCell(m_grid.text(col, kSubjectRow), m_grid.text(kNameCol, row));
+    const PageGrid &cells = shownPage().cells;
+    return IsOpenCell(cells[kSubjectRow][col], cells[row][kNameCol]);
 }
 
 void PageEditor::clearSelection()
 {
     const EditHistory::Step step(*m_history, QStringLiteral("削除"));
-    const QRect selection = m_grid.selection();
-    for (int c = selection.left(); c <= selection.right(); ++c)
-        for (int r = selection.top(); r <= selection.bottom(); ++r)
-            writeCell(c, r, QString());
-    checkDuplicates();
+    m_doc.fillCells(grade(), m_page, m_grid.selection(), QString());
 }
 
 void PageEditor::writeIntoOpenSelection(const QString &text)
@@ -170,16 +173,14 @@ void PageEditor::writeIntoOpenSelection(const QString &text)
     for (int c = selection.left(); c <= selection.right(); ++c)
         for (int r = selection.top(); r <= selection.bottom(); ++r)
             if (isOpen(c, r))
-                writeCell(c, r, text);
+                m_doc.setCell(grade(), m_page, r, c, text);
 }
 
 void PageEditor::applyExamDays(const ExamDaysEdit &edit)
 {
     const EditHistory::Step step(*m_history, QStringLiteral("考査日時の入力"));
-    for (int c = kFirstPeriodCol; c < kCols; ++c)
-        m_grid.setText(c, kPeriodRow, edit.headerRow[c]);
+    m_doc.setExamDays(grade(), m_page, edit.headerRow, edit.captions);
     for (int d = 0; d < kDays; ++d) {
-        m_model.extra(m_model.CurrentPage, d) = edit.captions[d];
         if (m_dayLabels[d]->text() != edit.captions[d]) {
             m_dayLabels[d]->setText(edit.captions[d]);
             m_dayLabels[d]->adjustSize();
@@ -191,16 +192,18 @@ void PageEditor::applyExamDays(const ExamDaysEdit &edit)
 void PageEditor::syncTabs()
 {
     const QScopedValueRollback<bool> quiet(m_updatingTabs, true);
-    while (m_tabs.count() > m_model.pageCount())
+    const int count = m_doc.pageCount(grade());
+    while (m_tabs.count() > count)
         m_tabs.removeTab(m_tabs.count() - 1);
-    for (int i = 0; i < m_model.pageCount(); ++i) {
+    for (int i = 0; i < count; ++i) {
+        // A name from a broken file can be huge.
+        const QString text = quotedField(m_doc.page(grade(), i).name);
         if (i < m_tabs.count()) {
             // Each setTabText lays out the whole strip; most names stay the same.
-            const QString text = quotedField(m_model.PageNames[i]); // a name from a broken file can be huge
             if (m_tabs.tabText(i) != text)
                 m_tabs.setTabText(i, text);
         } else
-            m_tabs.addTab(quotedField(m_model.PageNames[i]));
+            m_tabs.addTab(text);
     }
 }
 
@@ -224,36 +227,48 @@ QString PageEditor::notSavedNotice(const QString &fileName)
         .arg(fileName);
 }
 
-void PageEditor::loadPages(int grade)
+void PageEditor::setLoadResult(int grade, const PagesLoadResult &result)
 {
-    try {
-        m_history->clear(); // its steps belong to the pages being replaced
-        if (LoadPages(m_model, grade) == PagesLoad::NotFound)
-            m_messenger.info(m_window, PageFileNotFoundMessage(m_model, grade));
-    } catch (const VigiloError &e) {
-        m_messenger.error(m_window, e.message());
-        m_messenger.info(m_window, notSavedNotice(m_model.pageFileName(grade)));
-        KeepPagesUsable(m_model);
+    m_loadResults[checkRange(grade, 1, kGrades) - 1] = result;
+}
+
+void PageEditor::reportLoad(int grade)
+{
+    auto &result = m_loadResults[grade - 1];
+    if (!result)
+        return;
+    if (result->outcome == PagesLoad::NotFound) {
+        m_messenger.info(m_window, PageFileNotFoundMessage(m_files, grade));
+        result.reset(); // it is written when the grade is left
+    } else if (result->outcome == PagesLoad::Failed) {
+        m_messenger.error(m_window, result->error->message());
+        m_messenger.info(m_window, notSavedNotice(m_files.pageFileName(grade)));
+    } else {
+        result.reset();
     }
 }
 
 bool PageEditor::selectGrade(int grade)
 {
     checkRange(grade, 1, kGrades);
-    const int old = m_model.CurrentGrade;
-    if (grade == old)
+    const int old = this->grade();
+    if (grade == old) {
+        reportLoad(grade); // the start
         return true;
-    storeGrid();
+    }
+    endTextEditing();
     try {
-        SavePages(m_model, old);
+        SavePages(m_doc, m_files, old);
     } catch (const VigiloError &e) {
         m_messenger.error(m_window,
                           e.message() + QStringLiteral("\n\n%1年のページはそのまま残しています。").arg(old));
         Q_EMIT gradeChanged(old);
         return false;
     }
-    m_model.CurrentGrade = grade;
-    loadPages(grade);
+    m_history->clear(); // its steps belong to the grade being left
+    m_settings.grade = grade;
+    m_page = 0;
+    reportLoad(grade);
     initCellHighlights();
     showLastPage();
     Q_EMIT gradeChanged(grade);
@@ -262,105 +277,78 @@ bool PageEditor::selectGrade(int grade)
 
 void PageEditor::addPage()
 {
-    if (m_model.pageCount() >= kMaxPages) {
+    if (m_doc.pageCount(grade()) >= kMaxPages) {
         m_messenger.info(m_window, QStringLiteral("ページ数は、最大%1ページです。\n"
                                                   "これ以上、ページをふやすことはできません。")
                                        .arg(kMaxPages));
         return;
     }
-    storeGrid();
-    const int shownBefore = m_model.CurrentPage;
-    const int page = AppendNewPage(m_model);
-    syncTabs();
-    selectTabQuietly(page);
-    m_model.setCurrentPage(page);
-    blankGrid();
-    fillHeaderColumn();
-    checkDuplicates();
+    endTextEditing();
+    const int shownBefore = m_page;
+    const int page = m_doc.appendPage(grade());
+    goToPage(page);
     m_history->recordAddedPage(page, shownBefore);
 }
 
 void PageEditor::deletePage()
 {
-    if (m_model.pageCount() == 1) {
+    if (m_doc.pageCount(grade()) == 1) {
         if (m_messenger.ask(m_window, QStringLiteral("このページは、削除できません。\n\nこのページを白紙にしますか？"))) {
+            endTextEditing();
             const EditHistory::Step step(*m_history, QStringLiteral("ページを白紙に"));
-            BlankOnlyPage(m_model);
-            syncTabs();
-            blankGrid();
-            fillHeaderColumn();
-            checkDuplicates();
+            m_doc.blankOnlyPage(grade());
         }
-        m_model.setCurrentPage(m_tabs.currentIndex());
         return;
     }
-    if (!m_messenger.ask(m_window, QStringLiteral("このページを削除してもいいですか？"))) {
-        m_model.setCurrentPage(m_tabs.currentIndex());
+    if (!m_messenger.ask(m_window, QStringLiteral("このページを削除してもいいですか？")))
         return;
-    }
-    const int page = m_tabs.currentIndex();
-    storeGrid();
-    const PageState deleted = PageStateOf(m_model, page);
-    const int next = RemovePage(m_model, page);
-    {
-        const QScopedValueRollback<bool> quiet(m_updatingTabs, true);
-        m_tabs.removeTab(page);
-        m_tabs.setCurrentIndex(next);
-    }
-    showPage();
-    m_history->recordDeletedPage(page, deleted, next);
+    endTextEditing();
+    const int page = m_page;
+    const Page deleted = shownPage();
+    removePage(page, page > 0 ? page - 1 : 0);
+    m_history->recordDeletedPage(page, deleted, m_page);
 }
 
 void PageEditor::renamePage(const QString &typedName)
 {
     const EditHistory::Step step(*m_history, QStringLiteral("ページ名の変更"));
-    const QString name = CutPageName(typedName);
-    m_model.PageNames[m_model.CurrentPage] = name;
-    m_tabs.setTabText(m_model.CurrentPage, name);
+    m_doc.renamePage(grade(), m_page, CutPageName(typedName));
     Q_EMIT columnsChanged(); // lists that name the page follow the new name
 }
 
 void PageEditor::changePage()
 {
-    // QTabBar reports the change afterwards; CurrentPage still names the page
-    // being left, so it is stored first.
-    storeGrid();
     showPage();
 }
 
 void PageEditor::goToPage(int page)
 {
-    storeGrid();
     syncTabs();
     selectTabQuietly(page);
-    m_model.setCurrentPage(page);
+    showPage();
 }
 
-void PageEditor::restorePage(int page, const PageState &state)
+void PageEditor::restorePage(int page, const Page &state)
 {
+    endTextEditing();
+    m_doc.setPage(grade(), page, state);
     goToPage(page);
-    RestorePageState(m_model, page, state);
-    syncTabs();
-    showPage();
     Q_EMIT columnsChanged(); // the name may have changed too
 }
 
-void PageEditor::insertPage(int page, const PageState &state)
+void PageEditor::insertPage(int page, const Page &state)
 {
-    storeGrid();
-    InsertPage(m_model, page, state);
-    syncTabs();
-    selectTabQuietly(page);
-    showPage();
+    endTextEditing();
+    m_doc.insertPage(grade(), page, state);
+    goToPage(page);
 }
 
 void PageEditor::removePage(int page, int shownAfter)
 {
-    storeGrid();
-    RemovePage(m_model, page);
-    syncTabs();
-    selectTabQuietly(shownAfter);
-    showPage();
+    endTextEditing();
+    m_page = shownAfter; // kept inside the list while it shrinks
+    m_doc.removePage(grade(), page);
+    goToPage(shownAfter);
 }
 
 void PageEditor::drawDaySeparator(QPainter &painter, int col, int row, const QRect &rect)
@@ -369,8 +357,9 @@ void PageEditor::drawDaySeparator(QPainter &painter, int col, int row, const QRe
     // it needs, as views.
     if (col < m_grid.fixedCols() || row < m_grid.fixedRows() || col >= kCols)
         return;
-    const QStringView next = col + 1 < kCols ? m_grid.textView(col + 1, kPeriodRow) : QStringView();
-    if (!EndsExamDay(m_grid.textView(col, kPeriodRow), next))
+    const PageRow &periods = shownPage().cells[kPeriodRow];
+    const QStringView next = col + 1 < kCols ? QStringView(periods[col + 1]) : QStringView();
+    if (!EndsExamDay(periods[col], next))
         return;
     painter.save();
     painter.setPen(QPen(Qt::black, 0));

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "store/ExamDays.h"
-#include "store/Model.h"
-#include "store/PageList.h"
+#include "store/DataFiles.h"
+#include "store/SchoolYearDocument.h"
+#include "store/Settings.h"
+#include "widgets/GridWidget.h"
 #include "store/PageRules.h"
 
 #include <QObject>
@@ -22,17 +24,27 @@ class EditHistory;
 class GridWidget;
 class Messenger;
 
-// Keeps the main grid, the page tab strip and the pages of the current grade
-// in step: the grid is the working copy of page CurrentPage. Owns the page
-// commands (add, delete or blank, rename), the grade switch, the duplicate
-// check, the day labels and the day separators.
-class PageEditor : public QObject {
+// The main grid, the page tab strip and the day labels as a view of one
+// page of the school-year document: the grade shown (the settings' grade)
+// and the page of the selected tab. The grid reads its cells from the
+// document, and every edit, typed or commanded, is a document operation
+// inside a step of the grade's undo history. Owns the page commands (add,
+// delete or blank, rename), the grade switch, the duplicate check, the day
+// labels and the day separators.
+class PageEditor : public QObject, public GridCellSource {
     Q_OBJECT
 public:
-    PageEditor(Model &model, GridWidget &grid, QTabBar &tabs, const std::array<QLabel *, kDays> &dayLabels,
-               Messenger &messenger, QWidget *window);
+    PageEditor(SchoolYearDocument &document, YearFiles &files, ProgramSettings &settings, GridWidget &grid,
+               QTabBar &tabs, const std::array<QLabel *, kDays> &dayLabels, Messenger &messenger, QWidget *window);
+    ~PageEditor() override;
 
-    Model &model() { return m_model; }
+    SchoolYearDocument &document() const { return m_doc; }
+    YearFiles &files() const { return m_files; }
+    ProgramSettings &settings() const { return m_settings; }
+    int grade() const { return m_settings.grade; }
+    int page() const { return m_page; }
+    const Page &shownPage() const { return m_doc.page(grade(), m_page); }
+    int classCount() const { return m_doc.classCount(grade()); }
     GridWidget &grid() { return m_grid; }
     Messenger &messenger() { return m_messenger; }
     QWidget *window() const { return m_window; }
@@ -40,38 +52,36 @@ public:
     // The undo history of the grade shown; every edit below is a step of it.
     EditHistory &history() const { return *m_history; }
 
-    // --- grid and page store
-    void storeGrid();                   // grid -> PageCells[CurrentPage]
-    void storeHeaderRow();              // row 0 of the grid -> the page
+    // --- the grid's view of the page shown
+    QString cellText(int col, int row) const override;
+    // Text typed in place and committed: one step of its own.
+    void setCellText(int col, int row, const QString &text) override;
+
     void endTextEditing();              // commits and closes the cell editor
-    void showPage();                    // CurrentPage := tab; PageCells -> grid; check; labels
-    void blankGrid();                   // columns 1..14 of the grid, day labels
-    void fillHeaderColumn();            // column 0 of grid and PageCells
+    void showPage();                    // the page of the selected tab into the grid; check; labels
     void initCellHighlights();          // every highlight off
-    void checkDuplicates();             // highlight flags from the grid's texts
-    // What the checks read of period column col (1..14) of the grid; read
-    // anew only after the grid's texts changed, so that the duplicate and
-    // the gap check read each column once between them.
-    const ColumnCheck &columnCheck(int col) const;
+    void checkDuplicates();             // highlight flags from the page's cells
+    // What the checks read of period column col (1..14) of the page shown.
+    ColumnCheck columnCheck(int col) const;
     void placeDayLabels();              // captions of the page, centred over their days
-    // Writes text into grid cell (col,row) and the same PageCells entry.
+    // Writes text into cell (col,row) of the page shown, as one step.
     void writeCell(int col, int row, const QString &text);
-    // Column has a subject and row a teacher (grid texts).
+    // Column has a subject and row a teacher.
     bool isOpen(int col, int row) const;
-    // Empties the selection in grid and PageCells, then checkDuplicates.
+    // Empties the selection, as one step.
     void clearSelection();
     // Writes text into every open cell of the selection, column by column.
     void writeIntoOpenSelection(const QString &text);
-    // LoadPages for a grade, telling the user of a missing or unreadable file;
-    // afterwards there is always at least one page.
-    void loadPages(int grade);
+    // The outcome of reading grade's page file at start, told the first
+    // time the grade is shown (and, for a file read only in part, each time).
+    void setLoadResult(int grade, const PagesLoadResult &result);
     // The notice that a file read only in part will not be written back.
     static QString notSavedNotice(const QString &fileName);
-    // Rebuilds the tab strip from PageNames and selects the last page.
+    // Rebuilds the tab strip from the page names and selects the last page.
     void showLastPage();
-    // The exam days as the date dialog set them: row 0 into the grid, the
-    // captions into the page and the labels, which stand where the dialog's
-    // period counts put them until placeDayLabels.
+    // The exam days as the date dialog set them, as one step: row 0 and the
+    // captions into the page; the labels stand where the dialog's period
+    // counts put them until placeDayLabels.
     void applyExamDays(const ExamDaysEdit &edit);
 
     // --- commands
@@ -82,13 +92,15 @@ public:
     void deletePage();
     void renamePage(const QString &typedName); // cut to 10 bytes
 
-    // Tab strip: the user chose another tab (store the old page, show the new).
+    // Tab strip: the user chose another tab.
     void changePage();
 
     // --- what undo and redo do: the page is shown and takes the state
-    void restorePage(int page, const PageState &state);
-    void insertPage(int page, const PageState &state);
+    void restorePage(int page, const Page &state);
+    void insertPage(int page, const Page &state);
     void removePage(int page, int shownAfter);
+    // Shows page (selects its tab) without recording anything.
+    void goToPage(int page);
 
 Q_SIGNALS:
     // Grade actually changed (the grade buttons follow it).
@@ -101,21 +113,25 @@ Q_SIGNALS:
 
 private:
     void drawDaySeparator(QPainter &painter, int col, int row, const QRect &rect);
+    void followCells(int grade, int page);
+    void followPage(int grade, int page);
+    void followPages(int grade);
+    void reportLoad(int grade);
     void syncTabs();
     void selectTabQuietly(int index);
-    void goToPage(int page);
-    void recordTypedText(int col, int row);
 
-    Model &m_model;
+    SchoolYearDocument &m_doc;
+    YearFiles &m_files;
+    ProgramSettings &m_settings;
     GridWidget &m_grid;
     QTabBar &m_tabs;
     std::array<QLabel *, kDays> m_dayLabels;
     Messenger &m_messenger;
     QWidget *m_window;
+    int m_page = 0;
     bool m_updatingTabs = false;
     EditHistory *m_history = nullptr;
-    mutable std::array<ColumnCheck, kCols> m_checks;
-    mutable std::optional<quint64> m_checksRevision; // the grid's, when m_checks were read
+    std::array<std::optional<PagesLoadResult>, kGrades> m_loadResults;
 };
 
 } // namespace vigilo

@@ -19,13 +19,7 @@ FillColumns FillColumnsOfSelection(PageEditor &editor)
 FillPlan PlanFillOfShownPage(PageEditor &editor)
 {
     editor.endTextEditing();
-    const Model &model = editor.model();
-    // The grid is the working copy of the page shown.
-    auto pages = model.PageCells;
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c)
-            pages[model.CurrentPage][r][c] = editor.grid().text(c, r);
-    return PlanFill(pages, model.pageCount(), model.CurrentPage, model.classCount(model.CurrentGrade),
+    return PlanFill(editor.document().pages(editor.grade()), editor.page(), editor.classCount(),
                     FillColumnsOfSelection(editor));
 }
 
@@ -41,10 +35,7 @@ void ApplyFillPlan(PageEditor &editor, const FillPlan &plan)
 void RunAutoFill(PageEditor &editor, QWidget *parent)
 {
     const FillPlan plan = PlanFillOfShownPage(editor);
-    PageGrid shown;
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c)
-            shown[r][c] = editor.grid().text(c, r);
+    const PageGrid &shown = editor.shownPage().cells;
     if (plan.placements.empty()) {
         editor.messenger().info(parent, plan.gaps.empty()
                                             ? QStringLiteral("配置されていないクラスはありません。")

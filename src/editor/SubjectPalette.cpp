@@ -4,7 +4,8 @@
 #include "editor/PageEditor.h"
 #include "ui_SubjectPalette.h"
 #include "widgets/UiFont.h"
-#include "store/Model.h"
+#include "store/Limits.h"
+#include "widgets/Messenger.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -37,11 +38,12 @@ SubjectPalette::SubjectPalette(PageEditor &editor, QWidget *parent)
         m_buttons[i]->setFont(pGothic(kCaptionSizes[i]));
         group->addButton(m_buttons[i], i);
     }
-    connect(group, &QButtonGroup::idClicked, this, &SubjectPalette::enterSubject);
+    connect(group, &QButtonGroup::idClicked, this,
+            guarded(&m_editor.messenger(), m_editor.window(), [this](int id) { enterSubject(id); }));
     // The free place in the last row says what the palette is for: its
     // caption does not fit into the title bar of a window this narrow.
     m_ui->captionLabel->setFont(pGothic(kCaptionSize, true));
-    move(m_editor.model().SubjectLeft, m_editor.model().SubjectTop);
+    move(m_editor.settings().subjectLeft, m_editor.settings().subjectTop);
 }
 
 SubjectPalette::~SubjectPalette() = default;
@@ -78,8 +80,8 @@ void SubjectPalette::closeEvent(QCloseEvent *event)
         GridWidget &grid = m_editor.grid();
         grid.setFixedRows(kHeaderRows);
         grid.setCurrentCell(kFirstPeriodCol, kFirstTeacherRow);
-        m_editor.model().SubjectLeft = pos().x();
-        m_editor.model().SubjectTop = pos().y();
+        m_editor.settings().subjectLeft = pos().x();
+        m_editor.settings().subjectTop = pos().y();
         Q_EMIT closing();
     }
     event->accept();

@@ -57,13 +57,11 @@ void ExamDaysDialog::setUpFields()
     m_close = m_ui->closeButton;
 }
 
-ExamDaysDialog::ExamDaysDialog(const Model &m, QWidget *parent, const QDate &today)
+ExamDaysDialog::ExamDaysDialog(const Page &page, QWidget *parent, const QDate &today)
     : QDialog(parent), m_ui(std::make_unique<Ui::ExamDaysDialog>())
 {
-    for (int c = 0; c < kCols; ++c)
-        m_edit.headerRow[c] = m.cell(m.CurrentPage, kPeriodRow, c);
-    for (int d = 0; d < kDays; ++d)
-        m_edit.captions[d] = m.extra(m.CurrentPage, d);
+    m_edit.headerRow = page.cells[kPeriodRow];
+    m_edit.captions = page.captions;
 
     m_ui->setupUi(this);
     useDialogButtons(this);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/ExamDays.h"
-#include "store/Model.h"
+#include "store/SchoolYearDocument.h"
 
 #include <QDate>
 #include <QDialog>
@@ -34,7 +34,7 @@ public:
     enum Button { FirstDayButton = 0, ClearButton = kDays };
 
     // today: the date the dialog starts on.
-    ExamDaysDialog(const Model &m, QWidget *parent = nullptr, const QDate &today = QDate::currentDate());
+    ExamDaysDialog(const Page &page, QWidget *parent = nullptr, const QDate &today = QDate::currentDate());
     ~ExamDaysDialog() override;
 
     QDate date() const;

@@ -14,8 +14,8 @@
 
 namespace vigilo {
 
-InitialSettingsDialog::InitialSettingsDialog(Model &m, QWidget *mainWindow)
-    : QDialog(mainWindow), m_model(m), m_mainWindow(mainWindow),
+InitialSettingsDialog::InitialSettingsDialog(PrintSettings &print, QWidget *mainWindow)
+    : QDialog(mainWindow), m_print(print), m_mainWindow(mainWindow),
       m_ui(std::make_unique<Ui::InitialSettingsDialog>())
 {
     m_ui->setupUi(this);
@@ -61,8 +61,8 @@ void InitialSettingsDialog::showEvent(QShowEvent *event)
         if (m_mainWindow)
             placeFrame(this, frame::insideTitleBar(m_mainWindow->frameGeometry(), frame::captionHeight(m_mainWindow)),
                        m_mainWindow);
-        m_ui->healthPECheck->setChecked(m_model.printSettings.TwoSheetsHealthPE);
-        m_ui->techHomeCheck->setChecked(m_model.printSettings.TwoSheetsTechHome);
+        m_ui->healthPECheck->setChecked(m_print.TwoSheetsHealthPE);
+        m_ui->techHomeCheck->setChecked(m_print.TwoSheetsTechHome);
     }
     QDialog::showEvent(event);
 }
@@ -88,8 +88,8 @@ void InitialSettingsDialog::confirm()
         field->interpretText();
     if (m_okCheck && !m_okCheck())
         return;
-    m_model.printSettings.TwoSheetsHealthPE = m_ui->healthPECheck->isChecked();
-    m_model.printSettings.TwoSheetsTechHome = m_ui->techHomeCheck->isChecked();
+    m_print.TwoSheetsHealthPE = m_ui->healthPECheck->isChecked();
+    m_print.TwoSheetsTechHome = m_ui->techHomeCheck->isChecked();
     accept();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Model.h"
+#include "store/Settings.h"
 
 #include <QDialog>
 
@@ -24,7 +24,7 @@ namespace vigilo {
 class InitialSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    InitialSettingsDialog(Model &m, QWidget *mainWindow);
+    InitialSettingsDialog(PrintSettings &print, QWidget *mainWindow);
     ~InitialSettingsDialog() override;
 
     // The transaction's working counts (held by its roster), which the spin
@@ -56,7 +56,7 @@ private:
     void setWorkClassCount(int grade, int value);
     void confirm();
 
-    Model &m_model;
+    PrintSettings &m_print;
     std::array<int, kGrades> m_ownCounts{};
     std::array<int, kGrades> *m_workCounts = &m_ownCounts;
     QWidget *m_mainWindow;

@@ -28,13 +28,13 @@ constexpr int kPickerRightOfMain = 100;
 
 } // namespace
 
-RosterDialog::RosterDialog(Model &m, Messenger &msg, QWidget *parent)
-    : RosterDialog(false, m, &m, msg, parent)
+RosterDialog::RosterDialog(const SchoolYearDocument &doc, Messenger &msg, QWidget *parent)
+    : RosterDialog(false, doc, msg, parent)
 {
 }
 
-RosterDialog::RosterDialog(bool pick, const Model &m, Model *editModel, Messenger &msg, QWidget *parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::RosterDialog>()), m_pick(pick), m_model(m), m_editModel(editModel)
+RosterDialog::RosterDialog(bool pick, const SchoolYearDocument &doc, Messenger &msg, QWidget *parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::RosterDialog>()), m_pick(pick), m_doc(doc)
 {
     setFont(pGothic(12)); // before the children, whose headers size themselves by it
     m_ui->setupUi(this);
@@ -85,13 +85,13 @@ QTableWidget *RosterDialog::grid() const
     return m_grid;
 }
 
-RosterDialog *RosterDialog::openPicker(const Model &m, QWidget *mainWindow, Messenger &msg)
+RosterDialog *RosterDialog::openPicker(const SchoolYearDocument &doc, QWidget *mainWindow, Messenger &msg)
 {
-    auto *picker = new RosterDialog(true, m, nullptr, msg, mainWindow);
+    auto *picker = new RosterDialog(true, doc, msg, mainWindow);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->setModal(false);
-    picker->m_workClassCounts = ShownClassCounts(m);
-    picker->m_workRoster = m.TeacherRoster;
+    picker->m_workClassCounts = doc.classCounts();
+    picker->m_workRoster = doc.roster();
     if (mainWindow)
         placeFrame(picker, mainWindow->frameGeometry().topLeft() + QPoint(kPickerRightOfMain, 0), mainWindow);
     picker->show();
@@ -134,7 +134,7 @@ void RosterDialog::showGradeNames(int grade)
     checkRange(grade, 1, kGrades);
     clearNames();
     // Edit mode numbers the rows by the saved count, not the one being edited.
-    const int n = m_pick ? m_workClassCounts[grade - 1] : ShownClassCounts(m_model)[grade - 1];
+    const int n = m_pick ? m_workClassCounts[grade - 1] : m_doc.classCount(grade);
     for (int r = 1; r <= kTeachersPerGrade; ++r)
         m_grid->item(r - 1, 1)->setText(m_workRoster[RosterIndex(grade, r)]);
     for (int r = 1; r <= n; ++r)
@@ -177,8 +177,7 @@ void RosterDialog::pickName(int row, int col)
 void RosterDialog::confirm()
 {
     storeGradeNames(m_shownGrade);
-    if (m_editModel)
-        m_editModel->RosterChanged = true;
+    m_confirmed = true;
     accept();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Model.h"
+#include "store/SchoolYearDocument.h"
 #include "widgets/GradeTabBar.h"
 
 #include <QDialog>
@@ -29,15 +29,16 @@ class RosterTable;
 class RosterDialog : public QDialog {
     Q_OBJECT
 public:
-    // Edit mode. Class numbers follow the saved ClassCounts of m; OK sets
-    // m.RosterChanged.
-    RosterDialog(Model &m, Messenger &msg, QWidget *parent = nullptr);
+    // Edit mode. Class numbers follow the document's class counts.
+    RosterDialog(const SchoolYearDocument &doc, Messenger &msg, QWidget *parent = nullptr);
     ~RosterDialog() override;
 
     // Pick mode: modeless, on top, deletes itself when closed.
-    static RosterDialog *openPicker(const Model &m, QWidget *mainWindow, Messenger &msg);
+    static RosterDialog *openPicker(const SchoolYearDocument &doc, QWidget *mainWindow, Messenger &msg);
 
     bool isPickMode() const { return m_pick; }
+    // Edit mode: left with OK (the roster is to be written at the close).
+    bool wasConfirmed() const { return m_confirmed; }
 
     // Working copies (filled and read back by the settings transaction).
     std::array<int, kGrades> &workClassCounts() { return m_workClassCounts; }
@@ -60,7 +61,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    RosterDialog(bool pick, const Model &m, Model *editModel, Messenger &msg, QWidget *parent);
+    RosterDialog(bool pick, const SchoolYearDocument &doc, Messenger &msg, QWidget *parent);
     void clearNames();
     void changeGrade(int index);
     void pickName(int row, int col);
@@ -68,8 +69,8 @@ private:
 
     std::unique_ptr<Ui::RosterDialog> m_ui;
     const bool m_pick;
-    const Model &m_model;
-    Model *m_editModel; // edit mode only
+    const SchoolYearDocument &m_doc;
+    bool m_confirmed = false; // edit mode: left with OK at least once
     std::array<int, kGrades> m_workClassCounts{};
     std::array<QString, kRosterSize> m_workRoster;
     int m_shownGrade = 1;

@@ -1,6 +1,6 @@
 #include "masterdata/RosterTable.h"
 
-#include "store/Model.h"
+#include "store/Limits.h"
 #include "widgets/TypedTextFilter.h"
 
 #include <QHeaderView>

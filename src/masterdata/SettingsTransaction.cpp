@@ -10,11 +10,12 @@
 
 namespace vigilo {
 
-SettingsTransaction::SettingsTransaction(Model &m, QWidget *mainWindow, Messenger &messenger)
-    : m_model(m), m_messenger(messenger)
+SettingsTransaction::SettingsTransaction(SchoolYearDocument &doc, YearFiles &files, ProgramSettings &settings,
+                                         QWidget *mainWindow, Messenger &messenger)
+    : m_doc(doc), m_files(files), m_messenger(messenger)
 {
-    m_settings = std::make_unique<InitialSettingsDialog>(m, mainWindow);
-    m_roster = std::make_unique<RosterDialog>(m, messenger, m_settings.get());
+    m_settings = std::make_unique<InitialSettingsDialog>(settings.print, mainWindow);
+    m_roster = std::make_unique<RosterDialog>(doc, messenger, m_settings.get());
     m_classSizes = std::make_unique<ClassSizesDialog>(m_roster->workClassCounts(), messenger, m_settings.get());
 
     // The roster holds the working counts; the settings dialog edits them.
@@ -36,13 +37,13 @@ SettingsTransaction::~SettingsTransaction()
 void SettingsTransaction::load()
 {
     bool anyEmpty = false;
-    for (int n : m_model.ClassCounts)
+    for (int n : m_doc.classCounts())
         anyEmpty = anyEmpty || n == 0;
     m_settings->classSizesButton()->setEnabled(!anyEmpty); // the sum rule takes over on show
     m_classSizes->prepare();
-    m_classSizes->workSizes() = WorkSizesOf(m_model);
-    m_roster->workClassCounts() = ShownClassCounts(m_model);
-    m_roster->workRoster() = m_model.TeacherRoster;
+    m_classSizes->workSizes() = WorkSizesOf(m_doc);
+    m_roster->workClassCounts() = m_doc.classCounts();
+    m_roster->workRoster() = m_doc.roster();
 }
 
 bool SettingsTransaction::exec()
@@ -61,17 +62,22 @@ bool SettingsTransaction::checkSizes()
 
 void SettingsTransaction::commit()
 {
-    if (const auto problem = CommitSettings(m_model, m_roster->workClassCounts(), m_classSizes->workSizes(),
+    if (const auto problem = CommitSettings(m_doc, m_roster->workClassCounts(), m_classSizes->workSizes(),
                                             m_roster->workRoster()))
         throw VigiloError(*problem); // OK refuses these before the dialog closes
+    if (m_roster->wasConfirmed())
+        m_files.setRosterChanged(true);
 }
 
-void runSettingsTransaction(Model &m, QWidget *mainWindow, Messenger &messenger)
+bool runSettingsTransaction(SchoolYearDocument &doc, YearFiles &files, ProgramSettings &settings,
+                            QWidget *mainWindow, Messenger &messenger)
 {
-    SettingsTransaction transaction(m, mainWindow, messenger);
+    SettingsTransaction transaction(doc, files, settings, mainWindow, messenger);
     transaction.load();
-    if (transaction.exec())
-        transaction.commit();
+    if (!transaction.exec())
+        return false;
+    transaction.commit();
+    return true;
 }
 
 } // namespace vigilo

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "store/Model.h"
+#include "store/DataFiles.h"
+#include "store/Settings.h"
 
 #include <memory>
 
@@ -14,19 +15,20 @@ class ClassSizesDialog;
 class RosterDialog;
 
 // One run of the initial settings: the three dialogs live together, work on
-// copies of the model, and the copies go back only on the final OK. Sizes
-// the model cannot hold are refused at that OK, naming the class; the
-// dialog then stays open and nothing is applied.
+// copies of the document's classes and roster, and the copies go back only
+// on the final OK. Sizes the document cannot hold are refused at that OK,
+// naming the class; the dialog then stays open and nothing is applied.
 class SettingsTransaction {
 public:
-    SettingsTransaction(Model &m, QWidget *mainWindow, Messenger &messenger);
+    SettingsTransaction(SchoolYearDocument &doc, YearFiles &files, ProgramSettings &settings, QWidget *mainWindow,
+                        Messenger &messenger);
     ~SettingsTransaction(); // releases the class sizes, the roster, then the settings
 
-    // Copies the model into the working copies and prepares the dialogs.
+    // Copies the document into the working copies and prepares the dialogs.
     void load();
     // Shows the initial settings modally; true when left with OK.
     bool exec();
-    // Writes the working copies into the model (after OK).
+    // Writes the working copies into the document (after OK).
     void commit();
 
     InitialSettingsDialog &settingsDialog() const { return *m_settings; }
@@ -36,7 +38,8 @@ public:
 private:
     bool checkSizes();
 
-    Model &m_model;
+    SchoolYearDocument &m_doc;
+    YearFiles &m_files;
     Messenger &m_messenger;
     // Declared in creation order; destroyed the other way round.
     std::unique_ptr<InitialSettingsDialog> m_settings;
@@ -45,6 +48,8 @@ private:
 };
 
 // The main window's "設定(&O)": one whole settings transaction.
-void runSettingsTransaction(Model &m, QWidget *mainWindow, Messenger &messenger);
+// True when it was confirmed.
+bool runSettingsTransaction(SchoolYearDocument &doc, YearFiles &files, ProgramSettings &settings,
+                            QWidget *mainWindow, Messenger &messenger);
 
 } // namespace vigilo

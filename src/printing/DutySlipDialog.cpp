@@ -3,7 +3,7 @@
 #include "printing/DutySlipPrintRun.h"
 #include "printing/PrintJob.h"
 #include "printing/SheetPrintProgress.h"
-#include "store/Model.h"
+#include "store/Limits.h"
 #include "widgets/Messenger.h"
 #include "widgets/UiFont.h"
 #include "widgets/WindowFrame.h"
@@ -28,8 +28,9 @@ const QPoint kProgressBeside(5, 10);
 
 } // namespace
 
-DutySlipDialog::DutySlipDialog(const Model &model, Messenger &messenger, QWidget *parent)
-    : QDialog(parent), m_model(model), m_messenger(messenger), m_choosePrinter(choosePrinterWithDialog),
+DutySlipDialog::DutySlipDialog(const SchoolYearDocument &doc, const YearFiles &files, int grade, int page,
+                               Messenger &messenger, QWidget *parent)
+    : QDialog(parent), m_doc(doc), m_files(files), m_grade(grade), m_page(page), m_messenger(messenger), m_choosePrinter(choosePrinterWithDialog),
       m_choosePdfPath(PdfSave::chooseWithDialog)
 {
     setWindowTitle(DutySlipPrintRun::kJobTitle);
@@ -112,12 +113,12 @@ void DutySlipDialog::readPages()
             unchecked.insert(m_teachers->item(i)->text());
 
     QStringList unreadable;
-    m_pages = PagesInScope(m_model, scope(), unreadable);
+    m_pages = PagesInScope(m_doc, m_files, m_grade, m_page, scope(), unreadable);
     if (!unreadable.isEmpty())
         m_messenger.info(this, QStringLiteral("%1 を読み込めなかったため、その学年は含まれません。")
                            .arg(unreadable.join(QStringLiteral("、"))));
     m_teachers->clear();
-    for (const QString &name : SlipTeacherNames(m_model, m_pages)) {
+    for (const QString &name : SlipTeacherNames(m_doc, m_pages)) {
         auto *item = new QListWidgetItem(name, m_teachers);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(unchecked.contains(name) ? Qt::Unchecked : Qt::Checked);
@@ -148,9 +149,9 @@ QString DutySlipDialog::caption() const
 {
     switch (scope()) {
     case PageScope::CurrentPage:
-        return QStringLiteral("%1年 %2").arg(m_model.CurrentGrade).arg(m_model.PageNames.value(m_model.CurrentPage));
+        return QStringLiteral("%1年 %2").arg(m_grade).arg(m_doc.page(m_grade, m_page).name);
     case PageScope::CurrentGrade:
-        return QStringLiteral("%1年 全ページ").arg(m_model.CurrentGrade);
+        return QStringLiteral("%1年 全ページ").arg(m_grade);
     case PageScope::AllGrades:
         break;
     }

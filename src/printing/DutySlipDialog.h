@@ -18,7 +18,6 @@ class QRadioButton;
 namespace vigilo {
 
 class Messenger;
-class Model;
 
 // "個人別監督表": the teachers to print a slip for (all at first, by name
 // across the three grades), the pages the slips cover, and whether teachers
@@ -27,7 +26,9 @@ class Model;
 class DutySlipDialog : public QDialog {
     Q_OBJECT
 public:
-    DutySlipDialog(const Model &model, Messenger &messenger, QWidget *parent = nullptr);
+    // Around page `page` of grade `grade`.
+    DutySlipDialog(const SchoolYearDocument &doc, const YearFiles &files, int grade, int page, Messenger &messenger,
+                   QWidget *parent = nullptr);
     ~DutySlipDialog() override;
 
     using PrinterChooser = std::function<bool(QPrinter &printer, QWidget *parent)>;
@@ -56,7 +57,10 @@ private:
     void setAllChecked(bool checked);
     PrintOutcome runOn(QPrinter &printer, const std::vector<DutySlip> &slips);
 
-    const Model &m_model;
+    const SchoolYearDocument &m_doc;
+    const YearFiles &m_files;
+    int m_grade;
+    int m_page;
     Messenger &m_messenger;
     std::vector<SourcePage> m_pages;
     std::array<QRadioButton *, 3> m_scopes{};

@@ -4,7 +4,7 @@
 #include "printing/PrintJob.h"
 #include "printing/SheetPrintProgress.h"
 #include "printing/SheetPrintRun.h"
-#include "store/Model.h"
+#include "store/Limits.h"
 #include "widgets/Messenger.h"
 #include "widgets/UiFont.h"
 #include "widgets/WindowFrame.h"
@@ -27,8 +27,9 @@ const QPoint kBesideOwner(50, 50);
 const QPoint kProgressBeside(5, 10);
 } // namespace
 
-SheetPrintDialog::SheetPrintDialog(const Model &model, Messenger &messenger, QWidget *parent)
-    : QDialog(parent), m_model(model), m_messenger(messenger), m_choosePrinter(choosePrinterWithDialog),
+SheetPrintDialog::SheetPrintDialog(const SchoolYearDocument &doc, const PrintSettings &print, int grade, int page,
+                                   Messenger &messenger, QWidget *parent)
+    : QDialog(parent), m_doc(doc), m_printSettings(print), m_grade(grade), m_page(page), m_messenger(messenger), m_choosePrinter(choosePrinterWithDialog),
       m_choosePdfPath(PdfSave::chooseWithDialog)
 {
     setWindowTitle(QStringLiteral("考査表 印刷"));
@@ -57,7 +58,7 @@ SheetPrintDialog::SheetPrintDialog(const Model &model, Messenger &messenger, QWi
     connect(m_pdf, &QPushButton::clicked, this, &SheetPrintDialog::savePdf);
     connect(m_close, &QPushButton::clicked, this, &SheetPrintDialog::reject);
 
-    m_periods = listSheetPeriods(m_model);
+    m_periods = listSheetPeriods(m_doc.page(m_grade, m_page));
     for (const SheetPeriod &p : m_periods) {
         auto *item = new QListWidgetItem(p.caption(), m_list);
         item->setSizeHint(QSize(0, kItemHeight));
@@ -77,7 +78,7 @@ std::vector<ProctorSheet> SheetPrintDialog::chosenSheets()
             chosen.push_back(m_periods[i]);
     if (chosen.empty())
         return {};
-    std::vector<ProctorSheet> sheets = listProctorSheets(m_model, chosen);
+    std::vector<ProctorSheet> sheets = listProctorSheets(m_doc, m_grade, m_page, m_printSettings, chosen);
     if (sheets.empty())
         m_messenger.info(this, QStringLiteral("印刷する監督表がありません。"));
     m_captions.clear();

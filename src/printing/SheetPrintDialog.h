@@ -16,7 +16,6 @@ class QPushButton;
 namespace vigilo {
 
 class Messenger;
-class Model;
 
 // "考査表 印刷": lists the periods of the current page that have a subject
 // and prints the proctor sheets of the chosen ones. The page is read from
@@ -24,7 +23,9 @@ class Model;
 class SheetPrintDialog : public QDialog {
     Q_OBJECT
 public:
-    SheetPrintDialog(const Model &model, Messenger &messenger, QWidget *parent = nullptr);
+    // The sheets of page `page` of grade `grade`.
+    SheetPrintDialog(const SchoolYearDocument &doc, const PrintSettings &print, int grade, int page,
+                     Messenger &messenger, QWidget *parent = nullptr);
     ~SheetPrintDialog() override;
 
     // Lets the user choose and set up the printer; false when cancelled.
@@ -50,7 +51,10 @@ private:
     std::vector<ProctorSheet> chosenSheets();
     PrintOutcome runOn(QPrinter &printer, const std::vector<ProctorSheet> &sheets);
 
-    const Model &m_model;
+    const SchoolYearDocument &m_doc;
+    const PrintSettings &m_printSettings;
+    int m_grade;
+    int m_page;
     Messenger &m_messenger;
     std::vector<SheetPeriod> m_periods;
     QListWidget *m_list = nullptr;

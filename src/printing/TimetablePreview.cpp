@@ -63,9 +63,9 @@ void label(QWidget *parent, const QString &text, int x, int y)
 
 } // namespace
 
-TimetablePreview::TimetablePreview(Model &model, const GridWidget &mainGrid, QPrinter &printer,
+TimetablePreview::TimetablePreview(const Page &page, PrintSettings &print, const GridWidget &mainGrid, QPrinter &printer,
                                    Messenger &messenger, QWidget *parent)
-    : QDialog(parent), m_model(model), m_main(mainGrid), m_printer(printer), m_messenger(messenger),
+    : QDialog(parent), m_page(page), m_printSettings(print), m_main(mainGrid), m_printer(printer), m_messenger(messenger),
       m_choosePdfPath(PdfSave::chooseWithDialog)
 {
     setObjectName(QStringLiteral("timetablePreview"));
@@ -82,11 +82,11 @@ TimetablePreview::TimetablePreview(Model &model, const GridWidget &mainGrid, QPr
     createControls();
     copyMainGrid();
     restorePlacement();
-    m_title->setText(m_model.PageNames.value(m_model.CurrentPage) + QStringLiteral(" 時間割"));
+    m_title->setText(m_page.name + QStringLiteral(" 時間割"));
     m_settingSpins = true;
-    m_fontSize->setValue(m_model.printSettings.FontSize);
-    m_colWidth->setValue(m_model.printSettings.CellWidth);
-    m_rowHeight->setValue(m_model.printSettings.CellHeight);
+    m_fontSize->setValue(m_printSettings.FontSize);
+    m_colWidth->setValue(m_printSettings.CellWidth);
+    m_rowHeight->setValue(m_printSettings.CellHeight);
     m_settingSpins = false;
     m_resizing = false;
     layOut();
@@ -161,7 +161,7 @@ void TimetablePreview::copyMainGrid()
     for (int c = 0; c < m_main.colCount() && c < kCols; ++c) {
         m_grid->setColWidth(c, m_main.colWidth(c));
         for (int r = 0; r < m_main.rowCount() && r < kRows; ++r) {
-            texts[r][c] = m_main.text(c, r);
+            texts[r][c] = m_page.cells[r][c];
             m_grid->setText(c, r, texts[r][c]);
         }
     }
@@ -177,7 +177,7 @@ void TimetablePreview::copyMainGrid()
 void TimetablePreview::restorePlacement()
 {
     m_orientation = orientationOf(m_printer);
-    const PrintSettings &s = m_model.printSettings;
+    const PrintSettings &s = m_printSettings;
     placeFrame(this, QPoint(s.PreviewLeft, s.PreviewTop), parentWidget()); // saved as the frame's place
     const int w = std::max(kMinimumWidth, turnedPreviewWidth(s, m_orientation));
     resize(w, b5Height(w, m_orientation));
@@ -310,7 +310,7 @@ TimetablePage TimetablePreview::page() const
     t.fontPixelHeight = gridFontPixels();
     t.mWidth = QFontMetrics(m_grid->font()).horizontalAdvance(QLatin1Char('M'));
     for (int day = 0; day < kDays; ++day)
-        t.dates[day] = m_model.extra(m_model.CurrentPage, day);
+        t.dates[day] = m_page.captions[day];
     return p;
 }
 
@@ -364,7 +364,7 @@ void TimetablePreview::savePdf()
 
 void TimetablePreview::openPageSetup()
 {
-    PrintSettings &s = m_model.printSettings;
+    PrintSettings &s = m_printSettings;
     s.PreviewLeft = x();
     s.PreviewTop = y();
     s.PreviewWidth = width();
@@ -378,7 +378,7 @@ void TimetablePreview::openPageSetup()
 
 void TimetablePreview::done(int result)
 {
-    PrintSettings &s = m_model.printSettings;
+    PrintSettings &s = m_printSettings;
     s.FontSize = m_fontSize->value();
     s.CellWidth = m_colWidth->value();
     s.CellHeight = m_rowHeight->value();

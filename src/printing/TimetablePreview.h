@@ -1,7 +1,7 @@
 #pragma once
 
 #include "printing/PdfSave.h"
-#include "store/Model.h"
+#include "store/Limits.h"
 #include "store/TimetableLayout.h"
 
 #include <QDialog>
@@ -33,8 +33,10 @@ public:
     // Shows the page set-up for the printer; tests put their own in its place.
     using PageSetup = std::function<void(QPrinter &, QWidget *parent)>;
 
-    TimetablePreview(Model &model, const GridWidget &mainGrid, QPrinter &printer, Messenger &messenger,
-                     QWidget *parent = nullptr);
+    // The page shown in mainGrid, whose column widths and row heights the
+    // preview starts from; print holds the preview's own settings.
+    TimetablePreview(const Page &page, PrintSettings &print, const GridWidget &mainGrid, QPrinter &printer,
+                     Messenger &messenger, QWidget *parent = nullptr);
     ~TimetablePreview() override;
 
     void setPageSetup(PageSetup pageSetup) { m_pageSetup = std::move(pageSetup); }
@@ -79,7 +81,8 @@ private:
     void fitCellFonts();
     int gridFontPixels() const;
 
-    Model &m_model;
+    const Page &m_page;
+    PrintSettings &m_printSettings;
     const GridWidget &m_main;
     QPrinter &m_printer;
     Messenger &m_messenger;

@@ -43,12 +43,12 @@ struct PageTeachers {
 
 class Filler {
 public:
-    Filler(const std::array<PageGrid, kMaxPages> &pages, int pageCount, int page, int classCount)
-        : m_page(pages[checkRange(page, 0, std::clamp(pageCount, 1, kMaxPages) - 1)]),
+    Filler(const std::vector<Page> &pages, int page, int classCount)
+        : m_page(pages.at(size_t(checkRange(page, 0, int(pages.size()) - 1))).cells),
           m_teachers(m_page), m_classCount(classCount)
     {
         std::map<QString, const TeacherDuties *> byName;
-        const auto duties = CountGradeDuties(pages, pageCount, classCount);
+        const auto duties = CountGradeDuties(pages, classCount);
         for (const TeacherDuties &d : duties)
             byName[d.name] = &d;
         for (const QString &name : m_teachers.names) {
@@ -147,10 +147,10 @@ private:
 
 } // namespace
 
-FillPlan PlanFill(const std::array<PageGrid, kMaxPages> &pages, int pageCount, int page, int classCount,
+FillPlan PlanFill(const std::vector<Page> &pages, int page, int classCount,
                   FillColumns columns)
 {
-    return Filler(pages, pageCount, page, classCount).run(columns);
+    return Filler(pages, page, classCount).run(columns);
 }
 
 void ApplyFill(PageGrid &page, const FillPlan &plan)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Model.h"
+#include "store/SchoolYearDocument.h"
 
 #include <QList>
 #include <QString>
@@ -55,9 +55,8 @@ struct FillColumns {
     int last = kCols - 1;
 };
 
-// The plan for page `page` of the grade's pages (the shown page must already
-// hold the grid's texts). Nothing is changed.
-FillPlan PlanFill(const std::array<PageGrid, kMaxPages> &pages, int pageCount, int page, int classCount,
+// The plan for page `page` of the grade's pages. Nothing is changed.
+FillPlan PlanFill(const std::vector<Page> &pages, int page, int classCount,
                   FillColumns columns = {});
 
 // Writes the plan's class numbers into the page. Cells that are no longer

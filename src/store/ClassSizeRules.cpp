@@ -1,6 +1,5 @@
 #include "store/ClassSizeRules.h"
 
-#include "store/ModelReset.h"
 #include "store/SchoolYear.h"
 #include "store/TextFields.h"
 
@@ -59,7 +58,7 @@ QString ClassHeading(int cls)
     return cls <= 9 ? ToFullWidthDigits(cls) : QString::number(cls);
 }
 
-WorkSizeTable WorkSizesOf(const Model &m)
+WorkSizeTable WorkSizesOf(const SchoolYearDocument &m)
 {
     WorkSizeTable t;
     for (int g = 1; g <= kGrades; ++g)
@@ -68,14 +67,6 @@ WorkSizeTable WorkSizesOf(const Model &m)
             t[g - 1][c - 1] = {r.Boys, r.Girls, r.Total};
         }
     return t;
-}
-
-std::array<int, kGrades> ShownClassCounts(const Model &m)
-{
-    std::array<int, kGrades> counts{};
-    for (int g = 0; g < kGrades; ++g)
-        counts[g] = std::clamp(m.ClassCounts[g], 0, kMaxClasses);
-    return counts;
 }
 
 static bool fits(const ClassSize &s)
@@ -102,7 +93,7 @@ std::optional<QString> SizeRangeProblem(const WorkSizeTable &sizes, const std::a
     return std::nullopt;
 }
 
-std::optional<QString> CommitSettings(Model &m, const std::array<int, kGrades> &classCounts,
+std::optional<QString> CommitSettings(SchoolYearDocument &m, const std::array<int, kGrades> &classCounts,
                                       const WorkSizeTable &sizes,
                                       const std::array<QString, kRosterSize> &roster)
 {
@@ -110,17 +101,18 @@ std::optional<QString> CommitSettings(Model &m, const std::array<int, kGrades> &
         return problem;
     for (int n : classCounts)
         checkRange(n, 0, kMaxClasses);
-    m.ClassCounts = classCounts;
+    ClassTable table = m.classTable();
     for (int g = 1; g <= kGrades; ++g)
         for (int c = 1; c <= kMaxClasses; ++c) {
             const ClassSize &typed = sizes[g - 1][c - 1];
             const ClassSize s = typed.notANumber || !fits(typed) ? ClassSize{} : typed; // beyond the count
-            ClassRecord &r = m.classRecord(g, c);
+            ClassRecord &r = table[g - 1][c - 1];
             r.Boys = static_cast<std::uint8_t>(s.boys);
             r.Girls = static_cast<std::uint8_t>(s.girls);
             r.Total = static_cast<std::uint8_t>(s.total);
         }
-    m.TeacherRoster = roster;
+    m.setClasses(classCounts, table);
+    m.setRoster(roster);
     return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Model.h"
+#include "store/SchoolYearDocument.h"
 
 #include <QString>
 
@@ -48,11 +48,8 @@ bool TotalCellSelectable(const QString &boys, const QString &girls);
 // digits from 10 on.
 QString ClassHeading(int cls);
 
-WorkSizeTable WorkSizesOf(const Model &m);
+WorkSizeTable WorkSizesOf(const SchoolYearDocument &doc);
 
-// The class counts as the dialogs can show them (0..20). A hand-edited class
-// file may hold any count; the model keeps it, the dialogs never index by it.
-std::array<int, kGrades> ShownClassCounts(const Model &m);
 
 // The first class (grade 1 class 1 onward, up to each grade's class count)
 // whose sizes the model cannot hold or whose text is not a number, as the
@@ -61,10 +58,10 @@ std::array<int, kGrades> ShownClassCounts(const Model &m);
 std::optional<QString> SizeRangeProblem(const WorkSizeTable &sizes, const std::array<int, kGrades> &classCounts);
 
 // Confirms a settings transaction: class counts, sizes and roster all go into
-// the model, or, when some size is out of range, nothing does and the
+// the document, or, when some size is out of range, nothing does and the
 // message naming the class is returned. Entries beyond a grade's class count
-// that the model cannot hold are stored as 0.
-std::optional<QString> CommitSettings(Model &m, const std::array<int, kGrades> &classCounts,
+// that the document cannot hold are stored as 0.
+std::optional<QString> CommitSettings(SchoolYearDocument &doc, const std::array<int, kGrades> &classCounts,
                                       const WorkSizeTable &sizes,
                                       const std::array<QString, kRosterSize> &roster);
 

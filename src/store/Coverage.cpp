@@ -120,12 +120,12 @@ QString ColumnCoverageText(const ColumnCoverage &coverage, const PeriodPlace &pl
     return text;
 }
 
-std::vector<CoverageProblem> ListCoverageProblems(const Model &m, const PageGrid &shownPage)
+std::vector<CoverageProblem> ListCoverageProblems(const SchoolYearDocument &doc, int grade)
 {
     std::vector<CoverageProblem> out;
-    const int classCount = m.classCount(m.CurrentGrade);
-    for (int p = 0; p < std::min(m.pageCount(), kMaxPages); ++p) {
-        const PageGrid &page = p == m.CurrentPage ? shownPage : m.PageCells[p];
+    const int classCount = doc.classCount(grade);
+    for (int p = 0; p < doc.pageCount(grade); ++p) {
+        const PageGrid &page = doc.page(grade, p).cells;
         for (int c = kFirstPeriodCol; c < kCols; ++c) {
             const PageColumn column = ColumnOf(page, c);
             ColumnCoverage coverage = CheckColumnCoverage(column, classCount);
@@ -133,7 +133,7 @@ std::vector<CoverageProblem> ListCoverageProblems(const Model &m, const PageGrid
                 continue;
             const PeriodPlace place = PeriodPlaceOf(page[kPeriodRow], c);
             // A fourth "１" cannot come from the date dialog; it has no date.
-            const QString date = place.day >= 1 && place.day <= kDays ? m.extra(p, place.day - 1) : QString();
+            const QString date = place.day >= 1 && place.day <= kDays ? doc.page(grade, p).captions[place.day - 1] : QString();
             out.push_back({p, c, place, date, column[kSubjectRow].toString(), std::move(coverage)});
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Model.h"
+#include "store/SchoolYearDocument.h"
 #include "store/PageRules.h"
 
 #include <QList>
@@ -58,9 +58,7 @@ struct CoverageProblem {
     QString subject;
     ColumnCoverage coverage;
 };
-// Every such period of every page of the current grade, in page and column
-// order. shownPage stands in for the cells of the current page, whose
-// working copy is the main grid.
-std::vector<CoverageProblem> ListCoverageProblems(const Model &m, const PageGrid &shownPage);
+// Every such period of every page of a grade, in page and column order.
+std::vector<CoverageProblem> ListCoverageProblems(const SchoolYearDocument &doc, int grade);
 
 } // namespace vigilo

@@ -2,19 +2,12 @@
 
 #include "store/Cp932.h"
 #include "store/FileAccess.h"
-#include "store/ModelReset.h"
-#include "store/PageList.h"
-#include "store/SchoolYear.h"
-#include "store/SharedTexts.h"
 #include "store/TextFields.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 namespace vigilo {
 
@@ -35,9 +28,12 @@ public:
         m_text = cp932().decode(bytes);
     }
     bool atEnd() const { return m_pos >= m_text.size(); }
+    // The number (1-based) of the line readLine returned last.
+    int lineNumber() const { return m_line; }
     // A view into the decoded text, valid as long as the reader.
     QStringView readLine()
     {
+        ++m_line;
         if (atEnd())
             return {};
         const qsizetype cr = m_text.indexOf(QLatin1Char('\r'), m_pos);
@@ -57,33 +53,36 @@ public:
 private:
     QString m_text;
     qsizetype m_pos = 0;
+    int m_line = 0;
 };
 
-int toInt(QStringView field)
-{
-    const auto value = ParseInteger(field);
-    if (!value)
-        throw VigiloError(QStringLiteral("'%1' は整数ではありません").arg(quotedField(field)));
-    return *value;
-}
+// Stops a reader at the first fault of a file's content.
+struct ContentError {
+    ReadError error;
+};
 
-std::uint8_t takeChecked(FieldReader &fields, int lo, int hi)
-{
-    return static_cast<std::uint8_t>(checkRange(toInt(fields.next()), lo, hi));
-}
+class FieldParser {
+public:
+    FieldParser(const QString &fileName, const LineReader &in) : m_fileName(fileName), m_in(in) {}
 
-// A file that could not be read completely must not be overwritten with what
-// was read of it.
-template <typename Fn>
-auto guardRead(Model &m, DataFile file, Fn &&read)
-{
-    try {
-        return read();
-    } catch (...) {
-        m.markUnwritable(file);
-        throw;
+    int integer(QStringView text, const QString &field, int lo, int hi) const
+    {
+        const auto value = ParseInteger(text);
+        if (!value)
+            fail(field, QStringLiteral("'%1' は整数ではありません").arg(quotedField(text)));
+        if (*value < lo || *value > hi)
+            fail(field, QStringLiteral("%1 は %2〜%3 の範囲外です").arg(*value).arg(lo).arg(hi));
+        return *value;
     }
-}
+    [[noreturn]] void fail(const QString &field, const QString &reason) const
+    {
+        throw ContentError{ReadError{m_fileName, m_in.lineNumber(), field, reason}};
+    }
+
+private:
+    const QString &m_fileName;
+    const LineReader &m_in;
+};
 
 QByteArray encodeForFile(const QString &path, const QString &text)
 {
@@ -114,170 +113,241 @@ void appendFields(QString &out, std::initializer_list<QStringView> fields)
     out += kLineEnd;
 }
 
-} // namespace
-
-void LoadRoster(Model &m)
+// The bytes of a file that exists, or the input/output error naming it.
+std::optional<QByteArray> readFile(const QString &path, std::optional<ReadError> &error)
 {
-    const QString path = m.rosterPath();
-    if (!QFileInfo::exists(path))
-        return;
-    guardRead(m, DataFile::Roster, [&] {
-        LineReader in(readWholeFile(path));
-        int k = 0;
-        while (!in.atEnd()) {
-            FieldReader line(in.readLine());
-            if (k < kRosterSize)
-                ++k;
-            m.TeacherRoster[k - 1] = line.next().toString();
-        }
-    });
+    try {
+        return readWholeFile(path);
+    } catch (const VigiloError &e) {
+        error = ReadError{QDir::toNativeSeparators(path), 0, {}, e.message()};
+        return std::nullopt;
+    }
 }
 
-void LoadClasses(Model &m)
+} // namespace
+
+DataFile pageFileOf(int grade)
 {
-    const QString path = m.classPath();
-    if (!QFileInfo::exists(path))
-        return;
-    guardRead(m, DataFile::Classes, [&] {
-        LineReader in(readWholeFile(path));
+    checkRange(grade, 1, kGrades);
+    return static_cast<DataFile>(static_cast<int>(DataFile::Pages1) + grade - 1);
+}
+
+QString YearFiles::fileName(DataFile file) const
+{
+    static const char *const kExtensions[] = {".dat", ".cls", ".da1", ".da2", ".da3"};
+    return m_baseName + QLatin1String(kExtensions[static_cast<int>(file)]);
+}
+
+QString ReadError::message() const
+{
+    if (line == 0)
+        return field.isEmpty() ? reason : QStringLiteral("%1: %2 %3").arg(file, field, reason);
+    return QStringLiteral("%1 の %2 行目: %3%4")
+        .arg(file)
+        .arg(line)
+        .arg(field.isEmpty() ? QString() : field + QLatin1Char(' '), reason);
+}
+
+RosterRead ReadRoster(const QByteArray &bytes, const QString &fileName)
+{
+    RosterRead read;
+    LineReader in(bytes);
+    int k = 0;
+    while (!in.atEnd()) {
+        FieldReader line(in.readLine());
+        if (k == kRosterSize) {
+            read.error = ReadError{fileName, in.lineNumber(), {},
+                                   QStringLiteral("教師名は %1 人までです。%2 行目から後は読み込んでいません")
+                                       .arg(kRosterSize)
+                                       .arg(in.lineNumber())};
+            break;
+        }
+        read.roster[k++] = line.next().toString();
+    }
+    return read;
+}
+
+ClassesRead ReadClasses(const QByteArray &bytes, const QString &fileName)
+{
+    ClassesRead read;
+    LineReader in(bytes);
+    const FieldParser parse(fileName, in);
+    try {
         FieldReader counts(in.readLine());
         for (int g = 0; g < kGrades; ++g)
-            m.ClassCounts[g] = toInt(counts.next());
+            read.counts[g] = parse.integer(counts.next(), QStringLiteral("%1年の学級数").arg(g + 1), 0, kMaxClasses);
 
         for (int g = 1; g <= kGrades; ++g) {
-            const int count = m.ClassCounts[g - 1];
+            const int count = read.counts[g - 1];
             for (int c = 1; c <= count; ++c) {
                 FieldReader line(in.readLine());
-                const std::uint8_t gradeNo = takeChecked(line, 0, 3);
-                checkRange(c, 1, kMaxClasses);
-                ClassRecord &rec = m.classRecord(g, c);
-                rec.GradeNo = gradeNo;
-                rec.ClassNo = takeChecked(line, 0, kMaxClasses);
-                rec.Boys = takeChecked(line, 0, kMaxBoysOrGirls);
-                rec.Girls = takeChecked(line, 0, kMaxBoysOrGirls);
-                rec.Total = takeChecked(line, 0, kMaxTotal);
+                ClassRecord &rec = read.table[g - 1][c - 1];
+                rec.GradeNo = std::uint8_t(parse.integer(line.next(), QStringLiteral("学年"), 0, kGrades));
+                rec.ClassNo = std::uint8_t(parse.integer(line.next(), QStringLiteral("組"), 0, kMaxClasses));
+                rec.Boys = std::uint8_t(parse.integer(line.next(), QStringLiteral("男子"), 0, kMaxBoysOrGirls));
+                rec.Girls = std::uint8_t(parse.integer(line.next(), QStringLiteral("女子"), 0, kMaxBoysOrGirls));
+                rec.Total = std::uint8_t(parse.integer(line.next(), QStringLiteral("合計"), 0, kMaxTotal));
                 if (in.atEnd())
                     break;
             }
         }
-    });
+    } catch (const ContentError &e) {
+        read.error = e.error;
+        // Counts past a bad one were not read: those grades have no classes.
+        if (e.error.line == 1) {
+            for (int g = 0; g < kGrades; ++g)
+                if (read.counts[g] < 0 || read.counts[g] > kMaxClasses)
+                    read.counts[g] = 0;
+        }
+    }
+    return read;
 }
 
-PagesLoad LoadPages(Model &m, int grade)
+PagesRead ReadPages(const QByteArray &bytes, const QString &fileName)
 {
-    const DataFile file = pageFileOf(grade);
-    ClearPages(m);
-    const QString path = m.pagePath(grade);
-    if (!QFileInfo::exists(path)) {
-        StartWithOneNewPage(m);
-        return PagesLoad::NotFound;
-    }
-    return guardRead(m, file, [&] {
-        m.PageNames.clear();
-        LineReader in(readWholeFile(path));
-        SharedTexts texts;
-        for (int p = 0; !in.atEnd(); ++p) {
+    PagesRead read;
+    LineReader in(bytes);
+    const FieldParser parse(fileName, in);
+    try {
+        while (!in.atEnd()) {
             FieldReader header(in.readLine());
-            m.PageNames.append(header.next().toString());
-            for (int d = 0; d < kDays; ++d)
-                m.extra(p, d) = texts.text(header.next()); // the 13th page stops here
-            for (int r = 0; r < kRows; ++r) {
+            if (int(read.pages.size()) == kMaxPages)
+                parse.fail({}, QStringLiteral("ページは %1 ページまでです。ここから後は読み込んでいません")
+                                   .arg(kMaxPages));
+            Page &page = read.pages.emplace_back();
+            page.name = header.next().toString();
+            for (QString &caption : page.captions)
+                caption = header.next().toString();
+            for (auto &row : page.cells) {
                 FieldReader line(in.readLine());
-                for (int c = 0; c < kCols; ++c)
-                    m.cell(p, r, c) = texts.text(line.next());
+                for (QString &cell : row)
+                    cell = line.next().toString();
             }
         }
-        // An empty file leaves no page to select.
-        m.setCurrentPage(m.PageNames.isEmpty() ? -1 : 0);
-        return PagesLoad::Loaded;
-    });
+        if (read.pages.empty())
+            parse.fail({}, QStringLiteral("ページがひとつもありません"));
+    } catch (const ContentError &e) {
+        read.error = e.error;
+    }
+    return read;
 }
 
-QString PageFileNotFoundMessage(const Model &m, int grade)
+std::optional<ReadError> LoadRoster(SchoolYearDocument &doc, YearFiles &files)
 {
-    return m.pageFileName(grade) + QStringLiteral(" が見つかりません。\n\n       新規作成します。");
+    const QString path = files.rosterPath();
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    std::optional<ReadError> error;
+    if (const auto bytes = readFile(path, error)) {
+        RosterRead read = ReadRoster(*bytes, files.fileName(DataFile::Roster));
+        doc.setRoster(read.roster);
+        error = read.error;
+    }
+    if (error)
+        files.markUnwritable(DataFile::Roster);
+    return error;
 }
 
-void SavePages(const Model &m, int grade)
+std::optional<ReadError> LoadClasses(SchoolYearDocument &doc, YearFiles &files)
 {
-    if (m.isUnwritable(pageFileOf(grade)))
+    const QString path = files.classPath();
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    std::optional<ReadError> error;
+    if (const auto bytes = readFile(path, error)) {
+        const ClassesRead read = ReadClasses(*bytes, files.fileName(DataFile::Classes));
+        doc.setClasses(read.counts, read.table);
+        error = read.error;
+    }
+    if (error)
+        files.markUnwritable(DataFile::Classes);
+    return error;
+}
+
+PagesLoadResult LoadPages(SchoolYearDocument &doc, YearFiles &files, int grade)
+{
+    const QString path = files.pagePath(grade);
+    if (!QFileInfo::exists(path)) {
+        doc.setPages(grade, {doc.newPage(grade)});
+        return {PagesLoad::NotFound, std::nullopt};
+    }
+    files.setHasPageFile(grade);
+    std::optional<ReadError> error;
+    std::vector<Page> pages;
+    if (const auto bytes = readFile(path, error)) {
+        PagesRead read = ReadPages(*bytes, files.pageFileName(grade));
+        pages = std::move(read.pages);
+        error = read.error;
+    }
+    if (pages.empty())
+        pages.push_back(doc.newPage(grade));
+    doc.setPages(grade, std::move(pages));
+    if (!error)
+        return {PagesLoad::Loaded, std::nullopt};
+    files.markUnwritable(pageFileOf(grade));
+    return {PagesLoad::Failed, error};
+}
+
+QString PageFileNotFoundMessage(const YearFiles &files, int grade)
+{
+    return files.pageFileName(grade) + QStringLiteral(" が見つかりません。\n\n       新規作成します。");
+}
+
+QByteArray PagesFileBytes(const SchoolYearDocument &doc, int grade, const QString &path)
+{
+    QString text;
+    for (const Page &page : doc.pages(grade)) {
+        appendFields(text, {page.name, page.captions[0], page.captions[1], page.captions[2]});
+        for (const auto &row : page.cells) {
+            for (int c = 0; c < kCols; ++c) {
+                if (c > 0)
+                    text += QLatin1Char(',');
+                text += row[c];
+            }
+            text += kLineEnd;
+        }
+    }
+    return encodeForFile(path, text);
+}
+
+void SavePages(const SchoolYearDocument &doc, YearFiles &files, int grade)
+{
+    if (files.isUnwritable(pageFileOf(grade)))
         return;
-    // Some six thousand short cells: their characters are copied straight
-    // into a text of the exact length, which is counted first.
-    const auto headerFields = [&m](int p) {
-        return std::array<QStringView, 4>{m.PageNames[p], m.extra(p, 0), m.extra(p, 1), m.extra(p, 2)};
-    };
-    qsizetype length = 0;
-    for (int p = 0; p < m.pageCount(); ++p) {
-        for (QStringView field : headerFields(p))
-            length += field.size() + 1;
-        for (const auto &row : m.PageCells[p])
-            for (const QString &cell : row)
-                length += cell.size() + 1;
-        length += (1 + kRows) * kLineEnd.size();
-    }
-    QString text(length, Qt::Uninitialized);
-    QChar *out = text.data();
-    const auto put = [&out](QStringView s) {
-        if (s.isEmpty())
-            return; // an empty cell's text may have no characters at all
-        std::memcpy(static_cast<void *>(out), s.data(), size_t(s.size()) * sizeof(QChar));
-        out += s.size();
-    };
-    for (int p = 0; p < m.pageCount(); ++p) {
-        bool first = true;
-        for (QStringView field : headerFields(p)) {
-            if (!first)
-                *out++ = QLatin1Char(',');
-            put(field);
-            first = false;
-        }
-        put(kLineEnd);
-        for (const auto &row : m.PageCells[p]) {
-            put(row[0]);
-            for (int c = 1; c < kCols; ++c) {
-                *out++ = QLatin1Char(',');
-                put(row[c]);
-            }
-            put(kLineEnd);
-        }
-    }
-    text.truncate(out - text.constData());
-    const QString path = m.pagePath(grade);
-    WriteFileSafely(path, encodeForFile(path, text));
+    const QString path = files.pagePath(grade);
+    WriteFileSafely(path, PagesFileBytes(doc, grade, path));
+    files.setHasPageFile(grade);
 }
 
-void SaveClasses(const Model &m)
+void SaveClasses(const SchoolYearDocument &doc, const YearFiles &files)
 {
-    if (m.isUnwritable(DataFile::Classes))
+    if (files.isUnwritable(DataFile::Classes))
         return;
     QString text;
-    appendFields(text, {QString::number(m.ClassCounts[0]), QString::number(m.ClassCounts[1]),
-                        QString::number(m.ClassCounts[2])});
+    appendFields(text, {QString::number(doc.classCount(1)), QString::number(doc.classCount(2)),
+                        QString::number(doc.classCount(3))});
     for (int g = 1; g <= kGrades; ++g) {
-        // More than 20 only comes from a hand-edited file that ended early.
-        const int count = std::min(m.classCount(g), kMaxClasses);
-        for (int c = 1; c <= count; ++c) {
-            const ClassRecord &rec = m.classRecord(g, c);
+        for (int c = 1; c <= doc.classCount(g); ++c) {
+            const ClassRecord &rec = doc.classRecord(g, c);
             appendFields(text, {QString::number(rec.GradeNo), QString::number(rec.ClassNo),
                                 QString::number(rec.Boys), QString::number(rec.Girls),
                                 QString::number(rec.Total)});
         }
     }
-    const QString path = m.classPath();
+    const QString path = files.classPath();
     WriteFileSafely(path, encodeForFile(path, text));
 }
 
-void SaveRoster(const Model &m)
+void SaveRoster(const SchoolYearDocument &doc, const YearFiles &files)
 {
-    if (m.isUnwritable(DataFile::Roster))
+    if (files.isUnwritable(DataFile::Roster))
         return;
     QString text;
-    for (const QString &name : m.TeacherRoster) {
+    for (const QString &name : doc.roster()) {
         text += name;
         text += kLineEnd;
     }
-    const QString path = m.rosterPath();
+    const QString path = files.rosterPath();
     WriteFileSafely(path, encodeForFile(path, text));
 }
 

@@ -6,10 +6,9 @@
 
 namespace vigilo {
 
-std::vector<TeacherDuties> CountGradeDuties(const std::array<PageGrid, kMaxPages> &pages, int pageCount,
-                                            int classCount)
+std::vector<TeacherDuties> CountGradeDuties(const std::vector<Page> &pages, int classCount)
 {
-    pageCount = std::clamp(pageCount, 0, kMaxPages);
+    const int pageCount = int(pages.size());
     std::vector<TeacherDuties> out;
     auto teacherNamed = [&](const QString &name) -> TeacherDuties & {
         for (TeacherDuties &t : out)
@@ -23,7 +22,7 @@ std::vector<TeacherDuties> CountGradeDuties(const std::array<PageGrid, kMaxPages
     };
 
     for (int p = 0; p < pageCount; ++p) {
-        const PageGrid &page = pages[p];
+        const PageGrid &page = pages[p].cells;
         for (int r = kFirstTeacherRow; r < kRows; ++r) {
             const QString &name = page[r][kNameCol];
             if (name.isEmpty())

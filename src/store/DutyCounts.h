@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Model.h"
+#include "store/SchoolYearDocument.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,7 +32,7 @@ struct TeacherDuties {
 // order the names first appear (page by page, row by row). Rows without a
 // name are skipped; a name that stands in two rows counts once, with both
 // rows' cells. schoolTotal starts equal to gradeTotal.
-std::vector<TeacherDuties> CountGradeDuties(const std::array<PageGrid, kMaxPages> &pages, int pageCount,
+std::vector<TeacherDuties> CountGradeDuties(const std::vector<Page> &pages,
                                             int classCount);
 
 // Sets each teacher's schoolTotal to the sum of the grade totals of every

@@ -19,9 +19,10 @@ namespace {
 const QString kFirstPeriod = QStringLiteral("１");
 constexpr int kFirstSchoolMonth = 4; // April
 
-SourcePage pageOf(const Model &m, int grade, int page)
+SourcePage pageOf(const SchoolYearDocument &doc, int grade, int page)
 {
-    return {grade, m.PageNames.value(page), m.PageCells[page], m.PageExtras[page], m.classCount(grade)};
+    const Page &p = doc.page(grade, page);
+    return {grade, p.name, p.cells, p.captions, doc.classCount(grade)};
 }
 
 // The number of a period caption, full-width or not; 0 when it is none.
@@ -158,42 +159,33 @@ QString SlipTotalText(const DutySlip &slip)
     return text;
 }
 
-std::vector<SourcePage> PagesInScope(const Model &m, PageScope scope, QStringList &unreadable)
+std::vector<SourcePage> PagesInScope(const SchoolYearDocument &doc, const YearFiles &files, int grade, int page,
+                                     PageScope scope, QStringList &unreadable)
 {
     std::vector<SourcePage> out;
     if (scope == PageScope::CurrentPage) {
-        out.push_back(pageOf(m, m.CurrentGrade, m.CurrentPage));
+        out.push_back(pageOf(doc, grade, page));
         return out;
     }
     for (int g = 1; g <= kGrades; ++g) {
-        if (g == m.CurrentGrade) {
-            for (int p = 0; p < m.pageCount(); ++p)
-                out.push_back(pageOf(m, g, p));
-            continue;
-        }
-        if (scope != PageScope::AllGrades)
-            continue;
-        auto other = std::make_unique<Model>();
-        other->DataDir = m.DataDir;
-        other->YearBaseName = m.YearBaseName;
-        other->ClassCounts = m.ClassCounts;
-        try {
-            if (LoadPages(*other, g) == PagesLoad::NotFound)
+        if (g != grade) {
+            if (scope != PageScope::AllGrades || !files.hasPageFile(g))
                 continue;
-        } catch (const VigiloError &) {
-            unreadable << QFileInfo(m.pagePath(g)).fileName();
-            continue;
+            if (files.isUnwritable(pageFileOf(g))) {
+                unreadable << files.pageFileName(g);
+                continue;
+            }
         }
-        for (int p = 0; p < other->pageCount(); ++p)
-            out.push_back(pageOf(*other, g, p));
+        for (int p = 0; p < doc.pageCount(g); ++p)
+            out.push_back(pageOf(doc, g, p));
     }
     return out;
 }
 
-QStringList SlipTeacherNames(const Model &m, const std::vector<SourcePage> &pages)
+QStringList SlipTeacherNames(const SchoolYearDocument &doc, const std::vector<SourcePage> &pages)
 {
     QStringList names;
-    for (const QString &name : m.TeacherRoster)
+    for (const QString &name : doc.roster())
         if (!name.isEmpty() && !names.contains(name))
             names << name;
     for (const SourcePage &page : pages)

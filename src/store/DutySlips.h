@@ -1,6 +1,7 @@
 #pragma once
 
-#include "store/Model.h"
+#include "store/DataFiles.h"
+#include "store/SchoolYearDocument.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,11 +23,11 @@ struct SourcePage {
 // Which pages a slip run or an export reads.
 enum class PageScope { CurrentPage, CurrentGrade, AllGrades };
 
-// The pages of a scope. The current grade comes from the model (the caller
-// stores the grid first); the other grades are read from their page files
-// without touching the model. A grade whose file is missing is left out; the
-// names of files that could not be read are added to unreadable.
-std::vector<SourcePage> PagesInScope(const Model &m, PageScope scope, QStringList &unreadable);
+// The pages of a scope around the page shown (grade, page). A grade that has
+// no page file yet is left out; so is one whose file could not be read
+// completely, and its file's name is added to unreadable.
+std::vector<SourcePage> PagesInScope(const SchoolYearDocument &doc, const YearFiles &files, int grade, int page,
+                                     PageScope scope, QStringList &unreadable);
 
 // One line of a slip: a duty (a class number of the grade) or a mark of the
 // palette or the user's own in that period.
@@ -65,7 +66,7 @@ QString SlipTotalText(const DutySlip &slip);
 // The names a slip can be asked for: the roster of the three grades in
 // roster order, then names that stand only on the pages, in page order.
 // Each name once.
-QStringList SlipTeacherNames(const Model &m, const std::vector<SourcePage> &pages);
+QStringList SlipTeacherNames(const SchoolYearDocument &doc, const std::vector<SourcePage> &pages);
 
 // The slips of the chosen teachers in the order given. A cell counts when
 // its column has a subject: a class number 1..class count is a duty, any

@@ -1,6 +1,5 @@
 #include "store/ExamDays.h"
 
-#include "store/ModelReset.h"
 #include "store/SchoolYear.h"
 #include "store/TextFields.h"
 

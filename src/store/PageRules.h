@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Model.h"
+#include "store/SchoolYearDocument.h"
 
 #include <QString>
 #include <QStringView>

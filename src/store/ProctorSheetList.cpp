@@ -10,19 +10,19 @@ const QString kTechHome = QStringLiteral("技/家");
 const QString kHealthPE = QStringLiteral("保体");
 }
 
-std::vector<SheetPeriod> listSheetPeriods(const Model &m)
+std::vector<SheetPeriod> listSheetPeriods(const Page &page)
 {
     std::vector<SheetPeriod> out;
     int day = 0;
     for (int c = 1; c < kCols; ++c) {
-        if (m.cell(m.CurrentPage, 0, c) == kFirstPeriod)
+        if (page.cells[0][c] == kFirstPeriod)
             ++day;
-        const QString &subject = m.cell(m.CurrentPage, 1, c);
+        const QString &subject = page.cells[1][c];
         if (subject.isEmpty())
             continue;
         // A fourth "１" cannot come from the date dialog; a hand-edited file
         // could hold one, and it has no date either.
-        const QString date = day >= 1 && day <= kDays ? m.extra(m.CurrentPage, day - 1) : QString();
+        const QString date = day >= 1 && day <= kDays ? page.captions[day - 1] : QString();
         out.push_back({c, date, subject});
     }
     return out;
@@ -60,24 +60,23 @@ int sheetPasses(const QString &abbreviation, const PrintSettings &settings)
     return 1;
 }
 
-std::vector<ProctorSheet> listProctorSheets(const Model &m, const std::vector<SheetPeriod> &periods)
+std::vector<ProctorSheet> listProctorSheets(const SchoolYearDocument &m, int grade, int page,
+                                           const PrintSettings &print, const std::vector<SheetPeriod> &periods)
 {
     std::vector<ProctorSheet> out;
-    const int page = m.CurrentPage;
-    const int grade = m.CurrentGrade;
-    const int classes = checkRange(m.classCount(grade), 0, kMaxClasses);
+    const int classes = m.classCount(grade);
     for (const SheetPeriod &period : periods) {
         const int c = checkRange(period.column, 1, kCols - 1);
-        const QString &abbreviation = m.cell(page, 1, c);
-        const int passes = sheetPasses(abbreviation, m.printSettings);
+        const QString &abbreviation = m.cell(grade, page, 1, c);
+        const int passes = sheetPasses(abbreviation, print);
         for (int pass = 1; pass <= passes; ++pass) {
             const QString subject = printedSubjectName(abbreviation, passes == 2 ? pass : 0);
             for (int n = 1; n <= classes; ++n) {
                 for (int r = 2; r < kRows; ++r) {
-                    const QString &teacher = m.cell(page, r, 0);
-                    if (teacher.isEmpty() || CellValue(m.cell(page, r, c)) != n)
+                    const QString &teacher = m.cell(grade, page, r, 0);
+                    if (teacher.isEmpty() || CellValue(m.cell(grade, page, r, c)) != n)
                         continue;
-                    out.push_back({c, pass, n, r, period.date, m.cell(page, 0, c), subject, teacher,
+                    out.push_back({c, pass, n, r, period.date, m.cell(grade, page, 0, c), subject, teacher,
                                    m.classRecord(grade, n)});
                 }
             }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "store/Model.h"
+#include "store/SchoolYearDocument.h"
+#include "store/Settings.h"
 
 #include <QString>
 
@@ -35,10 +36,10 @@ struct ProctorSheet {
     bool splitBySex() const { return counts.Boys != 0 || counts.Girls != 0; }
 };
 
-// The periods of the current page that have a subject, in column order.
+// The periods of a page that have a subject, in column order.
 // Each day starts at a "１" in row 0; a column before the first one belongs
 // to no day and gets an empty date.
-std::vector<SheetPeriod> listSheetPeriods(const Model &m);
+std::vector<SheetPeriod> listSheetPeriods(const Page &page);
 
 // The printed name of a subject abbreviation ("国" → "国　語"); other texts
 // stay as they are. For "技/家" printed in two sets, pass 1 is "技　術" and
@@ -49,9 +50,10 @@ QString printedSubjectName(const QString &abbreviation, int pass = 0);
 // their switches are on, otherwise one.
 int sheetPasses(const QString &abbreviation, const PrintSettings &settings);
 
-// The sheets of the chosen periods of the current page and grade, in print
+// The sheets of the chosen periods of a page of a grade, in print
 // order: periods as given, then pass, then class, then the proctor's row.
 // A row counts when it has a teacher and its cell reads as the class number.
-std::vector<ProctorSheet> listProctorSheets(const Model &m, const std::vector<SheetPeriod> &periods);
+std::vector<ProctorSheet> listProctorSheets(const SchoolYearDocument &doc, int grade, int page,
+                                           const PrintSettings &print, const std::vector<SheetPeriod> &periods);
 
 } // namespace vigilo

@@ -1,6 +1,5 @@
 #include "store/ProfileFile.h"
 
-#include "store/ModelReset.h"
 #include "store/SchoolYear.h"
 #include "store/TextFields.h"
 

@@ -7,7 +7,10 @@
 
 namespace vigilo {
 
-SaveSequence::SaveSequence(Model &model, Hooks hooks) : m_model(model), m_hooks(std::move(hooks)) {}
+SaveSequence::SaveSequence(const SchoolYearDocument &doc, YearFiles &files, ProgramSettings &settings, Hooks hooks)
+    : m_doc(doc), m_files(files), m_settings(settings), m_hooks(std::move(hooks))
+{
+}
 
 std::vector<SaveSequence::Failure> SaveSequence::run()
 {
@@ -15,16 +18,14 @@ std::vector<SaveSequence::Failure> SaveSequence::run()
         m_started = true;
         // The steps are fixed here, with the state of this moment: a retry
         // writes the same grade and the roster decision stands.
-        if (m_hooks.storeGrid)
-            m_hooks.storeGrid();
-        m_steps.push_back({[this] { SaveClasses(m_model); }});
-        if (m_model.RosterChanged)
-            m_steps.push_back({[this] { SaveRoster(m_model); }});
+        m_steps.push_back({[this] { SaveClasses(m_doc, m_files); }});
+        if (m_files.rosterChanged())
+            m_steps.push_back({[this] { SaveRoster(m_doc, m_files); }});
         if (m_hooks.storeWindows)
             m_hooks.storeWindows();
-        m_steps.push_back({[this] { SaveSettings(m_model); }, false, true});
-        const int grade = m_model.CurrentGrade;
-        m_steps.push_back({[this, grade] { SavePages(m_model, grade); }});
+        m_steps.push_back({[this] { SaveSettings(m_settings); }, false, true});
+        const int grade = m_settings.grade;
+        m_steps.push_back({[this, grade] { SavePages(m_doc, m_files, grade); }});
     }
 
     std::vector<Failure> failures;
@@ -41,7 +42,7 @@ std::vector<SaveSequence::Failure> SaveSequence::run()
         }
         // A folder where the settings file belongs stays there however often
         // the teacher tries: say it once and let it go.
-        if (!s.done && s.settings && QFileInfo(m_model.SettingsPath).isDir()) {
+        if (!s.done && s.settings && QFileInfo(m_settings.path).isDir()) {
             failures.back().retryable = false;
             s.done = true;
         }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "store/Model.h"
+#include "store/DataFiles.h"
+#include "store/SchoolYearDocument.h"
+#include "store/Settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,8 +12,7 @@
 
 namespace vigilo {
 
-// Everything the program writes, in the order of the close: the grid into
-// the page store, the class file, the roster file when it changed, the
+// Everything the program writes, in the order of the close: the class file, the roster file when it changed, the
 // palette's place and captions, the settings file, the current grade's page
 // file. The window's close, the explicit save and a close requested by the
 // system all run it. A round writes what is still unwritten; a failed file
@@ -19,17 +20,16 @@ namespace vigilo {
 class SaveSequence {
 public:
     struct Hooks {
-        std::function<void()> storeGrid;      // grid -> PageCells[CurrentPage]
-        std::function<void()> storeWindows;   // palette and window places -> model
+        std::function<void()> storeWindows;   // palette and window places -> settings
     };
     struct Failure {
         QString message;
         bool retryable = true; // false when trying again cannot help
     };
 
-    SaveSequence(Model &model, Hooks hooks);
+    SaveSequence(const SchoolYearDocument &doc, YearFiles &files, ProgramSettings &settings, Hooks hooks);
 
-    // Runs the unwritten steps; the hooks run in the first round only.
+    // Runs the unwritten steps; the hook runs in the first round only.
     std::vector<Failure> run();
     bool finished() const;
     // Whether any failure of the last round could succeed on another round.
@@ -43,7 +43,9 @@ private:
         bool done = false;
         bool settings = false;
     };
-    Model &m_model;
+    const SchoolYearDocument &m_doc;
+    YearFiles &m_files;
+    ProgramSettings &m_settings;
     Hooks m_hooks;
     bool m_started = false;
     std::vector<Step> m_steps;

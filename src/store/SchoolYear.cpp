@@ -12,10 +12,5 @@ QString YearBaseNameFor(int schoolYear)
     return QStringLiteral("監督") + QString::number(schoolYear);
 }
 
-void SetSchoolYear(Model &m, const QDate &today)
-{
-    m.SchoolYear = SchoolYearFor(today);
-    m.YearBaseName = YearBaseNameFor(m.SchoolYear);
-}
 
 } // namespace vigilo

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "store/Model.h"
 
 #include <QDate>
 #include <QString>
@@ -10,7 +9,5 @@ namespace vigilo {
 // The school year starts in April: January to March belong to the year before.
 int SchoolYearFor(const QDate &today);
 QString YearBaseNameFor(int schoolYear); // "監督" + year
-// Sets SchoolYear and YearBaseName from today's date.
-void SetSchoolYear(Model &m, const QDate &today);
 
 } // namespace vigilo

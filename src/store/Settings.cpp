@@ -26,40 +26,40 @@ namespace {
 struct SettingsKey {
     const char16_t *section;
     const char16_t *key;
-    std::variant<int &(*)(Model &), bool &(*)(Model &), QString &(*)(Model &)> field;
-    int (*fallback)(const Model &m, int designedWidth) = nullptr; // numbers and switches
+    std::variant<int &(*)(ProgramSettings &), bool &(*)(ProgramSettings &), QString &(*)(ProgramSettings &)> field;
+    int (*fallback)(const ProgramSettings &m, int designedWidth) = nullptr; // numbers and switches
 };
 
 // A hand-edited edge far out must not overflow the palette defaults.
-int besideMainWindow(const Model &m, int designedWidth)
+int besideMainWindow(const ProgramSettings &m, int designedWidth)
 {
-    return SaturatingAdd(m.WindowLeft, designedWidth);
+    return SaturatingAdd(m.windowLeft, designedWidth);
 }
-int mainWindowTop(const Model &m, int) { return m.WindowTop; }
+int mainWindowTop(const ProgramSettings &m, int) { return m.windowTop; }
 template <int value>
-int fixed(const Model &, int) { return value; }
+int fixed(const ProgramSettings &, int) { return value; }
 
 const SettingsKey kSettingsKeys[] = {
-    {u"Window", u"Left", +[](Model &m) -> int & { return m.WindowLeft; }, fixed<0>},
-    {u"Window", u"Top", +[](Model &m) -> int & { return m.WindowTop; }, fixed<0>},
-    {u"Window", u"Height", +[](Model &m) -> int & { return m.WindowHeight; }, fixed<400>},
-    {u"Window", u"NumberLeft", +[](Model &m) -> int & { return m.NumberLeft; }, besideMainWindow},
-    {u"Window", u"NumberTop", +[](Model &m) -> int & { return m.NumberTop; }, mainWindowTop},
-    {u"Window", u"SubjectLeft", +[](Model &m) -> int & { return m.SubjectLeft; }, besideMainWindow},
-    {u"Window", u"SubjectTop", +[](Model &m) -> int & { return m.SubjectTop; }, mainWindowTop},
-    {u"Window", u"Init", +[](Model &m) -> int & { return m.CurrentGrade; }, fixed<1>},
-    {u"Window", u"Button3", +[](Model &m) -> QString & { return m.UserMarkTexts[0]; }},
-    {u"Window", u"Button4", +[](Model &m) -> QString & { return m.UserMarkTexts[1]; }},
-    {u"Window", u"Button5", +[](Model &m) -> QString & { return m.UserMarkTexts[2]; }},
-    {u"Print", u"Left", +[](Model &m) -> int & { return m.printSettings.PreviewLeft; }, fixed<0>},
-    {u"Print", u"Top", +[](Model &m) -> int & { return m.printSettings.PreviewTop; }, fixed<0>},
-    {u"Print", u"Width", +[](Model &m) -> int & { return m.printSettings.PreviewWidth; }, fixed<300>},
-    {u"Print", u"Height", +[](Model &m) -> int & { return m.printSettings.PreviewHeight; }, fixed<600>},
-    {u"Print", u"FontSize", +[](Model &m) -> int & { return m.printSettings.FontSize; }, fixed<9>},
-    {u"Print", u"横幅", +[](Model &m) -> int & { return m.printSettings.CellWidth; }, fixed<30>},
-    {u"Print", u"高さ", +[](Model &m) -> int & { return m.printSettings.CellHeight; }, fixed<18>},
-    {u"Print", u"保健体育", +[](Model &m) -> bool & { return m.printSettings.TwoSheetsHealthPE; }, fixed<0>},
-    {u"Print", u"技術家庭", +[](Model &m) -> bool & { return m.printSettings.TwoSheetsTechHome; }, fixed<0>},
+    {u"Window", u"Left", +[](ProgramSettings &m) -> int & { return m.windowLeft; }, fixed<0>},
+    {u"Window", u"Top", +[](ProgramSettings &m) -> int & { return m.windowTop; }, fixed<0>},
+    {u"Window", u"Height", +[](ProgramSettings &m) -> int & { return m.windowHeight; }, fixed<400>},
+    {u"Window", u"NumberLeft", +[](ProgramSettings &m) -> int & { return m.numberLeft; }, besideMainWindow},
+    {u"Window", u"NumberTop", +[](ProgramSettings &m) -> int & { return m.numberTop; }, mainWindowTop},
+    {u"Window", u"SubjectLeft", +[](ProgramSettings &m) -> int & { return m.subjectLeft; }, besideMainWindow},
+    {u"Window", u"SubjectTop", +[](ProgramSettings &m) -> int & { return m.subjectTop; }, mainWindowTop},
+    {u"Window", u"Init", +[](ProgramSettings &m) -> int & { return m.grade; }, fixed<1>},
+    {u"Window", u"Button3", +[](ProgramSettings &m) -> QString & { return m.userMarkTexts[0]; }},
+    {u"Window", u"Button4", +[](ProgramSettings &m) -> QString & { return m.userMarkTexts[1]; }},
+    {u"Window", u"Button5", +[](ProgramSettings &m) -> QString & { return m.userMarkTexts[2]; }},
+    {u"Print", u"Left", +[](ProgramSettings &m) -> int & { return m.print.PreviewLeft; }, fixed<0>},
+    {u"Print", u"Top", +[](ProgramSettings &m) -> int & { return m.print.PreviewTop; }, fixed<0>},
+    {u"Print", u"Width", +[](ProgramSettings &m) -> int & { return m.print.PreviewWidth; }, fixed<300>},
+    {u"Print", u"Height", +[](ProgramSettings &m) -> int & { return m.print.PreviewHeight; }, fixed<600>},
+    {u"Print", u"FontSize", +[](ProgramSettings &m) -> int & { return m.print.FontSize; }, fixed<9>},
+    {u"Print", u"横幅", +[](ProgramSettings &m) -> int & { return m.print.CellWidth; }, fixed<30>},
+    {u"Print", u"高さ", +[](ProgramSettings &m) -> int & { return m.print.CellHeight; }, fixed<18>},
+    {u"Print", u"保健体育", +[](ProgramSettings &m) -> bool & { return m.print.TwoSheetsHealthPE; }, fixed<0>},
+    {u"Print", u"技術家庭", +[](ProgramSettings &m) -> bool & { return m.print.TwoSheetsTechHome; }, fixed<0>},
 };
 
 // An installed program (cmake --install, the Debian package) stands in
@@ -136,32 +136,33 @@ QString ReadOnlyFolderNotice(const AppPaths &paths)
         .arg(QDir::toNativeSeparators(paths.dataDir), systemErrorReason(paths.readOnlyError, true));
 }
 
-void LoadSettings(Model &m, const AppPaths &paths, int designedWidth)
+ProgramSettings LoadSettings(const QString &path, int designedWidth)
 {
-    m.DataDir = paths.dataDir;
-    m.SettingsPath = paths.settingsPath;
+    ProgramSettings m;
+    m.path = path;
 
     ProfileFile ini;
-    QFile f(paths.settingsPath);
+    QFile f(path);
     if (f.open(QIODevice::ReadOnly)) // a missing or unreadable file reads as empty
         ini = ProfileFile(cp932().decode(f.readAll()));
 
     for (const SettingsKey &k : kSettingsKeys) {
         const QStringView section(k.section), key(k.key);
-        if (auto *integer = std::get_if<int &(*)(Model &)>(&k.field))
+        if (auto *integer = std::get_if<int &(*)(ProgramSettings &)>(&k.field))
             (*integer)(m) = ini.readInteger(section, key, k.fallback(m, designedWidth));
-        else if (auto *boolean = std::get_if<bool &(*)(Model &)>(&k.field))
+        else if (auto *boolean = std::get_if<bool &(*)(ProgramSettings &)>(&k.field))
             (*boolean)(m) = ini.readBool(section, key, k.fallback(m, designedWidth) != 0);
         else
-            std::get<QString &(*)(Model &)>(k.field)(m) = ini.readString(section, key);
+            std::get<QString &(*)(ProgramSettings &)>(k.field)(m) = ini.readString(section, key);
     }
-    if (m.CurrentGrade < 1 || m.CurrentGrade > kGrades)
-        m.CurrentGrade = 1;
+    if (m.grade < 1 || m.grade > kGrades)
+        m.grade = 1;
+    return m;
 }
 
-void SaveSettings(const Model &m)
+void SaveSettings(const ProgramSettings &m)
 {
-    const QString &path = m.SettingsPath;
+    const QString &path = m.path;
     ProfileFile ini;
     if (QFileInfo::exists(path)) {
         // Rewriting a file we could not read would drop the user's own lines.
@@ -171,15 +172,15 @@ void SaveSettings(const Model &m)
     }
 
     // The accessors hand out references for loading; here they are only read.
-    Model &fields = const_cast<Model &>(m);
+    ProgramSettings &fields = const_cast<ProgramSettings &>(m);
     for (const SettingsKey &k : kSettingsKeys) {
         const QStringView section(k.section), key(k.key);
-        if (auto *integer = std::get_if<int &(*)(Model &)>(&k.field))
+        if (auto *integer = std::get_if<int &(*)(ProgramSettings &)>(&k.field))
             ini.writeInteger(section, key, (*integer)(fields));
-        else if (auto *boolean = std::get_if<bool &(*)(Model &)>(&k.field))
+        else if (auto *boolean = std::get_if<bool &(*)(ProgramSettings &)>(&k.field))
             ini.writeBool(section, key, (*boolean)(fields));
         else
-            ini.writeString(section, key, std::get<QString &(*)(Model &)>(k.field)(fields));
+            ini.writeString(section, key, std::get<QString &(*)(ProgramSettings &)>(k.field)(fields));
     }
 
     const QString text = ini.text();

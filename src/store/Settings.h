@@ -1,6 +1,8 @@
 #pragma once
 
-#include "store/Model.h"
+#include "store/Limits.h"
+
+#include <array>
 
 #include <QString>
 #include <QStringList>
@@ -29,15 +31,44 @@ QString LockFilePath(const AppPaths &paths);
 // The message that changes cannot be saved in a read-only data folder.
 QString ReadOnlyFolderNotice(const AppPaths &paths);
 
-// Reads the settings file into the model: DataDir and SettingsPath from paths,
-// WindowLeft/Top/Height, palette positions, CurrentGrade, UserMarkTexts,
-// printSettings. designedWidth is the main window's outer width used for the
-// default palette positions (left edge + width). Never throws on content.
-inline constexpr int kMainWindowDesignedWidth = 539;
-void LoadSettings(Model &m, const AppPaths &paths, int designedWidth = kMainWindowDesignedWidth);
+struct PrintSettings {
+    int PreviewLeft = 0;
+    int PreviewTop = 0;
+    int PreviewWidth = 300;
+    int PreviewHeight = 600;
+    int FontSize = 9;
+    int CellWidth = 30;
+    int CellHeight = 18;
+    bool TwoSheetsHealthPE = false;
+    bool TwoSheetsTechHome = false;
+    bool operator==(const PrintSettings &) const = default;
+};
 
-// Writes every key into m.SettingsPath, updating an existing file in place.
+// What the settings file keeps between runs: window places, the grade shown,
+// the captions of the user's mark buttons and the print options. None of it
+// belongs to the school year.
+struct ProgramSettings {
+    QString path;             // the settings file
+    int windowLeft = 0;
+    int windowTop = 0;
+    int windowHeight = 400;
+    int numberLeft = 0;
+    int numberTop = 0;
+    int subjectLeft = 0;
+    int subjectTop = 0;
+    int grade = 1;            // 1..3
+    std::array<QString, 3> userMarkTexts; // captions of user mark buttons 3, 4, 5
+    PrintSettings print;
+};
+
+// Reads the settings file at path. designedWidth is the main window's outer
+// width used for the default palette positions (left edge + width). Never
+// throws on content.
+inline constexpr int kMainWindowDesignedWidth = 539;
+ProgramSettings LoadSettings(const QString &path, int designedWidth = kMainWindowDesignedWidth);
+
+// Writes every key into settings.path, updating an existing file in place.
 // Throws VigiloError (file and reason) when the file cannot be written.
-void SaveSettings(const Model &m);
+void SaveSettings(const ProgramSettings &settings);
 
 } // namespace vigilo

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "store/Model.h"
+#include "store/SchoolYearDocument.h"
+#include "store/Settings.h"
 
 #include <QLine>
 #include <QRect>

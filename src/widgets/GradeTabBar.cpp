@@ -1,6 +1,6 @@
 #include "widgets/GradeTabBar.h"
 
-#include "store/Model.h"
+#include "store/Limits.h"
 #include "store/TextFields.h"
 
 namespace vigilo {

@@ -68,7 +68,8 @@ void GridWidget::Private::drawCell(QPainter &p, int c, int r, const QRect &rect,
     const bool fixed = isFixed(c, r);
     QColor bg = pal.color(fixed ? QPalette::Button : QPalette::Base);
     QColor fg = pal.color(fixed ? QPalette::ButtonText : QPalette::Text);
-    const QString *text = &texts[index(c, r)];
+    const QString own = cellText(c, r);
+    const QString *text = &own;
     const CellStyle *st = grid->cellStyle(c, r);
     if (st) {
         if (st->background)
@@ -153,7 +154,6 @@ void GridWidget::Private::resizeCells(int newCols, int newRows)
             s[size_t(r) * newCols + c] = std::move(styles[index(c, r)]);
         }
     texts = std::move(t);
-    ++textRevision;
     styles = std::move(s);
     colW.resize(size_t(newCols), defaultW);
     rowH.resize(size_t(newRows), defaultH);
@@ -293,35 +293,41 @@ bool GridWidget::hasHorizontalScrollRange() const
 
 // --- content
 
+void GridWidget::setCellSource(GridCellSource *source)
+{
+    m_d->source = source;
+    cellsChanged();
+}
+
+GridCellSource *GridWidget::cellSource() const
+{
+    return m_d->source;
+}
+
+void GridWidget::cellsChanged()
+{
+    if (m_d->editing) {
+        const QString text = m_d->cellText(m_d->editCell.x(), m_d->editCell.y());
+        if (m_d->source && m_d->editor->text() != text && !m_d->editor->isModified())
+            m_d->setEditorTextQuietly(text);
+    }
+    viewport()->update();
+}
+
 QString GridWidget::text(int col, int row) const
 {
-    return m_d->valid(col, row) ? m_d->texts[m_d->index(col, row)] : QString();
-}
-
-QStringView GridWidget::textView(int col, int row) const
-{
-    return m_d->valid(col, row) ? QStringView(m_d->texts[m_d->index(col, row)]) : QStringView();
-}
-
-quint64 GridWidget::textRevision() const
-{
-    return m_d->textRevision;
-}
-
-void GridWidget::columnTextViews(int col, int firstRow, std::span<QStringView> out) const
-{
-    std::fill(out.begin(), out.end(), QStringView());
-    const auto [first, end] = m_d->rowsInside(col, firstRow, out.size());
-    for (qsizetype row = first; row < end; ++row)
-        out[size_t(row - firstRow)] = m_d->texts[size_t(m_d->index(col, int(row)))];
+    return m_d->valid(col, row) ? m_d->cellText(col, row) : QString();
 }
 
 void GridWidget::setText(int col, int row, const QString &text)
 {
     if (!m_d->valid(col, row))
         return;
+    if (m_d->source) {
+        m_d->source->setCellText(col, row, text); // the source's owner repaints
+        return;
+    }
     m_d->texts[m_d->index(col, row)] = text;
-    ++m_d->textRevision;
     if (m_d->editing && m_d->editCell == QPoint(col, row) && m_d->editor->text() != text)
         m_d->setEditorTextQuietly(text);
     viewport()->update();
@@ -330,7 +336,6 @@ void GridWidget::setText(int col, int row, const QString &text)
 void GridWidget::clearTexts()
 {
     std::fill(m_d->texts.begin(), m_d->texts.end(), QString());
-    ++m_d->textRevision;
     if (m_d->editing)
         m_d->setEditorTextQuietly(QString());
     viewport()->update();

@@ -18,6 +18,16 @@ namespace vigilo {
 
 class Messenger;
 
+// Where a grid's texts come from when the grid shows data held elsewhere:
+// the grid reads every cell through it and hands edits made in it (typed
+// text committed in place) back to it instead of keeping them.
+class GridCellSource {
+public:
+    virtual ~GridCellSource() = default;
+    virtual QString cellText(int col, int row) const = 0;
+    virtual void setCellText(int col, int row, const QString &text) = 0;
+};
+
 // How one cell is drawn. Cells without a style use the grid's defaults
 // (fixed cells: button face, centred; others: the palette's base colour,
 // centred horizontally, top or centred vertically as set by
@@ -72,19 +82,15 @@ public:
     bool hasHorizontalScrollRange() const;
 
     // --- content
+    // With a source the grid is a view: it keeps no texts of its own, and
+    // the owner of the data calls cellsChanged when they change. Without
+    // one (nullptr) the grid holds its texts itself.
+    void setCellSource(GridCellSource *source);
+    GridCellSource *cellSource() const;
+    void cellsChanged(); // repaints, and follows the data in an open editor
     QString text(int col, int row) const;
-    // The same without a copy, for checks that read many cells at once;
-    // valid until the cell changes.
-    QStringView textView(int col, int row) const;
-    // Rows firstRow, firstRow + 1, ... of one column as views, one per
-    // element of out; cells outside the grid give empty views.
-    void columnTextViews(int col, int firstRow, std::span<QStringView> out) const;
-    void setText(int col, int row, const QString &text);
-    void clearTexts(); // every cell
-    // Changes whenever a cell's text may have changed, by any path (the
-    // in-place editor too): a reader can keep what it computed from the
-    // texts while this stays the same.
-    quint64 textRevision() const;
+    void setText(int col, int row, const QString &text); // through the source, if any
+    void clearTexts(); // every cell; not with a source
 
     // --- display
     void setCellStyle(int col, int row, const CellStyle &style);
@@ -166,7 +172,8 @@ Q_SIGNALS:
     void fixedRowsChanged(int fixedRows);
     // Key presses the grid does not use itself (Delete among them).
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
-    // Every change of an edited cell's text while typing (cell already updated).
+    // Every change of an edited cell's text while typing (cell already
+    // updated; with a source only when the editor closes and reverts).
     void cellTextEdited(int col, int row, const QString &text);
     // The editor closed and its text was written into the cell.
     void editCommitted(int col, int row);

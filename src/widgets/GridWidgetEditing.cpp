@@ -25,13 +25,12 @@ void GridWidget::Private::ensureEditor()
     textFilter = installTypedTextFilter(editor, messenger);
     editor->installEventFilter(grid);
     QObject::connect(editor, &QLineEdit::textEdited, grid, [this](const QString &text) {
-        if (!editing)
-            return;
+        if (!editing || source)
+            return; // a source takes the text when the editor commits
         QString &cell = texts[index(editCell.x(), editCell.y())];
         if (cell == text)
             return; // a refused edit reports the old text again
         cell = text;
-        ++textRevision;
         Q_EMIT grid->cellTextEdited(editCell.x(), editCell.y(), text);
     });
 }
@@ -59,7 +58,7 @@ void GridWidget::Private::openEditor(EditStart how, QEvent *forward)
     ensureEditor();
     editing = true;
     editCell = cur;
-    editOriginal = texts[index(cur.x(), cur.y())];
+    editOriginal = cellText(cur.x(), cur.y());
     editor->setFont(cellFont(cur.x(), cur.y()));
     editor->setAlignment((cellAlignment(cur.x(), cur.y()) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
     setEditorTextQuietly(editOriginal);
@@ -83,14 +82,18 @@ void GridWidget::Private::closeEditor(bool commit, bool refocus)
         QGuiApplication::inputMethod()->commit();
     editing = false;
     const QPoint c = editCell;
-    QString &cell = texts[index(c.x(), c.y())];
-    ++textRevision;
     bool reverted = false;
-    if (commit) {
-        cell = editor->text();
-    } else if (cell != editOriginal) {
-        cell = editOriginal;
-        reverted = true;
+    if (source) {
+        if (commit)
+            source->setCellText(c.x(), c.y(), editor->text());
+    } else {
+        QString &cell = texts[index(c.x(), c.y())];
+        if (commit) {
+            cell = editor->text();
+        } else if (cell != editOriginal) {
+            cell = editOriginal;
+            reverted = true;
+        }
     }
     if (refocus && editor->hasFocus()) {
         const QScopedValueRollback<bool> guard(closingEditor, true);
@@ -99,7 +102,7 @@ void GridWidget::Private::closeEditor(bool commit, bool refocus)
     editor->hide();
     grid->viewport()->update();
     if (reverted)
-        Q_EMIT grid->cellTextEdited(c.x(), c.y(), cell);
+        Q_EMIT grid->cellTextEdited(c.x(), c.y(), editOriginal);
     if (commit)
         Q_EMIT grid->editCommitted(c.x(), c.y());
 }

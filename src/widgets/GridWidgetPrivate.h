@@ -48,8 +48,8 @@ struct GridWidget::Private {
     int defaultH = 24;
     std::vector<int> colW;
     std::vector<int> rowH;
-    std::vector<QString> texts;                  // row-major
-    quint64 textRevision = 0;                    // counts the writes to texts
+    std::vector<QString> texts;                  // row-major; unused with a source
+    GridCellSource *source = nullptr;
     std::vector<std::optional<CellStyle>> styles; // row-major
     Qt::Alignment plainVAlign = Qt::AlignVCenter;
     DrawHook hook;
@@ -79,6 +79,7 @@ struct GridWidget::Private {
 
     explicit Private(GridWidget *owner) : grid(owner) {}
 
+    QString cellText(int c, int r) const { return source ? source->cellText(c, r) : texts[index(c, r)]; }
     bool valid(int c, int r) const { return c >= 0 && c < cols && r >= 0 && r < rows; }
     bool isFixed(int c, int r) const { return c < fixedCols || r < fixedRows; }
     bool selectable(int c, int r) const { return valid(c, r) && !isFixed(c, r); }

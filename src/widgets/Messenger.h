@@ -34,6 +34,17 @@ public:
 // Returns whether work finished without an error.
 bool runShowingErrors(Messenger *messenger, QWidget *parent, const std::function<void()> &work);
 
+// A slot for connect() that runs handler through runShowingErrors, so that
+// no error crosses back into Qt's event delivery: every handler that can
+// fail is connected this way (or catches at its own edge).
+template <typename Handler>
+auto guarded(Messenger *messenger, QWidget *parent, Handler handler)
+{
+    return [messenger, parent, handler = std::move(handler)](auto &&...args) {
+        runShowingErrors(messenger, parent, [&] { handler(args...); });
+    };
+}
+
 // The real one: QMessageBox and QApplication::beep().
 class BoxMessenger : public Messenger {
 public:

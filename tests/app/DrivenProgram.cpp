@@ -162,7 +162,6 @@ int main(int argc, char **argv)
 {
     VigiloApplication app(argc, argv);
     StreamMessenger messenger;
-    app.setMessenger(&messenger);
     const QDate today = qEnvironmentVariableIsSet("VIGILO_TODAY")
         ? QDate::fromString(qEnvironmentVariable("VIGILO_TODAY"), Qt::ISODate)
         : QDate::currentDate();

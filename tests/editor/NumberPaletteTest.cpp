@@ -471,7 +471,7 @@ void NumberPaletteTest::neverShownPaletteKeepsWhatTheModelHolds()
     QVERIFY(f.ready);
     QVERIFY(!f.number->isBuilt());
 
-    f.number->recordIntoModel();
+    f.number->recordIntoSettings();
     f.number->closePalette();
     QVERIFY(!f.number->isBuilt());
     QCOMPARE(f.model.UserMarkTexts, captions);

@@ -170,7 +170,6 @@ int main(int argc, char **argv)
     // The program's own style, as the program sets it.
     app.setStyle(new DeferredIconStyle(app.style()->name()));
     BoxMessenger messenger;
-    app.setMessenger(&messenger);
 
     QTemporaryDir data;
     const QString dir = data.path() + QLatin1Char('/');
