@@ -8,6 +8,7 @@
 #include "widgets/Messenger.h"
 #include "widgets/WindowFrame.h"
 
+#include <QLayout>
 #include <QPushButton>
 
 #include <algorithm>
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kSizeCols = kMaxClasses + 1;
 constexpr int kGridRows = 4;
-constexpr int kPanelHeight = 33;
 constexpr int kInitialWidth = 466;
 constexpr int kButtonWidth = 75;
 
@@ -102,14 +102,13 @@ ClassSizesDialog::ClassSizesDialog(const std::array<int, kGrades> &workClassCoun
     m_heightLocked = true;
     setFixedHeight(fullHeight());
     resize(kInitialWidth, fullHeight());
-    layoutChildren();
 }
 
 ClassSizesDialog::~ClassSizesDialog() = default;
 
 int ClassSizesDialog::fullHeight() const
 {
-    return m_tabs->sizeHint().height() + m_grid->fullGridHeight() + kPanelHeight;
+    return m_tabs->sizeHint().height() + m_grid->fullGridHeight() + m_panel->sizeHint().height();
 }
 
 void ClassSizesDialog::prepare()
@@ -208,7 +207,6 @@ void ClassSizesDialog::recomputeClass(int col, int row)
 void ClassSizesDialog::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    layoutChildren();
     if (!m_heightLocked)
         return;
     // Grow by the scroll bar's height while the columns do not all fit.
@@ -217,22 +215,10 @@ void ClassSizesDialog::resizeEvent(QResizeEvent *event)
     if (height() != wanted) {
         m_heightLocked = false;
         setFixedHeight(wanted);
-        layoutChildren();
+        // While the dialog is being shown no further resize event follows.
+        layout()->setGeometry(rect());
         m_heightLocked = true;
     }
-}
-
-void ClassSizesDialog::layoutChildren()
-{
-    const int tabHeight = m_tabs->sizeHint().height();
-    m_tabs->setGeometry(0, 0, width(), tabHeight);
-    m_grid->setGeometry(0, tabHeight, width(), height() - tabHeight - kPanelHeight);
-    m_panel->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
-    // OK and Cancel stay centred as a pair, their gap kept.
-    const int gap = m_cancel->x() - m_ok->x() - m_ok->width();
-    const int okLeft = (m_panel->width() - (m_cancel->x() - m_ok->x()) - m_cancel->width()) / 2;
-    m_ok->move(okLeft, m_ok->y());
-    m_cancel->move(okLeft + m_ok->width() + gap, m_cancel->y());
 }
 
 } // namespace vigilo

@@ -54,7 +54,6 @@ private:
     void recomputeClass(int col, int row);
     void keepTypedTexts(int col);
     QString shownText(int grade, int cls, int row, int value) const;
-    void layoutChildren();
 
     std::unique_ptr<Ui::ClassSizesDialog> m_ui;
     const std::array<int, kGrades> &m_workCounts;

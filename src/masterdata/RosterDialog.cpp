@@ -21,9 +21,6 @@ namespace vigilo {
 
 namespace {
 
-constexpr int kClientWidth = 171;
-constexpr int kClientHeight = 372;
-constexpr int kPanelHeight = 30;
 constexpr int kPickerRightOfMain = 100;
 
 } // namespace
@@ -50,10 +47,6 @@ RosterDialog::RosterDialog(bool pick, const SchoolYearDocument &doc, Messenger &
                                          "QTabBar::tab:selected { font-weight: bold; background: #d6e6ff; }"));
     m_tabs->setUsesScrollButtons(false);
     m_tabs->setExpanding(true);
-    // The tab strip is as tall as its font makes it; the grid takes the rest.
-    const int tabHeight = m_tabs->sizeHint().height();
-    m_tabs->setGeometry(0, 0, kClientWidth, tabHeight);
-    m_grid->setGeometry(0, tabHeight, kClientWidth, kClientHeight - kPanelHeight - tabHeight);
     m_grid->setUp(msg, palette().button());
 
     connect(m_tabs, &QTabBar::currentChanged, this, &RosterDialog::changeGrade);
