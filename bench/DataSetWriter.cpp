@@ -1,7 +1,7 @@
 #include "DataSetWriter.h"
 
 #include "store/DataFiles.h"
-#include "store/Model.h"
+#include "store/SchoolYearDocument.h"
 #include "store/SchoolYear.h"
 #include "store/TextFields.h"
 
@@ -34,63 +34,66 @@ const QString kSubjects[] = {
 const QString kMarks[] = {QStringLiteral("☆"), QStringLiteral("×"), QStringLiteral("仲"), QString()};
 const QString kWeekdays[] = {QStringLiteral("(月)"), QStringLiteral("(火)"), QStringLiteral("(水)")};
 
-void fillPage(Model &m, int grade, int page)
+Page filledPage(const SchoolYearDocument &doc, int grade, int page)
 {
-    m.cell(page, kPeriodRow, kNameCol) = QStringLiteral("教師＼校時");
-    m.cell(page, kSubjectRow, kNameCol) = QStringLiteral("教　科");
+    Page p;
+    p.name = QStringLiteral("期末～%1").arg(page + 1);
+    PageGrid &cells = p.cells;
+    cells[kPeriodRow][kNameCol] = QStringLiteral("教師＼校時");
+    cells[kSubjectRow][kNameCol] = QStringLiteral("教　科");
     int col = kFirstPeriodCol;
     for (int day = 0; day < kDays; ++day) {
-        m.extra(page, day) = QStringLiteral("%1/%2").arg(6 + page / 4).arg(10 + day + page) + kWeekdays[day];
+        p.captions[day] = QStringLiteral("%1/%2").arg(6 + page / 4).arg(10 + day + page) + kWeekdays[day];
         for (int period = 1; period <= kPeriodsPerDay[day]; ++period, ++col)
-            m.cell(page, kPeriodRow, col) = ToFullWidthDigits(period);
+            cells[kPeriodRow][col] = ToFullWidthDigits(period);
     }
     for (int c = kFirstPeriodCol; c < kCols; ++c)
-        m.cell(page, kSubjectRow, c) = kSubjects[c - kFirstPeriodCol];
+        cells[kSubjectRow][c] = kSubjects[c - kFirstPeriodCol];
     for (int i = 1; i <= kTeachersPerGrade; ++i) {
         const int row = i + 1;
-        m.cell(page, row, kNameCol) = m.teacher(grade, i);
+        cells[row][kNameCol] = doc.teacher(grade, i);
         for (int c = kFirstPeriodCol; c < kCols; ++c) {
             // Every class gets one proctor per period; the classes rotate over
             // the teachers from period to period and page to page.
             const int slot = (i - 1 + c * 7 + page * 3) % kTeachersPerGrade;
-            m.cell(page, row, c) = slot < kMaxClasses ? QString::number(slot + 1)
-                                                      : kMarks[(slot - kMaxClasses) % 4];
+            cells[row][c] = slot < kMaxClasses ? QString::number(slot + 1) : kMarks[(slot - kMaxClasses) % 4];
         }
     }
     static_assert(kMarkRows == 10);
+    return p;
 }
 
 } // namespace
 
 QString writeFullDataSet(const QString &dir)
 {
-    Model m;
-    m.DataDir = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
-    SetSchoolYear(m, kBenchToday);
+    SchoolYearDocument doc(SchoolYearFor(kBenchToday));
+    YearFiles files(dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/'), doc.baseName());
+    Roster roster;
+    ClassTable classes{};
     for (int g = 1; g <= kGrades; ++g) {
         for (int i = 1; i <= kTeachersPerGrade; ++i)
-            m.teacher(g, i) = kFamilies[(i + g) % std::size(kFamilies)] + QStringLiteral("　")
+            roster[RosterIndex(g, i)] = kFamilies[(i + g) % std::size(kFamilies)] + QStringLiteral("　")
                 + kGiven[(i * 3 + g) % std::size(kGiven)];
-        m.ClassCounts[g - 1] = kMaxClasses;
         for (int c = 1; c <= kMaxClasses; ++c) {
-            ClassRecord &r = m.classRecord(g, c);
+            ClassRecord &r = classes[g - 1][c - 1];
             r.Boys = static_cast<std::uint8_t>(15 + (c + g) % 5);
             r.Girls = static_cast<std::uint8_t>(14 + (c * 2 + g) % 6);
             r.Total = static_cast<std::uint8_t>(r.Boys + r.Girls);
         }
     }
-    SaveRoster(m);
-    SaveClasses(m);
+    doc.setRoster(roster);
+    doc.setClasses({kMaxClasses, kMaxClasses, kMaxClasses}, classes);
+    SaveRoster(doc, files);
+    SaveClasses(doc, files);
     for (int g = 1; g <= kGrades; ++g) {
-        m.CurrentGrade = g;
-        m.PageNames.clear();
-        for (int p = 0; p < kMaxPages; ++p) {
-            m.PageNames << QStringLiteral("期末～%1").arg(p + 1);
-            fillPage(m, g, p);
-        }
-        SavePages(m, g);
+        std::vector<Page> pages;
+        for (int p = 0; p < kMaxPages; ++p)
+            pages.push_back(filledPage(doc, g, p));
+        doc.setPages(g, std::move(pages));
+        SavePages(doc, files, g);
     }
-    return m.pagePath(1);
+    return files.pagePath(1);
 }
 
 } // namespace vigilo::bench

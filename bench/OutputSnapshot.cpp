@@ -10,6 +10,7 @@
 
 #include "app/CsvExportDialog.h"
 #include "app/MainWindow.h"
+#include "editor/PageEditor.h"
 #include "app/VigiloApplication.h"
 #include "printing/DutySlipDialog.h"
 #include "printing/PdfSave.h"
@@ -129,10 +130,10 @@ void expectFile(const QString &path)
 }
 
 // The data and settings files as they stand in the data folder.
-void copyDataFiles(const Model &model, const AppPaths &paths, const QString &to)
+void copyDataFiles(const QString &baseName, const AppPaths &paths, const QString &to)
 {
     QDir().mkpath(to);
-    for (const QString &name : DataFileNames(model.YearBaseName, paths)) {
+    for (const QString &name : DataFileNames(baseName, paths)) {
         const QString from = paths.dataDir + name;
         if (!QFileInfo(from).isFile())
             fail(from + QStringLiteral(" is missing"));
@@ -167,11 +168,10 @@ int main(int argc, char **argv)
     QDir().mkpath(data);
     bench::writeFullDataSet(data);
 
-    Model model;
     LoggingMessenger messenger;
     messenger.placeholders = {{out, QStringLiteral("<output>")}, {data, QStringLiteral("<data>/")}};
     const AppPaths paths{data, data + QStringLiteral("vigilo.ini"), data + QStringLiteral("vigilo.hlp")};
-    auto window = std::make_unique<MainWindow>(model, paths, messenger, bench::kBenchToday);
+    auto window = std::make_unique<MainWindow>(paths, messenger, bench::kBenchToday);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         fail(QStringLiteral("the main window was not shown"));
@@ -183,7 +183,7 @@ int main(int argc, char **argv)
     for (int grade : {2, 3, kSheetGrade}) {
         window->gradeButton(grade)->click();
         QCoreApplication::processEvents();
-        if (model.CurrentGrade != grade)
+        if (window->pages().grade() != grade)
             fail(QStringLiteral("the switch to grade %1 did not happen").arg(grade));
     }
 
@@ -195,7 +195,8 @@ int main(int argc, char **argv)
         for (int page = 0; page < tabs.count(); ++page) {
             tabs.setCurrentIndex(page);
             QCoreApplication::processEvents();
-            const std::vector<ProctorSheet> ofPage = listProctorSheets(model, listSheetPeriods(model));
+            const std::vector<ProctorSheet> ofPage = listProctorSheets(window->document(), kSheetGrade, page, window->settings().print,
+                                  listSheetPeriods(window->document().page(kSheetGrade, page)));
             sheets.insert(sheets.end(), ofPage.begin(), ofPage.end());
         }
         tabs.setCurrentIndex(0);
@@ -266,10 +267,11 @@ int main(int argc, char **argv)
     // "上書き保存" after all of that, then the close, which saves once more.
     if (!window->saveAll())
         fail(QStringLiteral("saveAll failed"));
-    copyDataFiles(model, paths, outFile(QStringLiteral("saved")));
+    const QString baseName = window->document().baseName();
+    copyDataFiles(baseName, paths, outFile(QStringLiteral("saved")));
     if (!window->close())
         fail(QStringLiteral("the window did not close"));
-    copyDataFiles(model, paths, outFile(QStringLiteral("closed")));
+    copyDataFiles(baseName, paths, outFile(QStringLiteral("closed")));
     window.reset();
 
     QFile log(outFile(QStringLiteral("messages.txt")));

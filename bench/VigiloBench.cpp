@@ -312,9 +312,7 @@ int main(int argc, char **argv)
     bench::writeFullDataSet(data);
     std::vector<Row> rows;
 
-    Model probe;
-    SetSchoolYear(probe, bench::kBenchToday);
-    probe.DataDir = data + QLatin1Char('/');
+    YearFiles probe(data + QLatin1Char('/'), YearBaseNameFor(SchoolYearFor(bench::kBenchToday)));
     std::fprintf(stderr, "data: %s (%lld bytes per grade file)\n", qPrintable(data),
                  static_cast<long long>(QFileInfo(probe.pagePath(1)).size()));
 
@@ -367,17 +365,18 @@ int main(int argc, char **argv)
 
     // --- reading one grade
     {
-        Model m = probe;
+        SchoolYearDocument m(SchoolYearFor(bench::kBenchToday));
+        YearFiles files = probe;
         const QString path = probe.pagePath(1);
         qsizetype sink = 0;
         const Pair r = interleaved(
-            rounds, [&] { LoadPages(m, 1); },
+            rounds, [&] { LoadPages(m, files, 1); },
             [&] {
                 QFile f(path);
                 f.open(QIODevice::ReadOnly);
                 sink += cp932().decode(f.readAll()).size();
             });
-        if (m.pageCount() != kMaxPages || sink == 0)
+        if (m.pageCount(1) != kMaxPages || sink == 0)
             qFatal("the grade file did not read back as %d pages", kMaxPages);
         rows.push_back({QStringLiteral("LoadPages, one grade of 12 pages"),
                         us(r.floor) + QStringLiteral(" readAll + decode"), us(r.program),
@@ -388,11 +387,10 @@ int main(int argc, char **argv)
     {
         const QString winData = work + QStringLiteral("/window");
         copyFolder(data, winData);
-        Model model;
         BoxMessenger messenger;
         const AppPaths paths{winData + QLatin1Char('/'), winData + QStringLiteral("/vigilo.ini"),
                              winData + QStringLiteral("/vigilo.hlp")};
-        auto window = std::make_unique<MainWindow>(model, paths, messenger, bench::kBenchToday);
+        auto window = std::make_unique<MainWindow>(paths, messenger, bench::kBenchToday);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             qFatal("the main window was not shown");
@@ -400,7 +398,7 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
 
         // As after a key: one cell is written first, so that the check reads
-        // every column anew (it keeps what it read while no text changes).
+        // every column anew.
         GridWidget &grid = window->pages().grid();
         const QString written = grid.text(kFirstPeriodCol, kFirstTeacherRow);
         const Pair dup = interleaved(
@@ -421,20 +419,20 @@ int main(int argc, char **argv)
         int floorGrade = 1;
         const auto floorStep = [&] {
             const int next = floorGrade % kGrades + 1;
-            const QByteArray in = readBytes(model.pagePath(next));
+            const QByteArray in = readBytes(probe.pagePath(next));
             writeSafely(scratch, oldBytes);
             oldBytes = in;
             floorGrade = next;
         };
-        oldBytes = readBytes(model.pagePath(1));
+        oldBytes = readBytes(probe.pagePath(1));
 
         const Pair grade = interleaved(
             rounds,
             [&] {
-                const int next = model.CurrentGrade % kGrades + 1;
+                const int next = window->pages().grade() % kGrades + 1;
                 window->gradeButton(next)->click();
                 processUntilPainted(paints);
-                if (model.CurrentGrade != next)
+                if (window->pages().grade() != next)
                     qFatal("the grade switch did not happen");
             },
             floorStep);
@@ -459,14 +457,15 @@ int main(int argc, char **argv)
 
     // --- 560 proctor sheets into a PDF
     if (prints > 0) {
-        Model m = probe;
-        LoadRoster(m);
-        LoadClasses(m);
-        LoadPages(m, 1);
-        m.setCurrentPage(0);
-        m.printSettings.TwoSheetsHealthPE = true;
-        m.printSettings.TwoSheetsTechHome = true;
-        const std::vector<ProctorSheet> one = listProctorSheets(m, listSheetPeriods(m));
+        SchoolYearDocument m(SchoolYearFor(bench::kBenchToday));
+        YearFiles files = probe;
+        LoadRoster(m, files);
+        LoadClasses(m, files);
+        LoadPages(m, files, 1);
+        PrintSettings print;
+        print.TwoSheetsHealthPE = true;
+        print.TwoSheetsTechHome = true;
+        const std::vector<ProctorSheet> one = listProctorSheets(m, 1, 0, print, listSheetPeriods(m.page(1, 0)));
         if (one.empty())
             qFatal("the full page gives no sheets");
         std::vector<ProctorSheet> sheets;

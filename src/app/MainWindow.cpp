@@ -90,7 +90,13 @@ MainWindow::MainWindow(const AppPaths &paths, Messenger &messenger, const QDate 
     });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The child windows view the document and the settings, which are
+    // members: they go first.
+    while (!children().isEmpty())
+        delete children().constFirst();
+}
 
 QAbstractButton *MainWindow::gradeButton(int grade) const
 {

@@ -143,7 +143,7 @@ private:
     void exportCsv();
 
     Messenger &m_messenger;
-    // Declared before the windows that view them.
+    // What the windows view; the destructor removes the windows first.
     std::unique_ptr<SchoolYearDocument> m_doc;
     YearFiles m_files;
     ProgramSettings m_settings;

@@ -169,7 +169,7 @@ void GridInput::deleteTeacherName()
 {
     if (m_mouseRow >= kFirstTeacherRow) {
         const EditHistory::Step step(m_editor.history(), QStringLiteral("教師名の削除"));
-        m_editor.grid().setText(kNameCol, m_mouseRow, QString());
+        m_editor.writeCell(kNameCol, m_mouseRow, QString());
     }
 }
 
@@ -177,7 +177,7 @@ void GridInput::setTeacherName(const QString &name)
 {
     if (m_mouseRow >= kFirstTeacherRow) {
         const EditHistory::Step step(m_editor.history(), QStringLiteral("教師名の入力"));
-        m_editor.grid().setText(kNameCol, m_mouseRow, name);
+        m_editor.writeCell(kNameCol, m_mouseRow, name);
     }
 }
 

@@ -20,7 +20,7 @@ namespace vigilo {
 PageEditor::PageEditor(SchoolYearDocument &document, YearFiles &files, ProgramSettings &settings, GridWidget &grid,
                        QTabBar &tabs, const std::array<QLabel *, kDays> &dayLabels, Messenger &messenger,
                        QWidget *window)
-    : QObject(window), m_doc(document), m_files(files), m_settings(settings), m_grid(grid), m_tabs(tabs),
+    : QObject(window), m_doc(document), m_files(files), m_settings(settings), m_grid(grid), m_gridAlive(&grid), m_tabs(tabs),
       m_dayLabels(dayLabels), m_messenger(messenger), m_window(window)
 {
     m_grid.setDrawHook([this](QPainter &painter, int col, int row, const QRect &rect) {
@@ -40,7 +40,8 @@ PageEditor::PageEditor(SchoolYearDocument &document, YearFiles &files, ProgramSe
 
 PageEditor::~PageEditor()
 {
-    m_grid.setCellSource(nullptr);
+    if (m_gridAlive)
+        m_gridAlive->setCellSource(nullptr);
 }
 
 QString PageEditor::cellText(int col, int row) const

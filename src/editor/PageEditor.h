@@ -8,6 +8,7 @@
 #include "store/PageRules.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -124,6 +125,7 @@ private:
     YearFiles &m_files;
     ProgramSettings &m_settings;
     GridWidget &m_grid;
+    QPointer<GridWidget> m_gridAlive; // the grid may go first
     QTabBar &m_tabs;
     std::array<QLabel *, kDays> m_dayLabels;
     Messenger &m_messenger;

@@ -39,12 +39,9 @@ void DayLabelsTest::labelsOverTheirColumns()
     EditorFixture f;
     QVERIFY(f.ready);
     HeaderRow row0;
-    row0[0] = f.model.cell(0, kPeriodRow, 0);
+    row0[0] = f.doc.cell(1, 0, kPeriodRow, 0);
     WritePeriodNumbers(row0, {periods[0], periods[1], periods[2]}, {true, true, true});
-    for (int c = 0; c < kCols; ++c)
-        f.model.cell(0, kPeriodRow, c) = row0[c];
-    for (int d = 0; d < kDays; ++d)
-        f.model.extra(0, d) = captions[d];
+    f.doc.setExamDays(1, 0, row0, {captions[0], captions[1], captions[2]});
     f.editor->showPage();
 
     int firstCol = kFirstPeriodCol;

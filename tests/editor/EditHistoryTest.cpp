@@ -37,22 +37,20 @@ struct Snapshot {
 Snapshot snapshot(const EditorFixture &f)
 {
     Snapshot s;
-    const Model &m = f.model;
-    for (int p = 0; p < m.pageCount(); ++p) {
-        PageGrid page = m.PageCells[p];
-        if (p == m.CurrentPage)
-            for (int r = 0; r < kRows; ++r)
-                for (int c = 0; c < kCols; ++c)
-                    page[r][c] = f.cell(c, r);
-        s.pages.push_back(page);
-        s.extras.push_back(m.PageExtras[p]);
+    for (const Page &page : f.doc.pages(1)) {
+        s.pages.push_back(page.cells);
+        s.extras.push_back(page.captions);
+        s.names << page.name;
     }
-    s.names = m.PageNames;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            if (f.cell(c, r) != s.pages[f.editor->page()][r][c])
+                s.pages[f.editor->page()][r][c] = QStringLiteral("grid shows %1").arg(f.cell(c, r));
     for (int i = 0; i < f.tabs->count(); ++i)
         s.tabs << f.tabs->tabText(i);
     for (QLabel *label : f.labels)
         s.dayLabels << label->text();
-    s.currentPage = m.CurrentPage;
+    s.currentPage = f.editor->page();
     s.automatic = f.number->isAutomatic();
     s.autoNumber = f.number->autoNumber();
     for (int c = kFirstPeriodCol; c < kCols; ++c)
@@ -246,11 +244,11 @@ void EditHistoryTest::stepsUndoneInTurnReachTheStart()
     stack.undo(); // the "×"
     QCOMPARE(f.cell(2, 5), QStringLiteral("2"));
     stack.undo(); // the name of page 2: the page is shown again
-    QCOMPARE(f.model.CurrentPage, 1);
+    QCOMPARE(f.editor->page(), 1);
     QCOMPARE(f.tabs->currentIndex(), 1);
     QCOMPARE(f.tabs->tabText(1), QStringLiteral("新規"));
     stack.undo(); // the page itself
-    QCOMPARE(f.model.pageCount(), 1);
+    QCOMPARE(f.doc.pageCount(1), 1);
     QCOMPARE(f.cell(2, 5), QStringLiteral("2"));
     QVERIFY(!f.number->isAutomatic()); // the mark button chose manual entry, outside any step
     stack.undo(); // the second number: automatic entry comes back with its counter
@@ -318,8 +316,7 @@ void EditHistoryTest::gradeSwitchClearsTheHistory()
     EditorFixture f(4);
     QVERIFY(f.ready);
     QTemporaryDir dir;
-    f.model.DataDir = dir.path() + QLatin1Char('/');
-    f.model.YearBaseName = QStringLiteral("監督2025");
+    f.files = YearFiles(dir.path() + QLatin1Char('/'), QStringLiteral("監督2025"));
     QUndoStack &stack = f.editor->history().stack();
     f.editor->writeCell(2, 4, QStringLiteral("1"));
     QVERIFY(stack.canUndo());

@@ -7,7 +7,9 @@
 #include "Typing.h"
 #include "editor/GridInput.h"
 #include "widgets/GridWidget.h"
-#include "store/Model.h"
+#include "store/DataFiles.h"
+#include "store/SchoolYearDocument.h"
+#include "store/Settings.h"
 #include "editor/PageEditor.h"
 #include "editor/NumberPalette.h"
 
@@ -24,7 +26,9 @@
 #include <memory>
 
 struct EditorFixture {
-    vigilo::Model model;
+    vigilo::SchoolYearDocument doc{2025};
+    vigilo::YearFiles files;
+    vigilo::ProgramSettings settings;
     FakeMessenger messenger;
     std::unique_ptr<QWidget> window;
     vigilo::GridWidget *grid = nullptr;
@@ -39,14 +43,16 @@ struct EditorFixture {
     // 2..31 teachers; the palette's user captions as given.
     explicit EditorFixture(int classCount = 4, const std::array<QString, 3> &userMarks = {})
     {
-        model.UserMarkTexts = userMarks;
-        model.CurrentGrade = 1;
-        model.ClassCounts = {classCount, 3, 0};
-        model.NumberLeft = 700;
-        model.NumberTop = 40;
-        model.SubjectLeft = 700;
-        model.SubjectTop = 260;
-        auto &page = model.PageCells[0];
+        settings.userMarkTexts = userMarks;
+        settings.grade = 1;
+        settings.numberLeft = 700;
+        settings.numberTop = 40;
+        settings.subjectLeft = 700;
+        settings.subjectTop = 260;
+        setClassCount(1, classCount);
+        setClassCount(2, 3);
+        vigilo::Page first;
+        auto &page = first.cells;
         page[0][0] = QStringLiteral("教師＼校時");
         page[1][0] = QStringLiteral("教　科");
         for (int r = 2; r < vigilo::kRows; ++r)
@@ -57,6 +63,7 @@ struct EditorFixture {
             page[0][c] = QString(QChar(0xFF10 + c)); // "１".."６": one exam day
             page[1][c] = subjects[c - 1];
         }
+        doc.setPages(1, {first});
 
         window = std::make_unique<QWidget>();
         window->resize(620, 720);
@@ -72,7 +79,7 @@ struct EditorFixture {
         grid->setRangeSelect(true);
         grid->setColWidth(0, 65);
         grid->setGeometry(0, 40, 600, 680);
-        editor = new vigilo::PageEditor(model, *grid, *tabs, labels, messenger, window.get());
+        editor = new vigilo::PageEditor(doc, files, settings, *grid, *tabs, labels, messenger, window.get());
         editor->initCellHighlights();
         editor->showLastPage();
         number = new vigilo::NumberPalette(*editor, window.get());
@@ -82,7 +89,14 @@ struct EditorFixture {
     }
 
     QString cell(int c, int r) const { return grid->text(c, r); }
-    QString stored(int c, int r) const { return model.cell(model.CurrentPage, r, c); }
+    QString stored(int c, int r) const { return doc.cell(settings.grade, editor->page(), r, c); }
+    // The class-count window changed a grade's count.
+    void setClassCount(int grade, int count)
+    {
+        auto counts = doc.classCounts();
+        counts[grade - 1] = count;
+        doc.setClasses(counts, doc.classTable());
+    }
     QPoint at(int c, int r) const { return grid->cellRect(c, r).center(); }
 
     void click(int c, int r, Qt::MouseButton button = Qt::LeftButton)

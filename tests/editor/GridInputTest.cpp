@@ -155,7 +155,7 @@ void GridInputTest::classCountChangedUnderCounter()
     QVERIFY(f.ready);
     f.automatic();
     f.number->commandButton(4)->click(); // next is 5
-    f.model.ClassCounts[0] = newCount;   // the class-count dialog changed it
+    f.setClassCount(1, newCount);   // the class-count dialog changed it
 
     f.click(2, 5);
     QCOMPARE(f.cell(2, 5), entered);
@@ -245,7 +245,7 @@ void GridInputTest::textEditing()
     QVERIFY(!f.grid->alwaysShowEditor());
     QVERIFY(!f.grid->isEditing());
     QCOMPARE(f.cell(2, 5), kept);
-    QCOMPARE(f.stored(2, 5), QStringLiteral("1")); // the page store follows when the page is left
+    QCOMPARE(f.stored(2, 5), kept); // the grid shows the document: the text is there at once
     QCOMPARE(f.cell(2, 6), QString());
     QCOMPARE(f.messenger.beeps, beeps);
     QCOMPARE(f.grid->highlight(2, 9), kept == QLatin1String("2"));
@@ -394,7 +394,7 @@ void GridInputTest::teacherNameDeletedAndPutBack()
 
     f.input->deleteTeacherName();
     QCOMPARE(f.cell(0, 7), QString());
-    QCOMPARE(f.stored(0, 7), QStringLiteral("教師6")); // grid only until the page is left
+    QCOMPARE(f.stored(0, 7), QString()); // the grid shows the document: gone from it at once
     f.automatic();
     f.click(2, 7);
     QCOMPARE(f.messenger.beeps, 1);
@@ -423,7 +423,7 @@ void GridInputTest::subjectEntry()
     QVERIFY(f.number->isAutomatic()); // hidden, mode kept
     QPointer<SubjectPalette> kyoka = f.input->subjectPalette();
     QVERIFY(kyoka && kyoka->isVisible());
-    QCOMPARE(kyoka->pos(), QPoint(f.model.SubjectLeft, f.model.SubjectTop));
+    QCOMPARE(kyoka->pos(), QPoint(f.settings.subjectLeft, f.settings.subjectTop));
 
     pressSubject(f, Koku);
     pressSubject(f, Su);
@@ -548,8 +548,8 @@ void GridInputTest::subjectPaletteCloseBox()
     kyoka->close();
     QVERIFY(!f.input->isSubjectPaletteOpen());
     QTRY_VERIFY(kyoka.isNull());
-    QCOMPARE(f.model.SubjectLeft, 555);
-    QCOMPARE(f.model.SubjectTop, 444);
+    QCOMPARE(f.settings.subjectLeft, 555);
+    QCOMPARE(f.settings.subjectTop, 444);
     QCOMPARE(f.grid->fixedRows(), 2);
     QCOMPARE(QPoint(f.grid->col(), f.grid->row()), QPoint(1, 2));
     QCOMPARE(gridTexts(f), before);

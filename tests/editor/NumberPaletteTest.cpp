@@ -1,5 +1,5 @@
 // The number and mark palette: modes, number buttons, mark buttons, the
-// user captions and what the palette keeps in the model.
+// user captions and what the palette keeps in the settings.
 
 #include "EditorFixture.h"
 #include "editor/SubjectPalette.h"
@@ -406,10 +406,10 @@ void NumberPaletteTest::closeStoresAndNextPaletteReads()
     QVERIFY(palette);
     QVERIFY(palette->isHidden());
     QVERIFY(!palette->isAutomatic());
-    QCOMPARE(f.model.NumberLeft, 333);
-    QCOMPARE(f.model.NumberTop, 222);
+    QCOMPARE(f.settings.numberLeft, 333);
+    QCOMPARE(f.settings.numberTop, 222);
     const std::array<QString, 3> captions{QStringLiteral("休"), QStringLiteral("補"), QString()};
-    QCOMPARE(f.model.UserMarkTexts, captions);
+    QCOMPARE(f.settings.userMarkTexts, captions);
 
     NumberPalette next(*f.editor, f.window.get());
     QCOMPARE(next.pos(), QPoint(333, 222));
@@ -450,8 +450,8 @@ void NumberPaletteTest::gradeChange()
     f.number->commandButton(chosen - 1)->click();
     QCOMPARE(f.number->autoNumber(), chosen);
 
-    f.model.ClassCounts[1] = newCount;
-    f.model.CurrentGrade = 2;
+    f.setClassCount(2, newCount);
+    f.settings.grade = 2;
     f.number->gradeChanged();
 
     QCOMPARE(f.number->isAutomatic(), automatic);
@@ -474,9 +474,9 @@ void NumberPaletteTest::neverShownPaletteKeepsWhatTheModelHolds()
     f.number->recordIntoSettings();
     f.number->closePalette();
     QVERIFY(!f.number->isBuilt());
-    QCOMPARE(f.model.UserMarkTexts, captions);
-    QCOMPARE(f.model.NumberLeft, 700);
-    QCOMPARE(f.model.NumberTop, 40);
+    QCOMPARE(f.settings.userMarkTexts, captions);
+    QCOMPARE(f.settings.numberLeft, 700);
+    QCOMPARE(f.settings.numberTop, 40);
     // The first click on a teacher's cell shows it, built then.
     f.click(2, 5);
     QCOMPARE(f.cell(2, 5), QString());

@@ -27,7 +27,6 @@
 #include "masterdata/RosterDialog.h"
 #include "store/DataFiles.h"
 #include "store/ExamDays.h"
-#include "store/ModelReset.h"
 #include "store/PageRules.h"
 #include "store/SchoolYear.h"
 #include "store/Settings.h"
@@ -103,25 +102,27 @@ const QStringList kTeachers = {QStringLiteral("佐藤"), QStringLiteral("鈴木"
 // Grade 1: four classes, eight teachers, one page of three exam days.
 void writeSampleYear(const QString &dir)
 {
-    Model m;
-    m.DataDir = dir;
-    SetSchoolYear(m, kToday);
-    ClearRosterAndClasses(m);
-    m.ClassCounts = {4, 4, 3};
+    SchoolYearDocument doc(SchoolYearFor(kToday));
+    YearFiles files(dir, doc.baseName());
+    ClassTable classes{};
     const int boys[] = {16, 17, 15, 16};
     const int girls[] = {15, 14, 16, 15};
     for (int c = 1; c <= 4; ++c) {
-        m.classRecord(1, c).Boys = boys[c - 1];
-        m.classRecord(1, c).Girls = girls[c - 1];
-        m.classRecord(1, c).Total = boys[c - 1] + girls[c - 1];
+        classes[0][c - 1].Boys = std::uint8_t(boys[c - 1]);
+        classes[0][c - 1].Girls = std::uint8_t(girls[c - 1]);
+        classes[0][c - 1].Total = std::uint8_t(boys[c - 1] + girls[c - 1]);
     }
+    doc.setClasses({4, 4, 3}, classes);
+    Roster roster;
     for (int i = 0; i < kTeachers.size(); ++i)
-        m.TeacherRoster[i] = kTeachers[i];
-    SaveRoster(m);
-    SaveClasses(m);
+        roster[i] = kTeachers[i];
+    doc.setRoster(roster);
+    SaveRoster(doc, files);
+    SaveClasses(doc, files);
 
-    m.PageNames = {QStringLiteral("中間")};
-    FillHeaderColumn(m, 0);
+    Page page = doc.newPage(1);
+    page.name = QStringLiteral("中間");
+    PageGrid &cells = page.cells;
     const QStringList row0 = {QStringLiteral("１"), QStringLiteral("２"), QStringLiteral("３"),
                               QStringLiteral("１"), QStringLiteral("２"), QStringLiteral("３"),
                               QStringLiteral("１"), QStringLiteral("２")};
@@ -129,8 +130,8 @@ void writeSampleYear(const QString &dir)
                                   QStringLiteral("英"), QStringLiteral("社"), QStringLiteral("音"),
                                   QStringLiteral("美"), QStringLiteral("保体")};
     for (int c = 0; c < row0.size(); ++c) {
-        m.cell(0, 0, c + 1) = row0[c];
-        m.cell(0, 1, c + 1) = subjects[c];
+        cells[0][c + 1] = row0[c];
+        cells[1][c + 1] = subjects[c];
     }
     // Four proctors per period (rows are teachers, characters periods); class 3
     // given twice in period 5, and a few marks.
@@ -140,11 +141,12 @@ void writeSampleYear(const QString &dir)
         const QString line = QString::fromUtf8(plan[r]);
         for (int c = 0; c < line.size() && c < 8; ++c)
             if (line[c] != QLatin1Char(' '))
-                m.cell(0, r + 2, c + 1) = line[c];
+                cells[r + 2][c + 1] = line[c];
     }
     for (int d = 0; d < 3; ++d)
-        m.extra(0, d) = DateCaption(kFirstExamDay.addDays(d));
-    SavePages(m, 1);
+        page.captions[d] = DateCaption(kFirstExamDay.addDays(d));
+    doc.setPages(1, {page});
+    SavePages(doc, files, 1);
 }
 
 void writeSettings(const QString &path)
@@ -177,9 +179,8 @@ int main(int argc, char **argv)
 
     // The very first start: no files at all, the page file is reported missing.
     {
-        Model m;
         grabNextModal(QStringLiteral("message-not-found"));
-        MainWindow first(m, paths, messenger, kToday);
+        MainWindow first(paths, messenger, kToday);
         first.show();
         save(&first, QStringLiteral("main-first-start"));
         first.hide();
@@ -190,8 +191,8 @@ int main(int argc, char **argv)
 
     writeSampleYear(dir);
     writeSettings(paths.settingsPath);
-    Model model;
-    MainWindow window(model, paths, messenger, kToday);
+    MainWindow window(paths, messenger, kToday);
+    const SchoolYearDocument &model = window.document();
     window.show();
     settle();
     GridWidget &grid = window.grid();
@@ -229,17 +230,17 @@ int main(int argc, char **argv)
     settle();
 
     {
-        PageNameDialog dialog(model.PageNames.value(0), messenger, &window);
+        PageNameDialog dialog(model.page(1, 0).name, messenger, &window);
         dialog.show();
         save(&dialog, QStringLiteral("page-name"));
     }
     {
-        InitialSettingsDialog init(model, &window);
-        std::array<int, kGrades> counts = model.ClassCounts;
+        InitialSettingsDialog init(window.settings().print, &window);
+        std::array<int, kGrades> counts = model.classCounts();
         init.setWorkClassCounts(&counts);
         init.show();
         save(&init, QStringLiteral("initial-settings"));
-        ClassSizesDialog sizes(model.ClassCounts, messenger, &init);
+        ClassSizesDialog sizes(counts, messenger, &init);
         sizes.prepare();
         for (int c = 1; c <= 4; ++c) {
             const ClassRecord &r = model.classRecord(1, c);
@@ -248,8 +249,8 @@ int main(int argc, char **argv)
         sizes.show();
         save(&sizes, QStringLiteral("class-sizes"));
         RosterDialog roster(model, messenger, &init);
-        roster.workClassCounts() = model.ClassCounts;
-        roster.workRoster() = model.TeacherRoster;
+        roster.workClassCounts() = model.classCounts();
+        roster.workRoster() = model.roster();
         roster.show();
         save(&roster, QStringLiteral("roster"));
     }
@@ -259,7 +260,7 @@ int main(int argc, char **argv)
         picker->close();
     }
     {
-        ExamDaysDialog days(model, &window, kFirstExamDay);
+        ExamDaysDialog days(window.pages().shownPage(), &window, kFirstExamDay);
         days.show();
         save(&days, QStringLiteral("exam-days"));
         days.close();
@@ -273,19 +274,20 @@ int main(int argc, char **argv)
 
     // Printing and checking.
     {
-        SheetPrintDialog sheets(model, messenger, &window);
+        SheetPrintDialog sheets(model, window.settings().print, 1, 0, messenger, &window);
         sheets.show();
         save(&sheets, QStringLiteral("sheet-print"));
     }
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        TimetablePreview preview(model, window.grid(), printer, messenger, &window);
+        TimetablePreview preview(window.pages().shownPage(), window.settings().print, window.grid(), printer,
+                                 messenger, &window);
         preview.show();
         save(&preview, QStringLiteral("timetable-preview"));
     }
     {
-        DutySlipDialog slips(model, messenger, &window);
+        DutySlipDialog slips(model, window.files(), 1, 0, messenger, &window);
         slips.show();
         save(&slips, QStringLiteral("duty-slips"));
         // The slips of the sample as printed, to be turned into a picture.
@@ -298,7 +300,7 @@ int main(int argc, char **argv)
             std::printf("%s\n", qPrintable(pdfPath));
     }
     {
-        CsvExportDialog csv(model, messenger, &window);
+        CsvExportDialog csv(model, window.files(), 1, 0, messenger, &window);
         csv.show();
         save(&csv, QStringLiteral("csv-export"));
     }
