@@ -2,13 +2,16 @@
 #include "editor/DayLabels.h"
 #include "editor/PageEditor.h"
 #include "masterdata/ExamDaysDialog.h"
-#include "store/Model.h"
+#include "store/DataFiles.h"
+#include "store/SchoolYearDocument.h"
+#include "store/Settings.h"
 #include "widgets/GridWidget.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
@@ -20,15 +23,18 @@ namespace {
 // The part of the main window the date dialog works on: the grid with its
 // name column of 65 and period columns of 30, the label strip above it, and
 // the page editor that applies what the dialog sets, as the main window has it.
+// Grade 1 has two pages; the second is shown.
 struct MainWindowPart {
-    Model m;
+    SchoolYearDocument doc{2024};
+    YearFiles files;
+    ProgramSettings settings;
     FakeMessenger messenger;
     QWidget window;
     QWidget *strip = new QWidget(&window);
     GridWidget *grid = new GridWidget(kCols, kRows, &window);
     QTabBar *tabs = new QTabBar(&window);
     std::array<QLabel *, 3> labels{new QLabel(strip), new QLabel(strip), new QLabel(strip)};
-    PageEditor pages{m, *grid, *tabs, labels, messenger, &window};
+    PageEditor pages{doc, files, settings, *grid, *tabs, labels, messenger, &window};
 
     MainWindowPart()
     {
@@ -40,11 +46,15 @@ struct MainWindowPart {
         grid->setDefaultColWidth(30);
         grid->setDefaultRowHeight(18);
         grid->setColWidth(0, 65);
-        grid->setText(0, 0, QStringLiteral("教師＼校時"));
-        for (int c = 1; c < kCols; ++c)
-            grid->setText(c, 1, QStringLiteral("国"));
-        m.PageNames = QStringList{"一", "二"};
-        m.setCurrentPage(1);
+        Page page;
+        page.cells[kPeriodRow][kNameCol] = QStringLiteral("教師＼校時");
+        for (int c = kFirstPeriodCol; c < kCols; ++c)
+            page.cells[kSubjectRow][c] = QStringLiteral("国");
+        page.name = QStringLiteral("一");
+        std::vector<Page> two{page, page};
+        two[1].name = QStringLiteral("二");
+        doc.setPages(1, two);
+        pages.goToPage(1);
         window.show();
     }
     QString row0() const
@@ -77,7 +87,8 @@ struct MainWindowPart {
     }
     QStringList captions(int page) const
     {
-        return {m.extra(page, 0), m.extra(page, 1), m.extra(page, 2)};
+        const DayCaptions &c = doc.page(1, page).captions;
+        return {c[0], c[1], c[2]};
     }
 };
 
@@ -101,7 +112,7 @@ private slots:
     void opensOnToday()
     {
         MainWindowPart w;
-        ExamDaysDialog dlg(w.m, &w.window, QDate(2024, 6, 13));
+        ExamDaysDialog dlg(w.doc.page(1, 1), &w.window, QDate(2024, 6, 13));
         w.follow(dlg);
         QCOMPARE(dlg.windowTitle(), QStringLiteral("月日入力"));
         QCOMPARE(dlg.date(), QDate(2024, 6, 13));
@@ -136,7 +147,7 @@ private slots:
         QFETCH(int, value);
         QFETCH(QString, row0);
         MainWindowPart w;
-        ExamDaysDialog dlg(w.m, &w.window, QDate(2024, 6, 13));
+        ExamDaysDialog dlg(w.doc.page(1, 1), &w.window, QDate(2024, 6, 13));
         w.follow(dlg);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
@@ -158,7 +169,7 @@ private slots:
     void threeDaysInTurn()
     {
         MainWindowPart w;
-        ExamDaysDialog dlg(w.m, &w.window, QDate(2024, 6, 13));
+        ExamDaysDialog dlg(w.doc.page(1, 1), &w.window, QDate(2024, 6, 13));
         w.follow(dlg);
         dlg.show();
         for (int i = 0; i < 3; ++i)
@@ -169,10 +180,13 @@ private slots:
         QCOMPARE(w.captions(0), (QStringList{"", "", ""}));
         QCOMPARE(w.row0(), QStringLiteral("１２３１２３１２３・・・・・"));
         QCOMPARE(dlg.date(), QDate(2024, 6, 16));
-        QCOMPARE(w.m.cell(1, 0, 1), QString()); // the grid only; the page takes it on store
+        // The grid shows the page, so what it shows is in the document already.
+        QCOMPARE(w.doc.cell(1, 1, kPeriodRow, 1), QStringLiteral("１"));
+        QCOMPARE(w.doc.cell(1, 1, kPeriodRow, 9), QStringLiteral("３"));
+        QCOMPARE(w.doc.cell(1, 0, kPeriodRow, 1), QString());
 
         dlg.accept();
-        PlaceDayLabels(w.m, *w.grid, w.labels);
+        PlaceDayLabels(w.doc.page(1, 1), *w.grid, w.labels);
         for (int i = 0; i < 3; ++i) {
             const QLabel *l = w.labels[i];
             const int left = w.columnLeft(1 + 3 * i);
@@ -183,21 +197,24 @@ private slots:
         }
     }
 
-    // The dialog starts from the page as the model holds it, not from what the
-    // labels show, and changes nothing itself: it reports each change.
+    // The dialog starts from the page as the document holds it, not from what
+    // the labels show, and changes nothing itself: it reports each change.
     void startsFromThePageAndWritesNothing()
     {
-        Model m;
-        m.PageNames = QStringList{"一", "二"};
-        m.setCurrentPage(1);
+        SchoolYearDocument doc(2024);
+        Page second;
+        second.name = QStringLiteral("二");
         const QString row0 = QStringLiteral("１２３１２");
         for (int c = 1; c <= row0.size(); ++c)
-            m.cell(1, kPeriodRow, c) = row0.mid(c - 1, 1);
-        m.extra(1, 0) = QStringLiteral("6/10(月)");
-        m.extra(1, 1) = QStringLiteral("6/11(火)");
-        const Model before = m;
+            second.cells[kPeriodRow][c] = row0.mid(c - 1, 1);
+        second.captions[0] = QStringLiteral("6/10(月)");
+        second.captions[1] = QStringLiteral("6/11(火)");
+        doc.setPages(1, {Page{QStringLiteral("一"), {}, {}}, second});
+        const std::vector<Page> before = doc.pages(1);
+        QSignalSpy cells(&doc, &SchoolYearDocument::cellsChanged);
+        QSignalSpy pages(&doc, &SchoolYearDocument::pageChanged);
 
-        ExamDaysDialog dlg(m, nullptr, QDate(2024, 6, 12));
+        ExamDaysDialog dlg(doc.page(1, 1), nullptr, QDate(2024, 6, 12));
         QList<ExamDaysEdit> reported;
         connect(&dlg, &ExamDaysDialog::examDaysChanged, this, [&](const ExamDaysEdit &e) { reported << e; });
         setPeriods(dlg, 3, 2, 4);
@@ -212,13 +229,14 @@ private slots:
         QCOMPARE(shown, QStringLiteral("１２３１２１２３４・・・・・"));
         QCOMPARE(edit.periods, (std::array<int, kDays>{3, 2, 4}));
         QCOMPARE(dlg.examDays().captions, edit.captions);
-        QVERIFY(m.PageCells == before.PageCells);
-        QVERIFY(m.PageExtras == before.PageExtras);
+        QVERIFY(doc.pages(1) == before);
 
         press(dlg, ExamDaysDialog::ClearButton);
         QCOMPARE(reported.size(), 2);
         QCOMPARE(reported.back().captions, DayCaptions{});
-        QVERIFY(m.PageExtras == before.PageExtras);
+        QVERIFY(doc.pages(1) == before);
+        QCOMPARE(cells.size(), 0);
+        QCOMPARE(pages.size(), 0);
     }
 
     void nextDayStep_data()
@@ -237,7 +255,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QDate, next);
         MainWindowPart w;
-        ExamDaysDialog dlg(w.m, &w.window, pressed);
+        ExamDaysDialog dlg(w.doc.page(1, 1), &w.window, pressed);
         w.follow(dlg);
         press(dlg, 0);
         QCOMPARE(w.labels[0]->text(), caption);
@@ -266,7 +284,7 @@ private slots:
         QFETCH(QString, row0);
         QFETCH(QStringList, captions);
         MainWindowPart w;
-        ExamDaysDialog dlg(w.m, &w.window, QDate(2024, 5, 7));
+        ExamDaysDialog dlg(w.doc.page(1, 1), &w.window, QDate(2024, 5, 7));
         w.follow(dlg);
         setPeriods(dlg, periods[0], periods[1], periods[2]);
         for (int i = 0; i < 3; ++i)
@@ -279,7 +297,7 @@ private slots:
     void fewerPeriodsRenumberEveryDay()
     {
         MainWindowPart w;
-        ExamDaysDialog dlg(w.m, &w.window, QDate(2024, 6, 13));
+        ExamDaysDialog dlg(w.doc.page(1, 1), &w.window, QDate(2024, 6, 13));
         w.follow(dlg);
         for (int i = 0; i < 3; ++i)
             press(dlg, i);
@@ -291,7 +309,7 @@ private slots:
     void clearEmptiesHeaderAndCaptions()
     {
         MainWindowPart w;
-        ExamDaysDialog dlg(w.m, &w.window, QDate(2024, 6, 13));
+        ExamDaysDialog dlg(w.doc.page(1, 1), &w.window, QDate(2024, 6, 13));
         w.follow(dlg);
         for (int i = 0; i < 3; ++i)
             press(dlg, i);
@@ -326,7 +344,7 @@ private slots:
         QFETCH(int, year);
         QFETCH(QDate, result);
         MainWindowPart w;
-        ExamDaysDialog dlg(w.m, &w.window, start);
+        ExamDaysDialog dlg(w.doc.page(1, 1), &w.window, start);
         w.follow(dlg);
         dlg.show();
         if (month)
@@ -343,18 +361,21 @@ private slots:
     {
         MainWindowPart w;
         // Page 0: one day of 4 periods; page 1 (current): 3 + 3 + 3.
-        w.m.extra(0, 0) = QStringLiteral("7/1(月)");
-        ExamDaysDialog dlg(w.m, &w.window, QDate(2024, 6, 13));
+        Page first = w.doc.page(1, 0);
+        first.captions[0] = QStringLiteral("7/1(月)");
+        w.doc.setPage(1, 0, first);
+        ExamDaysDialog dlg(w.doc.page(1, 1), &w.window, QDate(2024, 6, 13));
         w.follow(dlg);
         for (int i = 0; i < 3; ++i)
             press(dlg, i);
         dlg.accept();
 
         auto showPage = [&](int page, const QString &row0) {
-            w.m.setCurrentPage(page);
+            w.pages.goToPage(page);
             for (int c = 1; c < kCols; ++c)
                 w.grid->setText(c, 0, c <= row0.size() ? row0.mid(c - 1, 1) : QString());
-            PlaceDayLabels(w.m, *w.grid, w.labels);
+            QCOMPARE(w.doc.cell(1, page, kPeriodRow, 4), row0.mid(3, 1)); // the grid writes into its page
+            PlaceDayLabels(w.doc.page(1, page), *w.grid, w.labels);
         };
         showPage(0, QStringLiteral("１２３４"));
         QCOMPARE(w.labelTexts(), (QStringList{"7/1(月)", "", ""}));
@@ -368,13 +389,13 @@ private slots:
     void fullHeaderCentresLastDayToTheEdge()
     {
         MainWindowPart w;
-        ExamDaysDialog dlg(w.m, &w.window, QDate(2024, 10, 8));
+        ExamDaysDialog dlg(w.doc.page(1, 1), &w.window, QDate(2024, 10, 8));
         w.follow(dlg);
         setPeriods(dlg, 6, 6, 6);
         for (int i = 0; i < 3; ++i)
             press(dlg, i);
         dlg.accept();
-        PlaceDayLabels(w.m, *w.grid, w.labels);
+        PlaceDayLabels(w.doc.page(1, 1), *w.grid, w.labels);
         const QLabel *last = w.labels[2];
         QCOMPARE(last->text(), QStringLiteral("10/10(木)"));
         QCOMPARE(last->x(), w.centred(13, 14, last->width()));

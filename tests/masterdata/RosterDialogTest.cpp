@@ -1,7 +1,7 @@
 #include "FakeMessenger.h"
-#include "store/Model.h"
 #include "masterdata/RosterDialog.h"
 #include "Typing.h"
+#include "YearData.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,14 +17,14 @@ using namespace vigilo;
 
 namespace {
 
-Model rosterModel()
+std::unique_ptr<SchoolYearDocument> rosterDocument()
 {
-    Model m;
-    m.ClassCounts = {4, 6, 0};
+    test::YearData d;
+    d.ClassCounts = {4, 6, 0};
     for (int g = 1; g <= 3; ++g)
         for (int i = 1; i <= 5; ++i)
-            m.teacher(g, i) = QStringLiteral("先生%1-%2").arg(g).arg(i);
-    return m;
+            d.teacher(g, i) = QStringLiteral("先生%1-%2").arg(g).arg(i);
+    return d.document();
 }
 
 // Opens the editor on name row r (1..30) of the shown grade.
@@ -61,10 +61,10 @@ class RosterDialogTest : public QObject {
 private slots:
     void editModeNumbersSavedClasses()
     {
-        Model m = rosterModel();
+        const auto m = rosterDocument();
         FakeMessenger msg;
-        RosterDialog dlg(m, msg);
-        dlg.workRoster() = m.TeacherRoster;
+        RosterDialog dlg(*m, msg);
+        dlg.workRoster() = m->roster();
         dlg.workClassCounts() = {5, 6, 0}; // being edited in the settings: not used here
         dlg.show();
         QVERIFY(!dlg.isPickMode());
@@ -101,10 +101,10 @@ private slots:
         QFETCH(QString, japanese);
         QFETCH(QString, stored);
         QFETCH(int, beeps);
-        Model m = rosterModel();
+        const auto m = rosterDocument();
         FakeMessenger msg;
-        RosterDialog dlg(m, msg);
-        dlg.workRoster() = m.TeacherRoster;
+        RosterDialog dlg(*m, msg);
+        dlg.workRoster() = m->roster();
         dlg.show();
         QLineEdit *edit = openNameEditor(dlg, 6);
         QVERIFY(edit);
@@ -114,16 +114,16 @@ private slots:
         QTest::mouseClick(dlg.okButton(), Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(dlg.workRoster()[5], stored);
-        QVERIFY(m.RosterChanged);
-        QCOMPARE(m.teacher(1, 6), QString()); // only the working copy
+        QVERIFY(dlg.wasConfirmed());
+        QCOMPARE(m->teacher(1, 6), QString()); // only the working copy
     }
 
     void tabsStoreAndShowGrades()
     {
-        Model m = rosterModel();
+        const auto m = rosterDocument();
         FakeMessenger msg;
-        RosterDialog dlg(m, msg);
-        dlg.workRoster() = m.TeacherRoster;
+        RosterDialog dlg(*m, msg);
+        dlg.workRoster() = m->roster();
         dlg.show();
         QLineEdit *edit = openNameEditor(dlg, 2);
         typeText(edit, QStringLiteral("新任"));
@@ -133,9 +133,9 @@ private slots:
         QCOMPARE(classColumn(dlg).mid(0, 7), (QStringList{"1", "2", "3", "4", "5", "6", ""}));
         QTest::mouseClick(dlg.cancelButton(), Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
-        // The grade left by the tab stays stored; Cancel does not set RosterChanged.
+        // The grade left by the tab stays stored; Cancel confirms nothing.
         QCOMPARE(dlg.workRoster()[1], QStringLiteral("新任"));
-        QVERIFY(!m.RosterChanged);
+        QVERIFY(!dlg.wasConfirmed());
         // The next show starts on grade 1 with the edit.
         dlg.show();
         QCOMPARE(dlg.tabBar()->currentIndex(), 0);
@@ -144,10 +144,10 @@ private slots:
 
     void cancelDropsTheVisibleGrade()
     {
-        Model m = rosterModel();
+        const auto m = rosterDocument();
         FakeMessenger msg;
-        RosterDialog dlg(m, msg);
-        dlg.workRoster() = m.TeacherRoster;
+        RosterDialog dlg(*m, msg);
+        dlg.workRoster() = m->roster();
         dlg.show();
         typeText(openNameEditor(dlg, 1), QStringLiteral("捨てる"));
         QTest::mouseClick(dlg.cancelButton(), Qt::LeftButton);
@@ -168,12 +168,12 @@ private slots:
         QFETCH(int, tab);
         QFETCH(int, row);
         QFETCH(QString, picked);
-        Model m = rosterModel();
+        const auto m = rosterDocument();
         FakeMessenger msg;
         QWidget mainWindow;
         mainWindow.move(40, 30);
         mainWindow.show();
-        QPointer<RosterDialog> picker = RosterDialog::openPicker(m, &mainWindow, msg);
+        QPointer<RosterDialog> picker = RosterDialog::openPicker(*m, &mainWindow, msg);
         QVERIFY(picker->isVisible());
         QVERIFY(picker->isPickMode());
         QVERIFY(!picker->isModal());
@@ -198,12 +198,12 @@ private slots:
     // view after the grade is changed.
     void pickerOpensWithNoChoice()
     {
-        Model m = rosterModel();
+        const auto m = rosterDocument();
         FakeMessenger msg;
         QWidget mainWindow;
         mainWindow.setGeometry(40, 30, 600, 400);
         mainWindow.show();
-        QPointer<RosterDialog> picker = RosterDialog::openPicker(m, &mainWindow, msg);
+        QPointer<RosterDialog> picker = RosterDialog::openPicker(*m, &mainWindow, msg);
         QVERIFY(QTest::qWaitForWindowExposed(picker.data()));
         QCOMPARE(picker->frameGeometry().topLeft(), mainWindow.frameGeometry().topLeft() + QPoint(100, 0));
         for (int tab : {0, 1}) {
@@ -218,10 +218,10 @@ private slots:
     // the roster as OK.
     void editModeGridHasTheKeys()
     {
-        Model m = rosterModel();
+        const auto m = rosterDocument();
         FakeMessenger msg;
-        RosterDialog dlg(m, msg);
-        dlg.workRoster() = m.TeacherRoster;
+        RosterDialog dlg(*m, msg);
+        dlg.workRoster() = m->roster();
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
         QCOMPARE(QApplication::focusWidget(), dlg.grid());
@@ -248,10 +248,10 @@ private slots:
     {
         QFETCH(int, tab);
         QFETCH(QString, heading);
-        Model m = rosterModel();
+        const auto m = rosterDocument();
         FakeMessenger msg;
-        RosterDialog dlg(m, msg);
-        dlg.workRoster() = m.TeacherRoster;
+        RosterDialog dlg(*m, msg);
+        dlg.workRoster() = m->roster();
         dlg.show();
         QTableWidget *grid = dlg.grid();
         if (tab == 0) // leave the first grade and come back to it
@@ -268,9 +268,9 @@ private slots:
 
     void closeButtonPicksNothing()
     {
-        Model m = rosterModel();
+        const auto m = rosterDocument();
         FakeMessenger msg;
-        QPointer<RosterDialog> picker = RosterDialog::openPicker(m, nullptr, msg);
+        QPointer<RosterDialog> picker = RosterDialog::openPicker(*m, nullptr, msg);
         QSignalSpy spy(picker.data(), &RosterDialog::namePicked);
         QTest::mouseClick(picker->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(picker.isNull());
@@ -279,11 +279,11 @@ private slots:
 
     void eachDialogKeepsItsMode()
     {
-        Model m = rosterModel();
+        const auto m = rosterDocument();
         FakeMessenger msg;
-        QPointer<RosterDialog> picker = RosterDialog::openPicker(m, nullptr, msg);
-        RosterDialog edit(m, msg);
-        edit.workRoster() = m.TeacherRoster;
+        QPointer<RosterDialog> picker = RosterDialog::openPicker(*m, nullptr, msg);
+        RosterDialog edit(*m, msg);
+        edit.workRoster() = m->roster();
         edit.show();
         QVERIFY(!edit.isPickMode());
         QVERIFY(edit.okButton()->isVisible());
@@ -298,7 +298,7 @@ private slots:
         QVERIFY(edit.isVisible());
         QCOMPARE(spy.count(), 0);
 
-        QPointer<RosterDialog> second = RosterDialog::openPicker(m, nullptr, msg);
+        QPointer<RosterDialog> second = RosterDialog::openPicker(*m, nullptr, msg);
         QVERIFY(second->isPickMode());
         QVERIFY(!second->okButton()->isVisible());
         edit.reject();

@@ -6,6 +6,7 @@
 #include "masterdata/ClassSizesDialog.h"
 #include "masterdata/RosterDialog.h"
 #include "Typing.h"
+#include "YearData.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -23,16 +24,32 @@ using namespace vigilo;
 
 namespace {
 
-Model schoolModel()
+test::YearData schoolData()
 {
-    Model m;
-    m.ClassCounts = {18, 5, 4};
+    test::YearData d;
+    d.ClassCounts = {18, 5, 4};
     for (int g = 1; g <= 3; ++g)
         for (int c = 1; c <= kMaxClasses; ++c)
-            m.classRecord(g, c) = {std::uint8_t(g), std::uint8_t(c), 10, 10, 20};
-    m.teacher(1, 1) = QStringLiteral("山田");
-    return m;
+            d.classRecord(g, c) = {std::uint8_t(g), std::uint8_t(c), 10, 10, 20};
+    d.teacher(1, 1) = QStringLiteral("山田");
+    return d;
 }
+
+// What a transaction works on: the document, its files and the settings.
+struct School {
+    SchoolYearDocument doc{2025};
+    YearFiles files;
+    ProgramSettings settings;
+    explicit School(const test::YearData &data = schoolData()) { data.fill(doc); }
+};
+
+// What the settings must leave alone until their final OK.
+struct Before {
+    explicit Before(const School &m) : counts(m.doc.classCounts()), table(m.doc.classTable()), print(m.settings.print) {}
+    ClassCounts counts;
+    ClassTable table;
+    PrintSettings print;
+};
 
 // Runs action inside the next modal dialog's event loop.
 void whenModal(std::function<void()> action)
@@ -81,10 +98,11 @@ private slots:
         QFETCH(int, g2);
         QFETCH(int, g3);
         QFETCH(bool, enabled);
-        Model m;
-        m.ClassCounts = {g1, g2, g3};
+        test::YearData data;
+        data.ClassCounts = {g1, g2, g3};
+        School m(data);
         FakeMessenger msg;
-        SettingsTransaction t(m, nullptr, msg);
+        SettingsTransaction t(m.doc, m.files, m.settings, nullptr, msg);
         t.load();
         t.settingsDialog().show();
         QCOMPARE(t.settingsDialog().classSizesButton()->isEnabled(), enabled);
@@ -98,10 +116,10 @@ private slots:
 
     void changedCountShowsColumnsButCancelKeepsIt()
     {
-        Model m = schoolModel();
-        const Model before = m;
+        School m;
+        const Before before(m);
         FakeMessenger msg;
-        SettingsTransaction t(m, nullptr, msg);
+        SettingsTransaction t(m.doc, m.files, m.settings, nullptr, msg);
         t.load();
         t.settingsDialog().show();
         setSpin(t.settingsDialog().classCountField(2), 6);
@@ -117,15 +135,15 @@ private slots:
         QCOMPARE(headings, (QStringList{"１", "２", "３", "４", "５", "６", "", ""}));
         QTest::mouseClick(t.settingsDialog().cancelButton(), Qt::LeftButton);
         QCOMPARE(t.settingsDialog().result(), int(QDialog::Rejected));
-        QCOMPARE(m.ClassCounts, before.ClassCounts);
-        QCOMPARE(m.ClassTable, before.ClassTable);
+        QCOMPARE(m.doc.classCounts(), before.counts);
+        QCOMPARE(m.doc.classTable(), before.table);
     }
 
     void sizesCommittedOnOk()
     {
-        Model m = schoolModel();
+        School m;
         FakeMessenger msg;
-        SettingsTransaction t(m, nullptr, msg);
+        SettingsTransaction t(m.doc, m.files, m.settings, nullptr, msg);
         t.load();
         t.settingsDialog().show();
         whenModal([&] {
@@ -138,13 +156,13 @@ private slots:
             t.classSizesDialog().accept();
         });
         QTest::mouseClick(t.settingsDialog().classSizesButton(), Qt::LeftButton);
-        QCOMPARE(m.classRecord(1, 18).Boys, 10); // nothing before the final OK
+        QCOMPARE(m.doc.classRecord(1, 18).Boys, 10); // nothing before the final OK
         QTest::mouseClick(t.settingsDialog().okButton(), Qt::LeftButton);
         QCOMPARE(t.settingsDialog().result(), int(QDialog::Accepted));
         t.commit();
-        QCOMPARE(m.classRecord(1, 18), (ClassRecord{1, 18, 18, 17, 35}));
-        QCOMPARE(m.classRecord(1, 20), (ClassRecord{1, 20, 3, 0, 3}));
-        QCOMPARE(m.classRecord(2, 1), (ClassRecord{2, 1, 10, 10, 20}));
+        QCOMPARE(m.doc.classRecord(1, 18), (ClassRecord{1, 18, 18, 17, 35}));
+        QCOMPARE(m.doc.classRecord(1, 20), (ClassRecord{1, 20, 3, 0, 3}));
+        QCOMPARE(m.doc.classRecord(2, 1), (ClassRecord{2, 1, 10, 10, 20}));
         QVERIFY(msg.infos.isEmpty());
     }
 
@@ -157,10 +175,10 @@ private slots:
     void printSwitches()
     {
         QFETCH(bool, ok);
-        Model m = schoolModel();
-        m.printSettings.TwoSheetsHealthPE = true;
+        School m;
+        m.settings.print.TwoSheetsHealthPE = true;
         FakeMessenger msg;
-        SettingsTransaction t(m, nullptr, msg);
+        SettingsTransaction t(m.doc, m.files, m.settings, nullptr, msg);
         t.load();
         t.settingsDialog().show();
         QVERIFY(t.settingsDialog().healthPECheck()->isChecked());
@@ -168,16 +186,25 @@ private slots:
         QTest::mouseClick(t.settingsDialog().techHomeCheck(), Qt::LeftButton);
         QTest::mouseClick(ok ? t.settingsDialog().okButton() : t.settingsDialog().cancelButton(), Qt::LeftButton);
         // Written by OK itself, before the transaction is committed.
-        QCOMPARE(m.printSettings.TwoSheetsTechHome, ok);
-        QVERIFY(m.printSettings.TwoSheetsHealthPE);
+        QCOMPARE(m.settings.print.TwoSheetsTechHome, ok);
+        QVERIFY(m.settings.print.TwoSheetsHealthPE);
     }
 
-    void rosterConfirmedThenSettingsCancelled()
+    // The roster's OK keeps its names for the settings' final OK: only that
+    // one puts them into the document and marks the roster file for writing.
+    void rosterConfirmedThenSettingsLeft_data()
     {
-        Model m = schoolModel();
-        const auto roster = m.TeacherRoster;
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("settings cancelled") << false;
+        QTest::newRow("settings confirmed") << true;
+    }
+    void rosterConfirmedThenSettingsLeft()
+    {
+        QFETCH(bool, ok);
+        School m;
+        const Roster roster = m.doc.roster();
         FakeMessenger msg;
-        SettingsTransaction t(m, nullptr, msg);
+        SettingsTransaction t(m.doc, m.files, m.settings, nullptr, msg);
         t.load();
         t.settingsDialog().show();
         setSpin(t.settingsDialog().classCountField(1), 19); // not the roster's numbering
@@ -195,9 +222,16 @@ private slots:
         QTest::mouseClick(t.settingsDialog().teachersButton(), Qt::LeftButton);
         QCOMPARE(numbered, 18);
         QCOMPARE(t.rosterDialog().workRoster()[1], QStringLiteral("佐藤"));
-        QTest::mouseClick(t.settingsDialog().cancelButton(), Qt::LeftButton);
-        QCOMPARE(m.TeacherRoster, roster);
-        QVERIFY(m.RosterChanged);
+        QVERIFY(!m.files.rosterChanged());
+        QCOMPARE(m.doc.roster(), roster); // nothing before the final OK
+        QTest::mouseClick(ok ? t.settingsDialog().okButton() : t.settingsDialog().cancelButton(), Qt::LeftButton);
+        QCOMPARE(t.settingsDialog().result(), int(ok ? QDialog::Accepted : QDialog::Rejected));
+        if (ok)
+            t.commit();
+        QCOMPARE(m.files.rosterChanged(), ok);
+        QCOMPARE(m.doc.teacher(1, 2), ok ? QStringLiteral("佐藤") : QString());
+        QCOMPARE(m.doc.teacher(1, 1), QStringLiteral("山田"));
+        QCOMPARE(m.doc.classCount(1), ok ? 19 : 18);
     }
 
     void outOfRangeSizesRefusedAtOk_data()
@@ -214,10 +248,10 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        Model m = schoolModel();
-        const Model before = m;
+        School m;
+        const Before before(m);
         FakeMessenger msg;
-        SettingsTransaction t(m, nullptr, msg);
+        SettingsTransaction t(m.doc, m.files, m.settings, nullptr, msg);
         t.load();
         t.settingsDialog().show();
         setSpin(t.settingsDialog().classCountField(3), 7);
@@ -234,9 +268,9 @@ private slots:
         QVERIFY2(msg.infos.first().startsWith(message), qPrintable(msg.infos.first()));
         QVERIFY(t.settingsDialog().isVisible());
         QCOMPARE(t.settingsDialog().result(), 0);
-        QCOMPARE(m.ClassCounts, before.ClassCounts);
-        QCOMPARE(m.ClassTable, before.ClassTable);
-        QCOMPARE(m.printSettings, before.printSettings);
+        QCOMPARE(m.doc.classCounts(), before.counts);
+        QCOMPARE(m.doc.classTable(), before.table);
+        QCOMPARE(m.settings.print, before.print);
 
         // Corrected, the same transaction goes through.
         whenModal([&] {
@@ -247,9 +281,9 @@ private slots:
         QTest::mouseClick(t.settingsDialog().okButton(), Qt::LeftButton);
         QCOMPARE(t.settingsDialog().result(), int(QDialog::Accepted));
         t.commit();
-        QCOMPARE(m.classRecord(2, 5), (ClassRecord{2, 5, 50, 10, 60}));
-        QCOMPARE(m.ClassCounts[2], 7);
-        QVERIFY(m.printSettings.TwoSheetsTechHome);
+        QCOMPARE(m.doc.classRecord(2, 5), (ClassRecord{2, 5, 50, 10, 60}));
+        QCOMPARE(m.doc.classCount(3), 7);
+        QVERIFY(m.settings.print.TwoSheetsTechHome);
     }
 
     // Letters typed as a size are refused at OK however the teacher got
@@ -264,10 +298,10 @@ private slots:
     void lettersRefusedOnEveryPath()
     {
         QFETCH(int, path);
-        Model m = schoolModel();
-        const Model before = m;
+        School m;
+        const Before before(m);
         FakeMessenger msg;
-        SettingsTransaction t(m, nullptr, msg);
+        SettingsTransaction t(m.doc, m.files, m.settings, nullptr, msg);
         t.load();
         t.settingsDialog().show();
         QString shown;
@@ -295,7 +329,7 @@ private slots:
         QVERIFY2(msg.infos.first().startsWith(QStringLiteral("１年２組の人数に数字でない文字があります。")),
                  qPrintable(msg.infos.first()));
         QVERIFY(t.settingsDialog().isVisible());
-        QCOMPARE(m.ClassTable, before.ClassTable);
+        QCOMPARE(m.doc.classTable(), before.table);
     }
 
     // A column beyond the class count is no class: its entry is never named
@@ -309,9 +343,9 @@ private slots:
     void beyondTheClassCountNeverNamed()
     {
         QFETCH(QString, typed);
-        Model m = schoolModel(); // grade 3 has 4 classes
+        School m; // grade 3 has 4 classes
         FakeMessenger msg;
-        SettingsTransaction t(m, nullptr, msg);
+        SettingsTransaction t(m.doc, m.files, m.settings, nullptr, msg);
         t.load();
         t.settingsDialog().show();
         whenModal([&] {
@@ -325,7 +359,7 @@ private slots:
         QVERIFY2(msg.infos.isEmpty(), qPrintable(msg.infos.join(u'|')));
         QCOMPARE(t.settingsDialog().result(), int(QDialog::Accepted));
         t.commit();
-        const ClassRecord &r = m.classRecord(3, 6);
+        const ClassRecord &r = m.doc.classRecord(3, 6);
         QCOMPARE((QList<int>{r.Boys, r.Girls, r.Total}), (QList<int>{0, 0, 0}));
     }
 
@@ -347,9 +381,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, returnConfirms);
         QFETCH(int, count);
-        Model m = schoolModel();
+        School m;
         FakeMessenger msg;
-        SettingsTransaction t(m, nullptr, msg);
+        SettingsTransaction t(m.doc, m.files, m.settings, nullptr, msg);
         t.load();
         InitialSettingsDialog &init = t.settingsDialog();
         init.show();
@@ -362,7 +396,7 @@ private slots:
             QTest::keyClick(field, Qt::Key_Return);
             QCOMPARE(init.result(), int(QDialog::Accepted));
             t.commit();
-            QCOMPARE(m.ClassCounts[0], count);
+            QCOMPARE(m.doc.classCount(1), count);
         } else {
             QTest::keyClick(field, Qt::Key_Tab);
             QCOMPARE(field->value(), count);
@@ -370,13 +404,15 @@ private slots:
         }
     }
 
-    // A hand-edited class file may hold counts the dialogs cannot offer.
-    void countsOutsideTheDialogsRange()
+    // Counts at the ends of the range the document holds: twenty classes
+    // numbered in full, none at all.
+    void countsAtTheEndsOfTheRange()
     {
-        Model m = schoolModel();
-        m.ClassCounts = {21, -1, 3};
+        test::YearData data = schoolData();
+        data.ClassCounts = {20, 0, 3};
+        School m(data);
         FakeMessenger msg;
-        SettingsTransaction t(m, nullptr, msg);
+        SettingsTransaction t(m.doc, m.files, m.settings, nullptr, msg);
         t.load();
         t.settingsDialog().show();
         QCOMPARE(t.settingsDialog().classCountField(1)->value(), 20);
@@ -392,10 +428,10 @@ private slots:
         });
         QTest::mouseClick(t.settingsDialog().teachersButton(), Qt::LeftButton);
         QTest::mouseClick(t.settingsDialog().cancelButton(), Qt::LeftButton);
-        QCOMPARE(m.ClassCounts, (std::array<int, 3>{21, -1, 3}));
+        QCOMPARE(m.doc.classCounts(), (ClassCounts{20, 0, 3}));
 
         QWidget mainWindow;
-        QPointer<RosterDialog> picker = RosterDialog::openPicker(m, &mainWindow, msg);
+        QPointer<RosterDialog> picker = RosterDialog::openPicker(m.doc, &mainWindow, msg);
         QVERIFY(picker && picker->isVisible());
         QCOMPARE(picker->grid()->item(19, 0)->text(), QStringLiteral("20"));
         picker->close();
@@ -403,7 +439,7 @@ private slots:
 
     void runSettingsTransactionCommitsOnce()
     {
-        Model m = schoolModel();
+        School m;
         FakeMessenger msg;
         QWidget mainWindow;
         mainWindow.show();
@@ -415,9 +451,10 @@ private slots:
             setSpin(init->classCountField(2), 9);
             QTest::mouseClick(init->okButton(), Qt::LeftButton);
         });
-        runSettingsTransaction(m, &mainWindow, msg);
+        QVERIFY(runSettingsTransaction(m.doc, m.files, m.settings, &mainWindow, msg));
         QVERIFY(placed);
-        QCOMPARE(m.ClassCounts, (std::array<int, 3>{18, 9, 4}));
+        QCOMPARE(m.doc.classCounts(), (ClassCounts{18, 9, 4}));
+        QVERIFY(!m.files.rosterChanged()); // the roster was never confirmed
         // All three dialogs are released with the transaction.
         QVERIFY(mainWindow.findChildren<QDialog *>().isEmpty());
     }

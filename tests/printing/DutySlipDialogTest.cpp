@@ -1,9 +1,11 @@
 #include "printing/DutySlipDialog.h"
-#include "store/Model.h"
+#include "store/DataFiles.h"
+#include "store/SchoolYearDocument.h"
 #include "widgets/Fonts.h"
 
 #include "FakeMessenger.h"
 #include "PdfPages.h"
+#include "YearData.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -27,39 +29,57 @@ constexpr int kPeriods = 12; // three days of four
 // Grade 1 with 30 teachers and two pages. Page 0 ("中間"): three days of
 // four periods; each period has its five classes spread over the teachers,
 // and teacher 30 only a mark. Page 1 ("期末"): one period, teacher 30
-// proctors class 1 there. One more teacher is only on grade 2's roster.
-std::unique_ptr<Model> thirtyTeachers()
+// proctors class 1 there. One more teacher is only on grade 2's roster; he
+// proctors class 1 once on grade 2's page and once on grade 3's, but only
+// grade 2 has a page file.
+struct Year {
+    std::unique_ptr<SchoolYearDocument> doc;
+    YearFiles files;
+};
+
+Year thirtyTeachers()
 {
-    auto m = std::make_unique<Model>();
-    m->CurrentGrade = 1;
-    m->ClassCounts = {kClasses, 0, 0};
-    m->PageNames = QStringList{"中間", "期末"};
+    test::YearData d;
+    d.CurrentGrade = 1;
+    d.ClassCounts = {kClasses, 1, 1};
+    d.PageNames = QStringList{"中間", "期末"};
     const QStringList subjects{"国", "数", "英", "理", "社", "音", "美", "保体", "技/家", "国", "数", "英"};
     for (int c = 1; c <= kPeriods; ++c) {
-        m->cell(0, kPeriodRow, c) = QString(QChar(0xFF10 + (c - 1) % 4 + 1));
-        m->cell(0, kSubjectRow, c) = subjects[c - 1];
+        d.cell(0, kPeriodRow, c) = QString(QChar(0xFF10 + (c - 1) % 4 + 1));
+        d.cell(0, kSubjectRow, c) = subjects[c - 1];
     }
-    m->extra(0, 0) = "6/10(水)";
-    m->extra(0, 1) = "6/11(木)";
-    m->extra(0, 2) = "6/12(金)";
+    d.extra(0, 0) = "6/10(水)";
+    d.extra(0, 1) = "6/11(木)";
+    d.extra(0, 2) = "6/12(金)";
     for (int t = 1; t <= kTeachersPerGrade; ++t) {
         const QString name = QStringLiteral("教師%1").arg(t);
-        m->teacher(1, t) = name;
-        m->cell(0, t + 1, kNameCol) = name;
-        m->cell(1, t + 1, kNameCol) = name;
+        d.teacher(1, t) = name;
+        d.cell(0, t + 1, kNameCol) = name;
+        d.cell(1, t + 1, kNameCol) = name;
     }
     // Period c: teachers (c + k * 6) % 29 + 1 for k = 0..4 take classes 1..5.
     for (int c = 1; c <= kPeriods; ++c)
         for (int k = 0; k < kClasses; ++k)
-            m->cell(0, (c + k * 6) % 29 + 2, c) = QString::number(k + 1);
-    m->cell(0, 31, 2) = "☆";
-    m->cell(1, kPeriodRow, 1) = "１";
-    m->cell(1, kSubjectRow, 1) = "国";
-    m->extra(1, 0) = "7/1(水)";
-    m->cell(1, 31, 1) = "1";
+            d.cell(0, (c + k * 6) % 29 + 2, c) = QString::number(k + 1);
+    d.cell(0, 31, 2) = "☆";
+    d.cell(1, kPeriodRow, 1) = "１";
+    d.cell(1, kSubjectRow, 1) = "国";
+    d.extra(1, 0) = "7/1(水)";
+    d.cell(1, 31, 1) = "1";
     // On the roster of grade 2 but on none of these pages.
-    m->teacher(2, 1) = "転任者";
-    return m;
+    d.teacher(2, 1) = "転任者";
+
+    Year year{d.document(), d.files()};
+    Page other;
+    other.cells[kPeriodRow][1] = "１";
+    other.cells[kSubjectRow][1] = "国";
+    other.cells[kFirstTeacherRow][kNameCol] = "転任者";
+    other.cells[kFirstTeacherRow][1] = "1";
+    year.doc->setPages(2, {other});
+    year.doc->setPages(3, {other});
+    year.files.setHasPageFile(1);
+    year.files.setHasPageFile(2);
+    return year;
 }
 
 } // namespace
@@ -79,7 +99,7 @@ void DutySlipDialogTest::everyTeacherIsChosenAtFirst()
 {
     auto m = thirtyTeachers();
     FakeMessenger msg;
-    DutySlipDialog dialog(*m, msg);
+    DutySlipDialog dialog(*m.doc, m.files, 1, 0, msg);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("個人別監督表"));
     QCOMPARE(dialog.teacherList()->count(), kTeachersPerGrade + 1);
     QCOMPARE(dialog.chosenTeachers().size(), kTeachersPerGrade + 1);
@@ -107,6 +127,9 @@ void DutySlipDialogTest::choices_data()
                                          << "教師29" << "";
     QTest::newRow("a teacher without duties when asked") << PageScope::CurrentGrade << true << QStringList{} << 31
                                                          << "転任者" << "監督 0 回";
+    // Grade 3 has no page file: what its page holds is not counted.
+    QTest::newRow("all grades with a page file") << PageScope::AllGrades << false << QStringList{} << 31 << "転任者"
+                                                 << "監督 1 回";
 }
 
 void DutySlipDialogTest::choices()
@@ -116,7 +139,7 @@ void DutySlipDialogTest::choices()
     QFETCH(QStringList, unchecked);
     auto m = thirtyTeachers();
     FakeMessenger msg;
-    DutySlipDialog dialog(*m, msg);
+    DutySlipDialog dialog(*m.doc, m.files, 1, 0, msg);
     dialog.show();
     // A radio button stretched by its layout takes clicks on its label only.
     dialog.scopeButton(scope)->click();
@@ -144,7 +167,7 @@ void DutySlipDialogTest::savesThirtySlipsAsPdf()
     QFile::remove(path);
     auto m = thirtyTeachers();
     FakeMessenger msg;
-    DutySlipDialog dialog(*m, msg);
+    DutySlipDialog dialog(*m.doc, m.files, 1, 0, msg);
     QString suggested;
     dialog.setPdfPathChooser([&](QWidget *, const QString &s) {
         suggested = s;
@@ -166,7 +189,7 @@ void DutySlipDialogTest::printsThroughTheChosenPrinter()
     const QString out = dir.filePath("slips.pdf");
     auto m = thirtyTeachers();
     FakeMessenger msg;
-    DutySlipDialog dialog(*m, msg);
+    DutySlipDialog dialog(*m.doc, m.files, 1, 0, msg);
     int calls = 0;
     dialog.setPrinterChooser([&](QPrinter &p, QWidget *) {
         ++calls;
@@ -183,7 +206,7 @@ void DutySlipDialogTest::printsThroughTheChosenPrinter()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
     // Nobody chosen: said so, no printer asked for.
-    DutySlipDialog empty(*m, msg);
+    DutySlipDialog empty(*m.doc, m.files, 1, 0, msg);
     empty.setPrinterChooser([&](QPrinter &, QWidget *) { return ++calls > 0; });
     for (int i = 0; i < empty.teacherList()->count(); ++i)
         empty.teacherList()->item(i)->setCheckState(Qt::Unchecked);

@@ -1,10 +1,11 @@
 #include "printing/SheetPrintDialog.h"
 #include "printing/SheetPrintProgress.h"
-#include "store/Model.h"
+#include "store/Settings.h"
 #include "widgets/Fonts.h"
 
 #include "FakeMessenger.h"
 #include "PdfPages.h"
+#include "YearData.h"
 
 #include <QApplication>
 #include <QDate>
@@ -23,29 +24,35 @@ using namespace vigilo;
 
 namespace {
 
-// Page 0 of grade 1: 国 and 英 on day 1, 技/家 on day 2; four classes,
-// one proctor per class and period, and a class-3 proctor twice in 英.
-Model sheetModel()
+// Page 0 of grade 1 (or the page and grade given, the other pages left
+// empty): 国 and 英 on day 1, 技/家 on day 2; four classes, one proctor per
+// class and period, and a class-3 proctor twice in 英.
+test::YearData sheetData(int grade = 1, int page = 0)
 {
-    Model m;
-    m.ClassCounts = {4, 0, 0};
+    test::YearData m;
+    m.CurrentGrade = grade;
+    m.ClassCounts[grade - 1] = 4;
+    while (m.PageNames.size() <= page)
+        m.PageNames << QStringLiteral("頁%1").arg(m.PageNames.size());
     const QStringList periods{"１", "２", "１"};
     const QStringList subjects{"国", "英", "技/家"};
     for (int c = 1; c <= 3; ++c) {
-        m.cell(0, 0, c) = periods[c - 1];
-        m.cell(0, 1, c) = subjects[c - 1];
+        m.cell(page, 0, c) = periods[c - 1];
+        m.cell(page, 1, c) = subjects[c - 1];
     }
-    m.extra(0, 0) = QStringLiteral("6/14(金)");
-    m.extra(0, 1) = QStringLiteral("6/17(月)");
+    m.extra(page, 0) = QStringLiteral("6/14(金)");
+    m.extra(page, 1) = QStringLiteral("6/17(月)");
     for (int r = 2; r <= 6; ++r) {
-        m.cell(0, r, 0) = QStringLiteral("教師%1").arg(r);
+        m.cell(page, r, 0) = QStringLiteral("教師%1").arg(r);
         for (int c = 1; c <= 3; ++c)
-            m.cell(0, r, c) = QString::number(r - 1);
+            m.cell(page, r, c) = QString::number(r - 1);
     }
-    m.cell(0, 6, 2) = QStringLiteral("3");
-    m.printSettings.TwoSheetsTechHome = true;
+    m.cell(page, 6, 2) = QStringLiteral("3");
     return m;
 }
+
+// 技/家 printed as two sets of sheets.
+const PrintSettings kSheetPrint{.TwoSheetsTechHome = true};
 
 struct Chooser {
     QString output;          // PDF file the chosen printer writes
@@ -84,6 +91,7 @@ class SheetPrintDialogTest : public QObject {
 private slots:
     void initTestCase() { InstallFontSubstitutions(); }
 
+    void listsPeriodsWithSubjects_data();
     void listsPeriodsWithSubjects();
     void printsChosenPeriods_data();
     void printsChosenPeriods();
@@ -93,12 +101,23 @@ private slots:
     void savesChosenPeriodsAsPdf();
 };
 
+void SheetPrintDialogTest::listsPeriodsWithSubjects_data()
+{
+    QTest::addColumn<int>("grade");
+    QTest::addColumn<int>("page");
+    QTest::newRow("first page of grade 1") << 1 << 0;
+    QTest::newRow("third page of grade 3") << 3 << 2;
+}
+
 void SheetPrintDialogTest::listsPeriodsWithSubjects()
 {
-    Model m = sheetModel();
-    m.cell(0, 1, 2).clear(); // 英 taken out: no longer listed
+    QFETCH(int, grade);
+    QFETCH(int, page);
+    test::YearData m = sheetData(grade, page);
+    m.cell(page, 1, 2).clear(); // 英 taken out: no longer listed
+    const auto doc = m.document();
     FakeMessenger msg;
-    SheetPrintDialog dialog(m, msg);
+    SheetPrintDialog dialog(*doc, kSheetPrint, grade, page, msg);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("考査表 印刷"));
     QStringList items;
     for (int i = 0; i < dialog.periodList()->count(); ++i)
@@ -124,9 +143,10 @@ void SheetPrintDialogTest::printsChosenPeriods()
     QFETCH(QList<int>, chosen);
     QTemporaryDir dir;
     Chooser chooser{dir.filePath("sheets.pdf")};
-    Model m = sheetModel();
+    test::YearData m = sheetData();
     FakeMessenger msg;
-    SheetPrintDialog dialog(m, msg);
+    const auto doc = m.document();
+    SheetPrintDialog dialog(*doc, kSheetPrint, 1, 0, msg);
     dialog.setPrinterChooser(chooser.function());
     dialog.show();
     select(dialog.periodList(), chosen);
@@ -169,10 +189,11 @@ void SheetPrintDialogTest::refusals()
     QFETCH(bool, landscape);
     chooser.accept = accept;
     chooser.landscape = landscape;
-    Model m = sheetModel();
+    test::YearData m = sheetData();
     m.ClassCounts[0] = classes;
     FakeMessenger msg;
-    SheetPrintDialog dialog(m, msg);
+    const auto doc = m.document();
+    SheetPrintDialog dialog(*doc, kSheetPrint, 1, 0, msg);
     dialog.setPrinterChooser(chooser.function());
     dialog.show();
     select(dialog.periodList(), chosen);
@@ -189,9 +210,10 @@ void SheetPrintDialogTest::stopButtonAbandonsTheJob()
 {
     QTemporaryDir dir;
     Chooser chooser{dir.filePath("sheets.pdf")};
-    Model m = sheetModel();
+    test::YearData m = sheetData();
     FakeMessenger msg;
-    SheetPrintDialog dialog(m, msg);
+    const auto doc = m.document();
+    SheetPrintDialog dialog(*doc, kSheetPrint, 1, 0, msg);
     dialog.setPrinterChooser(chooser.function());
     dialog.show();
     dialog.periodList()->selectAll();
@@ -215,9 +237,10 @@ void SheetPrintDialogTest::savesChosenPeriodsAsPdf()
 {
     QTemporaryDir dir;
     Chooser chooser{dir.filePath("printer.pdf")};
-    Model m = sheetModel();
+    test::YearData m = sheetData();
     FakeMessenger msg;
-    SheetPrintDialog dialog(m, msg);
+    const auto doc = m.document();
+    SheetPrintDialog dialog(*doc, kSheetPrint, 1, 0, msg);
     dialog.setPrinterChooser(chooser.function());
     QString suggested;
     const QString chosen = dir.filePath(QStringLiteral("監督表.pdf"));

@@ -2,7 +2,8 @@
 
 #include "FakeMessenger.h"
 #include "printing/TimetablePrinter.h"
-#include "store/Model.h"
+#include "store/SchoolYearDocument.h"
+#include "store/Settings.h"
 #include "widgets/GridWidget.h"
 #include "widgets/UiFont.h"
 
@@ -23,11 +24,13 @@ using namespace vigilo;
 
 namespace {
 
-// A page as the main window shows it, a printer writing a PDF into a
-// temporary folder, and the preview opened on them.
+// A page, the main grid that gives its column widths and row heights (it
+// holds no texts: the preview takes them from the page), a printer writing
+// a PDF into a temporary folder, and the preview opened on them.
 struct Fixture {
     QTemporaryDir dir;
-    Model model;
+    Page page;
+    PrintSettings print;
     FakeMessenger msg;
     GridWidget mainGrid{kCols, kRows};
     QPrinter printer{QPrinter::HighResolution};
@@ -41,8 +44,8 @@ struct Fixture {
         mainGrid.setColWidth(0, 65);
         mainGrid.setFixedCols(1);
         mainGrid.setFixedRows(2);
-        mainGrid.setText(0, 0, QStringLiteral("教師＼校時"));
-        mainGrid.setText(0, 1, QStringLiteral("教　科"));
+        page.cells[kPeriodRow][kNameCol] = QStringLiteral("教師＼校時");
+        page.cells[kSubjectRow][kNameCol] = QStringLiteral("教　科");
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdfPath());
         printer.setPageSize(QPageSize(QPageSize::JisB5));
@@ -56,13 +59,13 @@ struct Fixture {
     {
         for (int c = 1; c <= periods.size(); ++c)
             if (periods[c - 1] != QChar('.'))
-                mainGrid.setText(c, 0, QString(QChar(periods[c - 1].unicode() - '0' + 0xFF10)));
+                page.cells[kPeriodRow][c] = QString(QChar(periods[c - 1].unicode() - '0' + 0xFF10));
         for (int r = 2; r <= lastTeacherRow; ++r)
-            mainGrid.setText(0, r, QStringLiteral("先生%1").arg(r));
+            page.cells[r][kNameCol] = QStringLiteral("先生%1").arg(r);
     }
     TimetablePreview &open()
     {
-        preview = std::make_unique<TimetablePreview>(model, mainGrid, printer, msg);
+        preview = std::make_unique<TimetablePreview>(page, print, mainGrid, printer, msg);
         preview->setPageSetup([this](QPrinter &p, QWidget *) { p.setPageOrientation(nextOrientation); });
         return *preview;
     }
@@ -194,13 +197,15 @@ void TimetablePreviewTest::trimsToUsedColumnsAndRows()
     QFETCH(int, rows);
     Fixture fx;
     fx.fill(periods, lastTeacherRow);
-    fx.mainGrid.setText(14, 31, QStringLiteral("3")); // beyond both: dropped
+    fx.page.cells[31][14] = QStringLiteral("3"); // beyond both: dropped
     TimetablePreview &p = fx.open();
     QCOMPARE(p.grid().colCount(), cols);
     QCOMPARE(p.grid().rowCount(), rows);
     QCOMPARE(p.grid().fixedCols(), 1);
     QCOMPARE(p.grid().fixedRows(), 2);
-    QCOMPARE(p.grid().text(cols - 1, rows - 1), fx.mainGrid.text(cols - 1, rows - 1));
+    QCOMPARE(p.grid().text(cols - 1, rows - 1), fx.page.cells[rows - 1][cols - 1]);
+    QCOMPARE(p.grid().text(0, rows - 1), fx.page.cells[rows - 1][0]);
+    QCOMPARE(p.grid().text(0, 0), QStringLiteral("教師＼校時"));
     const TimetablePage page = p.page();
     QCOMPARE(page.table.cols, cols);
     QCOMPARE(page.table.rows, rows);
@@ -233,8 +238,8 @@ void TimetablePreviewTest::wideCellTextsGetSmallerFonts()
 {
     Fixture fx;
     fx.fill("12", 3);
-    fx.mainGrid.setText(1, 1, QStringLiteral("保健体育"));
-    fx.mainGrid.setText(2, 1, QStringLiteral("英"));
+    fx.page.cells[kSubjectRow][1] = QStringLiteral("保健体育");
+    fx.page.cells[kSubjectRow][2] = QStringLiteral("英");
     TimetablePreview &p = fx.open();
     p.show();
     p.fontSizeBox()->setValue(12);
@@ -253,9 +258,9 @@ void TimetablePreviewTest::wideCellTextsGetSmallerFonts()
 void TimetablePreviewTest::defaultTitleAndSpinValues()
 {
     Fixture fx;
-    fx.model.printSettings.FontSize = 12;
-    fx.model.printSettings.CellWidth = 25;
-    fx.model.printSettings.CellHeight = 500; // hand-edited: brought into range
+    fx.print.FontSize = 12;
+    fx.print.CellWidth = 25;
+    fx.print.CellHeight = 500; // hand-edited: brought into range
     TimetablePreview &p = fx.open();
     QCOMPARE(p.windowTitle(), QStringLiteral("印刷プレビュー"));
     QCOMPARE(p.titleEdit()->text(), QStringLiteral("新規 時間割"));
@@ -266,8 +271,7 @@ void TimetablePreviewTest::defaultTitleAndSpinValues()
     QVERIFY(p.printButton()->isDefault());
 
     Fixture second;
-    second.model.PageNames = QStringList{QStringLiteral("一学期中間"), QStringLiteral("期末")};
-    second.model.setCurrentPage(1);
+    second.page.name = QStringLiteral("期末");
     QCOMPARE(second.open().titleEdit()->text(), QStringLiteral("期末 時間割"));
 }
 
@@ -307,7 +311,7 @@ void TimetablePreviewTest::closingStoresTheSettings()
     QVERIFY(!p.isVisible());
     QCOMPARE(p.result(), how == QLatin1String("print") ? int(QDialog::Accepted) : int(QDialog::Rejected));
 
-    const PrintSettings &s = fx.model.printSettings;
+    const PrintSettings &s = fx.print;
     QCOMPARE(s.FontSize, 11);
     QCOMPARE(s.CellWidth, 40);
     QCOMPARE(s.CellHeight, 12);

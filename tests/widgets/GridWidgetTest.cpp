@@ -15,9 +15,12 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
+#include <utility>
 
 using vigilo::CellStyle;
+using vigilo::GridCellSource;
 using vigilo::GridWidget;
 
 namespace {
@@ -75,6 +78,21 @@ struct Fixture {
     QColor pixel(const QImage &img, const QPoint &p) const { return img.pixelColor(p); }
 };
 
+// Data held outside the grid: texts by (col, row), and every text the grid
+// hands back, recorded without being taken in (the owner decides that).
+class RecordingSource : public GridCellSource {
+public:
+    std::map<std::pair<int, int>, QString> texts;
+    QList<QList<QVariant>> handed; // col, row, text
+
+    QString cellText(int col, int row) const override
+    {
+        const auto it = texts.find({col, row});
+        return it == texts.end() ? QString() : it->second;
+    }
+    void setCellText(int col, int row, const QString &text) override { handed << QList<QVariant>{col, row, text}; }
+};
+
 QColor activeColor(const QWidget *w, QPalette::ColorRole role)
 {
     return w->palette().color(QPalette::Active, role);
@@ -102,9 +120,10 @@ private Q_SLOTS:
     void editorOpensByKeyAndCancelsWithEsc();
     void editorCommitsWhenFocusLeaves();
     void alwaysShownEditorFollowsPresses();
-    void textRevisionMovesOnEveryWrite();
-    void columnReadsAndHighlightsStayInsideTheGrid_data();
-    void columnReadsAndHighlightsStayInsideTheGrid();
+    void cellSourceHoldsTheTexts_data();
+    void cellSourceHoldsTheTexts();
+    void columnHighlightsStayInsideTheGrid_data();
+    void columnHighlightsStayInsideTheGrid();
     void accessibleTable();
 };
 
@@ -725,92 +744,141 @@ void GridWidgetTest::alwaysShownEditorFollowsPresses()
     QCOMPARE(committed.at(2), (QList<QVariant>{5, 5}));
 }
 
-void GridWidgetTest::textRevisionMovesOnEveryWrite()
+void GridWidgetTest::cellSourceHoldsTheTexts_data()
 {
-    // The duplicate check keeps what it read while the revision stays: a
-    // write that does not move it would leave stale highlights.
+    QTest::addColumn<bool>("append");    // F2 first: the typed keys follow the cell's text
+    QTest::addColumn<QString>("typed");  // keys typed into the editor
+    QTest::addColumn<QString>("close");  // return, down, focus or escape
+    QTest::addColumn<QStringList>("handed"); // texts that reach the source
+
+    QTest::newRow("typed over, Return") << false << "7" << "return" << QStringList{"7"};
+    QTest::newRow("appended through the filter, arrow") << true << "5," << "down" << QStringList{"185，"};
+    QTest::newRow("typed over, focus leaves") << false << "42" << "focus" << QStringList{"42"};
+    QTest::newRow("typed over, Escape") << false << "7" << "escape" << QStringList{};
+    QTest::newRow("appended, Escape") << true << "5" << "escape" << QStringList{};
+}
+
+// With a source the grid is a view: it shows the source's texts, hands a
+// committed edit to it instead of keeping it, and shows what the source
+// holds after its owner says it changed.
+void GridWidgetTest::cellSourceHoldsTheTexts()
+{
+    QFETCH(bool, append);
+    QFETCH(QString, typed);
+    QFETCH(QString, close);
+    QFETCH(QStringList, handed);
+    RecordingSource source; // outlives the grid
     Fixture f;
     QVERIFY(f.ready());
     GridWidget *g = f.grid;
     g->setEditable(true);
-    g->setCurrentCell(2, 3);
-    g->setFocus();
-    quint64 seen = g->textRevision();
-    const auto moved = [&] {
-        const bool changed = g->textRevision() != seen;
-        seen = g->textRevision();
-        return changed;
+    source.texts[{2, 3}] = QStringLiteral("18");
+    source.texts[{0, 3}] = QStringLiteral("教師");
+    source.texts[{4, 0}] = QStringLiteral("３");
+    const auto ownTexts = [g](const std::map<std::pair<int, int>, QString> &texts) {
+        g->clearTexts();
+        for (const auto &[cell, text] : texts)
+            g->setText(cell.first, cell.second, text);
     };
 
-    g->setText(2, 3, QStringLiteral("18"));
-    QVERIFY(moved());
-    QTest::keyClick(g, Qt::Key_7, Qt::NoModifier); // typed in place: the cell holds "7" already
-    QCOMPARE(g->text(2, 3), QStringLiteral("7"));
-    QVERIFY(moved());
-    QTest::keyClick(g->editor(), Qt::Key_Escape); // reverted
+    // Shown: read and drawn as if the grid held these texts itself.
+    ownTexts(source.texts);
+    const QImage drawnOwn = f.image();
+    ownTexts({{{2, 3}, QStringLiteral("own")}}); // hidden by the source
+    g->setCellSource(&source);
+    QCOMPARE(g->cellSource(), &source);
     QCOMPARE(g->text(2, 3), QStringLiteral("18"));
-    QVERIFY(moved());
+    QCOMPARE(g->text(0, 3), QStringLiteral("教師"));
+    QCOMPARE(g->text(5, 5), QString());
+    QCOMPARE(f.image(), drawnOwn);
+
+    // Edited in place.
+    QSignalSpy committed(g, &GridWidget::editCommitted);
+    g->setCurrentCell(2, 3);
+    g->setFocus();
+    if (append)
+        QTest::keyClick(g, Qt::Key_F2);
+    else
+        QTest::keyClick(g, typed.front().toLatin1());
+    QVERIFY(g->isEditing());
+    QTest::keyClicks(g->editor(), append ? typed : typed.mid(1));
+    QCOMPARE(g->text(2, 3), QStringLiteral("18")); // typing writes nowhere yet
+    if (close == QLatin1String("return"))
+        QTest::keyClick(g->editor(), Qt::Key_Return);
+    else if (close == QLatin1String("down"))
+        QTest::keyClick(g->editor(), Qt::Key_Down);
+    else if (close == QLatin1String("focus"))
+        f.other->setFocus(Qt::MouseFocusReason);
+    else
+        QTest::keyClick(g->editor(), Qt::Key_Escape);
+    QVERIFY(!g->isEditing());
+    QList<QList<QVariant>> expected;
+    for (const QString &text : handed)
+        expected << QList<QVariant>{2, 3, text};
+    QCOMPARE(source.handed, expected);
+    QCOMPARE(committed.count(), int(handed.size()));
+    // The source did not take the text in: the grid still shows what it holds.
+    QCOMPARE(g->text(2, 3), QStringLiteral("18"));
+
+    // The owner changes its data and says so: shown, and followed by an
+    // editor open on the cell.
+    g->setCurrentCell(2, 3);
+    g->setFocus();
     QTest::keyClick(g, Qt::Key_F2);
     QVERIFY(g->isEditing());
-    QTest::keyClicks(g->editor(), QStringLiteral("5"));
-    QVERIFY(moved());
-    QTest::keyClick(g->editor(), Qt::Key_Down); // committed
-    QCOMPARE(g->text(2, 3), QStringLiteral("185"));
-    QVERIFY(moved());
-    g->clearTexts();
-    QVERIFY(moved());
-    g->setRowCount(12);
-    QVERIFY(moved());
-    // Reading moves nothing.
-    std::array<QStringView, 4> views;
-    g->columnTextViews(2, 0, views);
-    QCOMPARE(g->text(2, 3), QString());
-    QVERIFY(!moved());
+    QCOMPARE(g->editor()->text(), QStringLiteral("18"));
+    source.texts[{2, 3}] = QStringLiteral("2");
+    source.texts[{5, 5}] = QStringLiteral("補");
+    g->cellsChanged();
+    QCOMPARE(g->editor()->text(), QStringLiteral("2"));
+    QCOMPARE(g->text(5, 5), QStringLiteral("補"));
+    QTest::keyClick(g->editor(), Qt::Key_Escape);
+    QCOMPARE(source.handed, expected); // Escape hands nothing back
+    const QImage drawnFromSource = f.image();
+
+    // Nothing of it went into the grid's own texts.
+    g->setCellSource(nullptr);
+    QCOMPARE(g->text(2, 3), QStringLiteral("own"));
+    QCOMPARE(g->text(5, 5), QString());
+    ownTexts(source.texts);
+    QCOMPARE(drawnFromSource, f.image());
 }
 
-void GridWidgetTest::columnReadsAndHighlightsStayInsideTheGrid_data()
+void GridWidgetTest::columnHighlightsStayInsideTheGrid_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("firstRow");
-    QTest::addColumn<QStringList>("expected"); // four rows from firstRow; "-" past the grid
+    QTest::addColumn<int>("lit"); // cells highlighted of the four rows given
 
-    const QStringList none{"-", "-", "-", "-"};
-    QTest::newRow("whole column from row 0") << 10 << 3 << 0 << QStringList{"r0", "r1", "r2", "r3"};
-    QTest::newRow("last rows and beyond") << 10 << 3 << 8 << QStringList{"r8", "r9", "-", "-"};
-    QTest::newRow("starting above the grid") << 10 << 3 << -2 << QStringList{"-", "-", "r0", "r1"};
-    QTest::newRow("wholly below the grid") << 10 << 3 << 12 << none;
-    QTest::newRow("column past the grid") << 10 << 8 << 0 << none;
-    QTest::newRow("negative column") << 10 << -1 << 0 << none;
-    QTest::newRow("grid without rows") << 0 << 3 << 0 << none;
+    QTest::newRow("whole column from row 0") << 10 << 3 << 0 << 3;
+    QTest::newRow("last rows and beyond") << 10 << 3 << 8 << 1;
+    QTest::newRow("starting above the grid") << 10 << 3 << -2 << 2;
+    QTest::newRow("wholly below the grid") << 10 << 3 << 12 << 0;
+    QTest::newRow("column past the grid") << 10 << 8 << 0 << 0;
+    QTest::newRow("negative column") << 10 << -1 << 0 << 0;
+    QTest::newRow("grid without rows") << 0 << 3 << 0 << 0;
 }
 
-void GridWidgetTest::columnReadsAndHighlightsStayInsideTheGrid()
+void GridWidgetTest::columnHighlightsStayInsideTheGrid()
 {
     QFETCH(int, rows);
     QFETCH(int, col);
     QFETCH(int, firstRow);
-    QFETCH(QStringList, expected);
     GridWidget g(8, rows);
-    for (int c = 0; c < 8; ++c)
-        for (int r = 0; r < rows; ++r)
-            g.setText(c, r, c == 3 ? QStringLiteral("r%1").arg(r) : QStringLiteral("x"));
 
-    std::array<QStringView, 4> views;
-    views.fill(u"stale");
-    g.columnTextViews(col, firstRow, views);
-    for (int i = 0; i < 4; ++i)
-        QCOMPARE(views[i].toString(), expected[i] == QLatin1String("-") ? QString() : expected[i]);
-
-    // Highlights go to the same cells and nowhere else.
+    // Highlights go to the rows given that are in the grid, and nowhere else.
     const std::array<bool, 4> on{true, false, true, true};
     g.setColumnHighlights(col, firstRow, on);
+    int lit = 0;
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < rows; ++r) {
             const int i = r - firstRow;
             const bool expectedOn = c == col && i >= 0 && i < 4 && on[size_t(i)];
             QCOMPARE(g.highlight(c, r), expectedOn);
+            lit += g.highlight(c, r) ? 1 : 0;
         }
+    QTEST(lit, "lit");
     // And off again.
     g.setColumnHighlights(col, firstRow, std::array<bool, 4>{});
     for (int r = 0; r < rows; ++r)
