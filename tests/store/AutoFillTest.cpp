@@ -14,7 +14,7 @@ using namespace vigilo;
 
 namespace {
 
-using Pages = std::array<PageGrid, kMaxPages>;
+using Pages = std::vector<Page>;
 
 QString cellOf(QChar ch)
 {
@@ -155,31 +155,33 @@ void AutoFillTest::fillsSmallPages()
     QFETCH(QStringList, expected);
     QFETCH(QString, gaps);
 
-    Pages pages{};
-    pages[0] = pageOf(periods, subjects, otherPage);
-    pages[1] = pageOf(periods, subjects, lines);
+    Pages pages(2);
+    pages[0].cells = pageOf(periods, subjects, otherPage);
+    pages[1].cells = pageOf(periods, subjects, lines);
     const int page = otherPage.isEmpty() ? 0 : 1;
-    if (page == 0)
+    if (page == 0) {
         pages[0] = pages[1];
-    const PageGrid before = pages[page];
+        pages.resize(1);
+    }
+    const PageGrid before = pages[page].cells;
 
-    const FillPlan plan = PlanFill(pages, page + 1, page, classCount, FillColumns{columns.x(), columns.y()});
-    QCOMPARE(pages[page], before); // planning changes nothing
-    ApplyFill(pages[page], plan);
+    const FillPlan plan = PlanFill(pages, page, classCount, FillColumns{columns.x(), columns.y()});
+    QCOMPARE(pages[page].cells, before); // planning changes nothing
+    ApplyFill(pages[page].cells, plan);
 
-    QCOMPARE(linesOf(pages[page], lines.size(), periods.size()), expected);
+    QCOMPARE(linesOf(pages[page].cells, lines.size(), periods.size()), expected);
     QCOMPARE(gapsText(plan.gaps), gaps);
-    QVERIFY(!hasDoubleBooking(pages[page]));
+    QVERIFY(!hasDoubleBooking(pages[page].cells));
     for (const FillPlacement &p : plan.placements)
         QVERIFY2(before[p.row][p.col].isEmpty(), qPrintable(QStringLiteral("(%1,%2)").arg(p.col).arg(p.row)));
 }
 
 void AutoFillTest::countsBeforeAndAfter()
 {
-    Pages pages{};
-    pages[0] = pageOf("１", "国", {"A|1", "B|.", "C|."});
-    pages[1] = pageOf("１２", "国数", {"A|..", "B|×.", "B|..", "C|.×"});
-    const FillPlan plan = PlanFill(pages, 2, 1, 2, {});
+    Pages pages(2);
+    pages[0].cells = pageOf("１", "国", {"A|1", "B|.", "C|."});
+    pages[1].cells = pageOf("１２", "国数", {"A|..", "B|×.", "B|..", "C|.×"});
+    const FillPlan plan = PlanFill(pages, 1, 2, {});
     QCOMPARE(int(plan.counts.size()), 3);
     QCOMPARE(plan.counts[0].name, QStringLiteral("A"));
     QCOMPARE(plan.counts[1].name, QStringLiteral("B"));
@@ -190,8 +192,8 @@ void AutoFillTest::countsBeforeAndAfter()
              (std::vector<int>{1, 0, 0}));
     QCOMPARE((std::vector<int>{plan.counts[0].after, plan.counts[1].after, plan.counts[2].after}),
              (std::vector<int>{3, 1, 1}));
-    ApplyFill(pages[1], plan);
-    QCOMPARE(linesOf(pages[1], 4, 2), (QStringList{"A|22", "B|×1", "B|..", "C|1×"}));
+    ApplyFill(pages[1].cells, plan);
+    QCOMPARE(linesOf(pages[1].cells, 4, 2), (QStringList{"A|22", "B|×1", "B|..", "C|1×"}));
 }
 
 // Thirty teachers, five classes and twelve pages of three days: every
@@ -204,7 +206,7 @@ void AutoFillTest::fillsARealisticGradeFairly()
     constexpr int pageCount = kMaxPages;
     const QString periods = QStringLiteral("１２３４１２３１２３４");
     const QString subjects = QStringLiteral("国数英理社音美保技家英");
-    Pages pages{};
+    Pages pages(pageCount);
     quint32 seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
     for (int p = 0; p < pageCount; ++p) {
@@ -215,7 +217,7 @@ void AutoFillTest::fillsARealisticGradeFairly()
                 cells += next() % 100 < 15 ? QStringLiteral("×") : QStringLiteral(".");
             lines << QStringLiteral("先生%1|%2").arg(t + 1).arg(cells);
         }
-        pages[p] = pageOf(periods, subjects, lines);
+        pages[p].cells = pageOf(periods, subjects, lines);
     }
     const Pages before = pages;
 
@@ -224,24 +226,24 @@ void AutoFillTest::fillsARealisticGradeFairly()
     for (int p = 0; p < pageCount; ++p) {
         QElapsedTimer timer;
         timer.start();
-        const FillPlan plan = PlanFill(pages, pageCount, p, classCount, {});
-        ApplyFill(pages[p], plan);
+        const FillPlan plan = PlanFill(pages, p, classCount, {});
+        ApplyFill(pages[p].cells, plan);
         const qint64 ns = timer.nsecsElapsed();
         slowest = std::max(slowest, ns);
         total += ns;
         QVERIFY2(plan.gaps.empty(), qPrintable(QStringLiteral("page %1").arg(p)));
-        QVERIFY(!hasDoubleBooking(pages[p]));
+        QVERIFY(!hasDoubleBooking(pages[p].cells));
         for (int r = kFirstTeacherRow; r < kRows; ++r)
             for (int c = 0; c < kCols; ++c)
-                if (!before[p][r][c].isEmpty())
-                    QCOMPARE(pages[p][r][c], before[p][r][c]);
+                if (!before[p].cells[r][c].isEmpty())
+                    QCOMPARE(pages[p].cells[r][c], before[p].cells[r][c]);
     }
     qInfo("page fill: slowest %.3f ms, mean %.3f ms", slowest / 1e6, total / 1e6 / pageCount);
     // The aim is well under 50 ms a page; the bound leaves room for a
     // sanitizer build on a busy machine.
     QVERIFY2(slowest < 500'000'000, qPrintable(QString::number(slowest / 1e6)));
 
-    const auto duties = CountGradeDuties(pages, pageCount, classCount);
+    const auto duties = CountGradeDuties(pages, classCount);
     QCOMPARE(int(duties.size()), teachers);
     std::vector<int> totals;
     for (const TeacherDuties &d : duties)

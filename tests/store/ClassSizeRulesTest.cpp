@@ -1,5 +1,8 @@
 #include "store/ClassSizeRules.h"
 
+#include "YearData.h"
+
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace vigilo;
@@ -127,31 +130,38 @@ private slots:
 
     void commitAppliesAllOrNothing()
     {
-        Model m;
-        m.ClassCounts = {5, 0, 2};
-        m.classRecord(1, 18) = {1, 18, 3, 4, 7};
-        m.teacher(2, 1) = QStringLiteral("山田");
+        test::YearData d;
+        d.ClassCounts = {5, 0, 2};
+        d.classRecord(1, 18) = {1, 18, 3, 4, 7};
+        d.teacher(2, 1) = QStringLiteral("山田");
+        const auto doc = d.document();
+        SchoolYearDocument &m = *doc;
 
         WorkSizeTable sizes = WorkSizesOf(m);
         QCOMPARE(sizes[0][17], (ClassSize{3, 4, 7}));
         sizes[0][17] = {18, 17, 35};
         sizes[2][19] = {0, 0, 40};
-        std::array<QString, kRosterSize> roster = m.TeacherRoster;
+        std::array<QString, kRosterSize> roster = m.roster();
         roster[30] = QStringLiteral("佐藤");
 
         // One bad class anywhere: nothing moves.
         WorkSizeTable bad = sizes;
         bad[1][2] = {60, 0, 60}; // the last class of grade 2
-        const Model before = m;
+        const ClassCounts countsBefore = m.classCounts();
+        const ClassTable tableBefore = m.classTable();
+        const Roster rosterBefore = m.roster();
+        QSignalSpy changed(&m, &SchoolYearDocument::masterDataChanged);
         const auto problem = CommitSettings(m, {18, 3, 4}, bad, roster);
         QVERIFY(problem);
         QVERIFY(problem->startsWith(QStringLiteral("２年３組")));
-        QCOMPARE(m.ClassCounts, before.ClassCounts);
-        QCOMPARE(m.ClassTable, before.ClassTable);
-        QCOMPARE(m.TeacherRoster, before.TeacherRoster);
+        QCOMPARE(m.classCounts(), countsBefore);
+        QVERIFY(m.classTable() == tableBefore);
+        QVERIFY(m.roster() == rosterBefore);
+        QCOMPARE(changed.count(), 0);
 
         QVERIFY(!CommitSettings(m, {18, 3, 4}, sizes, roster));
-        QCOMPARE(m.ClassCounts, (std::array<int, 3>{18, 3, 4}));
+        QVERIFY(changed.count() > 0);
+        QCOMPARE(m.classCounts(), (ClassCounts{18, 3, 4}));
         QCOMPARE(m.classRecord(1, 18), (ClassRecord{1, 18, 18, 17, 35})); // GradeNo, ClassNo kept
         QCOMPARE(m.classRecord(3, 20).Total, 40);
         QCOMPARE(m.teacher(2, 1), QStringLiteral("佐藤"));
@@ -161,12 +171,12 @@ private slots:
     // hold there is stored as 0 rather than refusing the whole transaction.
     void commitClearsWhatLiesBeyondTheCount()
     {
-        Model m;
+        SchoolYearDocument m(2025);
         WorkSizeTable sizes = WorkSizesOf(m);
         sizes[2][5] = {0, 7, 7, true}; // grade 3, class 6 of 4
         sizes[2][6] = {60, 0, 60};
         sizes[2][7] = {3, 4, 7};
-        QVERIFY(!CommitSettings(m, {18, 3, 4}, sizes, m.TeacherRoster));
+        QVERIFY(!CommitSettings(m, {18, 3, 4}, sizes, m.roster()));
         const auto stored = [&m](int cls) {
             const ClassRecord &r = m.classRecord(3, cls);
             return QList<int>{r.Boys, r.Girls, r.Total};

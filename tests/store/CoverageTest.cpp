@@ -1,5 +1,7 @@
 #include "store/Coverage.h"
 
+#include "YearData.h"
+
 #include <QTest>
 
 using namespace vigilo;
@@ -152,11 +154,10 @@ void CoverageTest::columnText()
 
 void CoverageTest::listsProblemsOfEveryPage()
 {
-    Model m;
+    test::YearData m;
     m.CurrentGrade = 2;
     m.ClassCounts = {5, 2, 4};
     m.PageNames = QStringList{"前期中間", "前期期末"};
-    m.CurrentPage = 1;
     for (int p = 0; p < kMaxPages; ++p) {
         m.PageCells[p][kPeriodRow] = makeRow0({"１", "２", "１", "２"});
         m.PageExtras[p] = {"5/20(火)", "5/21(水)", ""};
@@ -167,14 +168,20 @@ void CoverageTest::listsProblemsOfEveryPage()
     fillColumn(m.PageCells[0], 2, "数", {"2"});
     fillColumn(m.PageCells[0], 3, "", {"1"});
     fillColumn(m.PageCells[0], 4, "理", {"1", "2", "2"});
-    // Page 1 is shown: its stored cells are stale, the grid's hold a gap.
-    fillColumn(m.PageCells[1], 1, "英", {"1"});
-    PageGrid shown = m.PageCells[1];
-    fillColumn(shown, 1, "英", {"2", ""});
+    // Page 1: a gap.
+    fillColumn(m.PageCells[1], 1, "英", {"2", ""});
     // Page 2 is beyond the page count: never listed.
     fillColumn(m.PageCells[2], 1, "音", {});
-
-    const auto problems = ListCoverageProblems(m, shown);
+    const auto doc = m.document();
+    // Another grade's gaps are not this grade's: grade 3 has four classes.
+    Page third = doc->newPage(3);
+    third.cells[kPeriodRow] = makeRow0({"１"});
+    fillColumn(third.cells, 1, "社", {"1"});
+    doc->setPages(3, {third});
+    const auto ofThird = ListCoverageProblems(*doc, 3);
+    QCOMPARE(ofThird.size(), size_t(1));
+    QCOMPARE(ofThird[0].coverage.uncovered, (QList<int>{2, 3, 4}));
+    const auto problems = ListCoverageProblems(*doc, 2);
     QCOMPARE(problems.size(), size_t(3));
     QCOMPARE(problems[0].page, 0);
     QCOMPARE(problems[0].column, 2);

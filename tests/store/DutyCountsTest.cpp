@@ -6,22 +6,25 @@ using namespace vigilo;
 
 namespace {
 
-using Pages = std::array<PageGrid, kMaxPages>;
+using Pages = std::vector<Page>;
 
-// Page p: teachers in column 0 from row 2, subjects in row 1 from column 1.
+// Page p (added if the grade has fewer): teachers in column 0 from row 2,
+// subjects in row 1 from column 1.
 void setPage(Pages &pages, int p, const QStringList &teachers, const QStringList &subjects)
 {
+    if (pages.size() <= size_t(p))
+        pages.resize(size_t(p) + 1);
     for (int i = 0; i < teachers.size(); ++i)
-        pages[p][kFirstTeacherRow + i][kNameCol] = teachers[i];
+        pages[p].cells[kFirstTeacherRow + i][kNameCol] = teachers[i];
     for (int i = 0; i < subjects.size(); ++i)
-        pages[p][kSubjectRow][kFirstPeriodCol + i] = subjects[i];
+        pages[p].cells[kSubjectRow][kFirstPeriodCol + i] = subjects[i];
 }
 
 // Row of teacher i (0-based) on page p, from column 1.
 void setDuties(Pages &pages, int p, int i, const QStringList &cells)
 {
     for (int c = 0; c < cells.size(); ++c)
-        pages[p][kFirstTeacherRow + i][kFirstPeriodCol + c] = cells[c];
+        pages[p].cells[kFirstTeacherRow + i][kFirstPeriodCol + c] = cells[c];
 }
 
 const TeacherDuties *find(const std::vector<TeacherDuties> &teachers, const QString &name)
@@ -46,7 +49,7 @@ private Q_SLOTS:
 
 void DutyCountsTest::countsDutiesAndMarksPerPage()
 {
-    Pages pages{};
+    Pages pages;
     // Four classes. Page 0 has three periods, the third without a subject;
     // row 3 of page 0 has no teacher.
     setPage(pages, 0, {"佐藤", "鈴木", "", "高橋"}, {"国", "数", ""});
@@ -58,11 +61,8 @@ void DutyCountsTest::countsDutiesAndMarksPerPage()
     setDuties(pages, 1, 0, {"2", "3"});
     setDuties(pages, 1, 1, {"仲", "休"});
     setDuties(pages, 1, 3, {"1", ""});
-    // A third page that is not counted in (beyond the page count).
-    setPage(pages, 2, {"佐藤"}, {"社"});
-    setDuties(pages, 2, 0, {"1"});
 
-    const auto teachers = CountGradeDuties(pages, 2, 4);
+    const auto teachers = CountGradeDuties(pages, 4);
     QCOMPARE(teachers.size(), size_t(3));
     QCOMPARE(teachers[0].name, QString("佐藤"));
     QCOMPARE(teachers[1].name, QString("鈴木"));
@@ -101,7 +101,7 @@ void DutyCountsTest::addsGradesByName()
 
     std::array<std::vector<TeacherDuties>, kGrades> grades;
     for (int g = 0; g < kGrades; ++g)
-        grades[g] = CountGradeDuties(pages[g], 1, 3);
+        grades[g] = CountGradeDuties(pages[g], 3);
     QCOMPARE(grades[2].size(), size_t(2));
     QCOMPARE(find(grades[2], "田中")->gradeTotal, 2);
 

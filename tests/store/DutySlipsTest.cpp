@@ -2,6 +2,7 @@
 #include "store/DutySlips.h"
 
 #include "StoreTestUtil.h"
+#include "YearData.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -71,7 +72,7 @@ private Q_SLOTS:
     void slips_data();
     void slips();
     void namesComeFromRosterThenPages();
-    void scopeReadsOtherGradesFromTheirFiles();
+    void scopeCoversGradesWithAPageFile();
 };
 
 void DutySlipsTest::slips_data()
@@ -139,48 +140,56 @@ void DutySlipsTest::slips()
 
 void DutySlipsTest::namesComeFromRosterThenPages()
 {
-    auto m = std::make_unique<Model>();
-    m->teacher(1, 1) = "佐藤";
-    m->teacher(1, 3) = "鈴木";
-    m->teacher(2, 1) = "佐藤"; // teaches in two grades: listed once
-    m->teacher(3, 2) = "高橋";
+    test::YearData d;
+    d.teacher(1, 1) = "佐藤";
+    d.teacher(1, 3) = "鈴木";
+    d.teacher(2, 1) = "佐藤"; // teaches in two grades: listed once
+    d.teacher(3, 2) = "高橋";
     // A page keeps its own copy of the names; one was picked in by hand.
     const SourcePage p = page(1, "中間", {"１"}, {"国"}, {}, {"佐藤:1", "", "鈴木:", "渡辺:2", "渡辺:3"});
-    QCOMPARE(SlipTeacherNames(*m, {p}), (QStringList{"佐藤", "鈴木", "高橋", "渡辺"}));
+    QCOMPARE(SlipTeacherNames(*d.document(), {p}), (QStringList{"佐藤", "鈴木", "高橋", "渡辺"}));
 }
 
-void DutySlipsTest::scopeReadsOtherGradesFromTheirFiles()
+void DutySlipsTest::scopeCoversGradesWithAPageFile()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    auto m = std::make_unique<Model>();
-    m->DataDir = dir.path() + QLatin1Char('/');
-    m->YearBaseName = "監督2026";
-    m->ClassCounts = {4, 3, 2};
+    test::YearData d;
+    d.dataDir = dir.path() + QLatin1Char('/');
+    d.baseName = "監督2026";
+    d.year = 2026;
+    d.ClassCounts = {4, 3, 2};
 
     // Grade 2's file on disk with two pages; grade 3 has no file yet.
-    auto other = std::make_unique<Model>(*m);
-    other->PageNames = QStringList{"前期", "後期"};
-    other->cell(1, kSubjectRow, 1) = "国";
-    other->cell(1, kFirstTeacherRow, 0) = "佐藤";
-    other->cell(1, kFirstTeacherRow, 1) = "3";
-    SavePages(*other, 2);
+    test::YearData other = d;
+    other.PageNames = QStringList{"前期", "後期"};
+    other.cell(1, kSubjectRow, 1) = "国";
+    other.cell(1, kFirstTeacherRow, 0) = "佐藤";
+    other.cell(1, kFirstTeacherRow, 1) = "3";
+    test::SavePages(other, 2);
 
-    m->CurrentGrade = 1;
-    m->PageNames = QStringList{"一", "二", "三"};
-    m->setCurrentPage(1);
-    m->cell(1, kSubjectRow, 1) = "数";
+    d.CurrentGrade = 1;
+    d.PageNames = QStringList{"一", "二", "三"};
+    d.cell(1, kSubjectRow, 1) = "数";
+    const auto doc = d.document();
+    YearFiles files = d.files();
+    QCOMPARE(int(LoadPages(*doc, files, 2).outcome), int(PagesLoad::Loaded));
+    QCOMPARE(int(LoadPages(*doc, files, 3).outcome), int(PagesLoad::NotFound));
 
     QStringList unreadable;
-    const auto current = PagesInScope(*m, PageScope::CurrentPage, unreadable);
+    const auto current = PagesInScope(*doc, files, 1, 1, PageScope::CurrentPage, unreadable);
     QCOMPARE(current.size(), size_t(1));
     QCOMPARE(current[0].name, QString("二"));
     QCOMPARE(current[0].cells[kSubjectRow][1], QString("数"));
 
-    QCOMPARE(PagesInScope(*m, PageScope::CurrentGrade, unreadable).size(), size_t(3));
+    QCOMPARE(PagesInScope(*doc, files, 1, 1, PageScope::CurrentGrade, unreadable).size(), size_t(3));
+    const auto second = PagesInScope(*doc, files, 2, 1, PageScope::CurrentGrade, unreadable);
+    QCOMPARE(second.size(), size_t(2));
+    QCOMPARE(second[1].name, QString("後期"));
 
-    const auto all = PagesInScope(*m, PageScope::AllGrades, unreadable);
+    const auto all = PagesInScope(*doc, files, 1, 1, PageScope::AllGrades, unreadable);
     QCOMPARE(all.size(), size_t(5));
+    QCOMPARE(all[0].grade, 1);
     QCOMPARE(all[4].grade, 2);
     QCOMPARE(all[4].name, QString("後期"));
     QCOMPARE(all[4].classCount, 3);
@@ -189,8 +198,9 @@ void DutySlipsTest::scopeReadsOtherGradesFromTheirFiles()
 
     // A page file that cannot be read (a folder stands in its place) is
     // named, and its grade left out.
-    QVERIFY(QDir().mkpath(m->pagePath(3)));
-    QCOMPARE(PagesInScope(*m, PageScope::AllGrades, unreadable).size(), size_t(5));
+    QVERIFY(QDir().mkpath(files.pagePath(3)));
+    QCOMPARE(int(LoadPages(*doc, files, 3).outcome), int(PagesLoad::Failed));
+    QCOMPARE(PagesInScope(*doc, files, 1, 1, PageScope::AllGrades, unreadable).size(), size_t(5));
     QCOMPARE(unreadable, QStringList{"監督2026.da3"});
 }
 

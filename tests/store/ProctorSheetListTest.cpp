@@ -1,5 +1,7 @@
 #include "store/ProctorSheetList.h"
 
+#include "YearData.h"
+
 #include <QTest>
 
 using namespace vigilo;
@@ -8,27 +10,37 @@ namespace {
 
 // Full-width period numbers for row 0 from a compact form, one character per
 // column 1..14, '.' for an empty cell: "123.12" → １２３ １２.
-void setPeriods(Model &m, const QString &periods)
+void setPeriods(test::YearData &m, const QString &periods)
 {
     for (int c = 1; c < kCols; ++c) {
         const QChar ch = c - 1 < periods.size() ? periods.at(c - 1) : QChar('.');
-        m.cell(m.CurrentPage, 0, c) = ch == QChar('.') ? QString() : QString(QChar(ch.unicode() - '0' + 0xFF10));
+        m.cell(1, 0, c) = ch == QChar('.') ? QString() : QString(QChar(ch.unicode() - '0' + 0xFF10));
     }
 }
 
 // A page of grade 2 (page 1 of two, so that page 0 cannot stand in for it)
 // with a teacher in every row.
-Model pageModel()
+test::YearData pageModel()
 {
-    Model m;
+    test::YearData m;
     m.CurrentGrade = 2;
     m.PageNames = QStringList{"前", "本"};
-    m.setCurrentPage(1);
     for (int r = 2; r < kRows; ++r)
         m.cell(1, r, 0) = QStringLiteral("教師%1").arg(r);
     for (int n = 1; n <= kMaxClasses; ++n)
         m.classRecord(2, n) = {2, std::uint8_t(n), std::uint8_t(n), std::uint8_t(10), std::uint8_t(n + 10)};
     return m;
+}
+
+std::vector<SheetPeriod> periodsOf(const test::YearData &m)
+{
+    return listSheetPeriods(m.pages().at(1));
+}
+
+std::vector<ProctorSheet> sheetsOf(const test::YearData &m, const std::vector<SheetPeriod> &periods,
+                                   const PrintSettings &print = {})
+{
+    return listProctorSheets(*m.document(), 2, 1, print, periods);
 }
 
 // "column/pass/class/row/subject" per sheet
@@ -94,7 +106,7 @@ void ProctorSheetListTest::listsPeriodsWithSubjects()
     QFETCH(QString, periods);
     QFETCH(QStringList, subjects);
     QFETCH(QStringList, dates);
-    Model m = pageModel();
+    test::YearData m = pageModel();
     setPeriods(m, periods);
     for (int i = 0; i < subjects.size(); ++i)
         m.cell(1, 1, i + 1) = subjects[i];
@@ -102,7 +114,7 @@ void ProctorSheetListTest::listsPeriodsWithSubjects()
         m.extra(1, d) = dates[d];
     // another page's dates must not leak in
     m.extra(0, 0) = QStringLiteral("1/1(月)");
-    QTEST(captions(listSheetPeriods(m)), "expected");
+    QTEST(captions(periodsOf(m)), "expected");
 }
 
 void ProctorSheetListTest::printedNames_data()
@@ -191,7 +203,7 @@ void ProctorSheetListTest::sheetsInPrintOrder()
     QFETCH(bool, techHome);
     QFETCH(bool, healthPE);
 
-    Model m = pageModel();
+    test::YearData m = pageModel();
     setPeriods(m, "123456");
     for (int i = 0; i < subjects.size(); ++i)
         m.cell(1, 1, i + 1) = subjects[i];
@@ -200,17 +212,18 @@ void ProctorSheetListTest::sheetsInPrintOrder()
         m.cell(1, f[1].toInt(), f[0].toInt()) = f[2];
     }
     m.ClassCounts = {1, classes, 1};
-    m.printSettings.TwoSheetsTechHome = techHome;
-    m.printSettings.TwoSheetsHealthPE = healthPE;
+    PrintSettings print;
+    print.TwoSheetsTechHome = techHome;
+    print.TwoSheetsHealthPE = healthPE;
     std::vector<SheetPeriod> periods;
     for (int c : chosen)
         periods.push_back({c, QString(), m.cell(1, 1, c)});
-    QTEST(compact(listProctorSheets(m, periods)), "expected");
+    QTEST(compact(sheetsOf(m, periods, print)), "expected");
 }
 
 void ProctorSheetListTest::sheetCarriesWhatIsPrinted()
 {
-    Model m = pageModel();
+    test::YearData m = pageModel();
     setPeriods(m, "1212");
     m.cell(1, 1, 4) = QStringLiteral("数");
     m.cell(1, 5, 4) = QStringLiteral("3");
@@ -218,7 +231,7 @@ void ProctorSheetListTest::sheetCarriesWhatIsPrinted()
     m.cell(1, 6, 0).clear(); // a cell left behind in a row without teacher
     m.ClassCounts = {0, 4, 0};
     m.classRecord(2, 3) = {2, 3, 0, 15, 15};
-    const auto sheets = listProctorSheets(m, {{4, QStringLiteral("6/17(月)"), QStringLiteral("数")}});
+    const auto sheets = sheetsOf(m, {{4, QStringLiteral("6/17(月)"), QStringLiteral("数")}});
     QCOMPARE(sheets.size(), size_t(1));
     const ProctorSheet &s = sheets[0];
     QCOMPARE(s.date, QStringLiteral("6/17(月)"));
@@ -229,19 +242,19 @@ void ProctorSheetListTest::sheetCarriesWhatIsPrinted()
     QCOMPARE(s.counts, (ClassRecord{2, 3, 0, 15, 15}));
     QVERIFY(s.splitBySex());
     m.classRecord(2, 3) = {2, 3, 0, 0, 35};
-    QVERIFY(!listProctorSheets(m, {{4, QString(), QStringLiteral("数")}}).at(0).splitBySex());
+    QVERIFY(!sheetsOf(m, {{4, QString(), QStringLiteral("数")}}).at(0).splitBySex());
 }
 
 void ProctorSheetListTest::noClassesNoSheets()
 {
-    Model m = pageModel();
+    test::YearData m = pageModel();
     setPeriods(m, "1");
     m.cell(1, 1, 1) = QStringLiteral("国");
     m.cell(1, 2, 1) = QStringLiteral("1");
     m.ClassCounts = {5, 0, 5};
-    QVERIFY(listProctorSheets(m, listSheetPeriods(m)).empty());
+    QVERIFY(sheetsOf(m, periodsOf(m)).empty());
     m.ClassCounts = {0, 1, 0};
-    QCOMPARE(listProctorSheets(m, listSheetPeriods(m)).size(), size_t(1));
+    QCOMPARE(sheetsOf(m, periodsOf(m)).size(), size_t(1));
 }
 
 QTEST_GUILESS_MAIN(ProctorSheetListTest)

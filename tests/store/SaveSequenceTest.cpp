@@ -24,29 +24,30 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    Model m;
+    std::unique_ptr<SchoolYearDocument> m_doc;
+    YearFiles m_files;
+    ProgramSettings m_settings;
     QStringList m_calls;
     SaveSequence::Hooks hooks()
     {
         return {[this] {
-                    m_calls << "grid";
-                    m.cell(0, 5, 3) = QStringLiteral("grid");
-                },
-                [this] {
-                    m_calls << "windows";
-                    m.WindowHeight = 321;
-                }};
+            m_calls << "windows";
+            m_settings.windowHeight = 321;
+        }};
     }
+    SaveSequence sequence() { return SaveSequence(*m_doc, m_files, m_settings, hooks()); }
 };
 
 void SaveSequenceTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m = Model();
-    m.DataDir = m_dir->path() + QLatin1Char('/');
-    m.SettingsPath = m.DataDir + QStringLiteral("vigilo.ini");
-    m.YearBaseName = QStringLiteral("監督2026");
-    m.CurrentGrade = 2;
+    m_doc = std::make_unique<SchoolYearDocument>(2026);
+    m_files = YearFiles(m_dir->path() + QLatin1Char('/'), m_doc->baseName());
+    m_settings = ProgramSettings();
+    m_settings.path = m_files.dataDir() + QStringLiteral("vigilo.ini");
+    m_settings.grade = 2;
+    m_doc->setCell(2, 0, 5, 3, QStringLiteral("grid"));
+    m_doc->setCell(1, 0, 5, 3, QStringLiteral("first"));
     m_calls.clear();
 }
 
@@ -60,54 +61,59 @@ void SaveSequenceTest::writesWhatTheHooksStoredInOrder_data()
 void SaveSequenceTest::writesWhatTheHooksStoredInOrder()
 {
     QFETCH(bool, rosterChanged);
-    m.RosterChanged = rosterChanged;
-    SaveSequence sequence(m, hooks());
+    m_files.setRosterChanged(rosterChanged);
+    SaveSequence sequence = this->sequence();
+    QVERIFY(!sequence.finished());
     QVERIFY(sequence.run().empty());
     QVERIFY(sequence.finished());
-    QCOMPARE(m_calls, (QStringList{"grid", "windows"}));
+    QCOMPARE(m_calls, QStringList{"windows"});
 
-    QVERIFY(readFile(m.pagePath(2)).contains(",grid,"));
-    QVERIFY(!QFileInfo::exists(m.pagePath(1)));
-    QVERIFY(readFile(m.SettingsPath).contains("Height=321"));
-    QVERIFY(readFile(m.SettingsPath).contains("Init=2"));
-    QVERIFY(QFileInfo::exists(m.classPath()));
-    QCOMPARE(QFileInfo::exists(m.rosterPath()), rosterChanged);
+    QVERIFY(readFile(m_files.pagePath(2)).contains(",grid,"));
+    QVERIFY(m_files.hasPageFile(2));
+    QVERIFY(!QFileInfo::exists(m_files.pagePath(1)));
+    QVERIFY(readFile(m_settings.path).contains("Height=321"));
+    QVERIFY(readFile(m_settings.path).contains("Init=2"));
+    QVERIFY(QFileInfo::exists(m_files.classPath()));
+    QCOMPARE(QFileInfo::exists(m_files.rosterPath()), rosterChanged);
     // Nothing but the files themselves (and no temporary file) is left.
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), rosterChanged ? 4 : 3);
 }
 
 void SaveSequenceTest::retryWritesOnlyTheFailedFile()
 {
-    QVERIFY(QDir().mkdir(m.classPath()));
-    SaveSequence sequence(m, hooks());
+    QVERIFY(QDir().mkdir(m_files.classPath()));
+    SaveSequence sequence = this->sequence();
     auto failures = sequence.run();
     QCOMPARE(failures.size(), size_t(1));
     QVERIFY(failures[0].retryable);
     QVERIFY(failures[0].message.contains(QStringLiteral("監督2026.cls")));
     QVERIFY(!sequence.finished());
-    QVERIFY(QFileInfo::exists(m.pagePath(2)));
+    QVERIFY(QFileInfo::exists(m_files.pagePath(2)));
 
-    // The next round writes the class file and leaves the others alone.
-    QVERIFY(QDir(m.classPath()).removeRecursively());
-    QVERIFY(QFile::remove(m.pagePath(2)));
+    // The next round writes the class file and leaves the others alone, even
+    // when another grade is shown by then.
+    m_settings.grade = 1;
+    QVERIFY(QDir(m_files.classPath()).removeRecursively());
+    QVERIFY(QFile::remove(m_files.pagePath(2)));
     QVERIFY(sequence.run().empty());
     QVERIFY(sequence.finished());
-    QVERIFY(QFileInfo(m.classPath()).isFile());
-    QVERIFY(!QFileInfo::exists(m.pagePath(2)));
-    QCOMPARE(m_calls, (QStringList{"grid", "windows"}));
+    QVERIFY(QFileInfo(m_files.classPath()).isFile());
+    QVERIFY(!QFileInfo::exists(m_files.pagePath(2)));
+    QVERIFY(!QFileInfo::exists(m_files.pagePath(1)));
+    QCOMPARE(m_calls, QStringList{"windows"});
 }
 
 void SaveSequenceTest::settingsFolderIsGivenUpAtOnce()
 {
-    QVERIFY(QDir().mkdir(m.SettingsPath));
-    SaveSequence sequence(m, hooks());
+    QVERIFY(QDir().mkdir(m_settings.path));
+    SaveSequence sequence = this->sequence();
     const auto failures = sequence.run();
     QCOMPARE(failures.size(), size_t(1));
     QVERIFY(!failures[0].retryable);
     QVERIFY(!SaveSequence::anyRetryable(failures));
     QVERIFY(failures[0].message.contains(QStringLiteral("vigilo.ini")));
     // The files after it were still written, and nothing is left to retry.
-    QVERIFY(QFileInfo(m.pagePath(2)).isFile());
+    QVERIFY(QFileInfo(m_files.pagePath(2)).isFile());
     QVERIFY(sequence.finished());
     QVERIFY(sequence.run().empty());
 }

@@ -19,14 +19,14 @@ using vigilo::test::writeFile;
 
 namespace {
 
-int field(const Model &m, const QString &name)
+int field(const ProgramSettings &m, const QString &name)
 {
-    const PrintSettings &p = m.printSettings;
+    const PrintSettings &p = m.print;
     const QHash<QString, int> all{
-        {"WindowLeft", m.WindowLeft},   {"WindowTop", m.WindowTop},
-        {"WindowHeight", m.WindowHeight}, {"NumberLeft", m.NumberLeft},
-        {"NumberTop", m.NumberTop},     {"SubjectLeft", m.SubjectLeft},
-        {"SubjectTop", m.SubjectTop},   {"CurrentGrade", m.CurrentGrade},
+        {"WindowLeft", m.windowLeft},   {"WindowTop", m.windowTop},
+        {"WindowHeight", m.windowHeight}, {"NumberLeft", m.numberLeft},
+        {"NumberTop", m.numberTop},     {"SubjectLeft", m.subjectLeft},
+        {"SubjectTop", m.subjectTop},   {"CurrentGrade", m.grade},
         {"PreviewLeft", p.PreviewLeft}, {"PreviewTop", p.PreviewTop},
         {"PreviewWidth", p.PreviewWidth}, {"PreviewHeight", p.PreviewHeight},
         {"FontSize", p.FontSize},       {"CellWidth", p.CellWidth},
@@ -51,7 +51,7 @@ class SettingsTest : public QObject {
 private:
     QTemporaryDir *m_dir = nullptr;
     AppPaths m_paths;
-    Model m;
+    ProgramSettings m;
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
@@ -60,7 +60,7 @@ private slots:
         m_dir = new QTemporaryDir;
         QVERIFY(m_dir->isValid());
         m_paths = AppPaths{m_dir->path() + "/", m_dir->filePath("vigilo.ini"), m_dir->filePath("vigilo.hlp")};
-        m = Model();
+        m = ProgramSettings();
     }
     void cleanup()
     {
@@ -85,25 +85,24 @@ private slots:
 
 void SettingsTest::noFileGivesDefaultsAndANewFileWithEveryKey()
 {
-    LoadSettings(m, m_paths, 539);
+    m = LoadSettings(m_paths.settingsPath, 539);
 
-    QCOMPARE(m.DataDir, m_paths.dataDir);
-    QCOMPARE(m.SettingsPath, m_paths.settingsPath);
-    QCOMPARE(m.WindowLeft, 0);
-    QCOMPARE(m.WindowTop, 0);
-    QCOMPARE(m.WindowHeight, 400);
-    QCOMPARE(m.NumberLeft, 539);
-    QCOMPARE(m.NumberTop, 0);
-    QCOMPARE(m.SubjectLeft, 539);
-    QCOMPARE(m.SubjectTop, 0);
-    QCOMPARE(m.CurrentGrade, 1);
-    QCOMPARE(m.UserMarkTexts, (std::array<QString, 3>{}));
-    QCOMPARE(m.printSettings, PrintSettings{});
-    QCOMPARE(m.printSettings.PreviewWidth, 300);
-    QCOMPARE(m.printSettings.PreviewHeight, 600);
-    QCOMPARE(m.printSettings.FontSize, 9);
-    QCOMPARE(m.printSettings.CellWidth, 30);
-    QCOMPARE(m.printSettings.CellHeight, 18);
+    QCOMPARE(m.path, m_paths.settingsPath);
+    QCOMPARE(m.windowLeft, 0);
+    QCOMPARE(m.windowTop, 0);
+    QCOMPARE(m.windowHeight, 400);
+    QCOMPARE(m.numberLeft, 539);
+    QCOMPARE(m.numberTop, 0);
+    QCOMPARE(m.subjectLeft, 539);
+    QCOMPARE(m.subjectTop, 0);
+    QCOMPARE(m.grade, 1);
+    QCOMPARE(m.userMarkTexts, (std::array<QString, 3>{}));
+    QCOMPARE(m.print, PrintSettings{});
+    QCOMPARE(m.print.PreviewWidth, 300);
+    QCOMPARE(m.print.PreviewHeight, 600);
+    QCOMPARE(m.print.FontSize, 9);
+    QCOMPARE(m.print.CellWidth, 30);
+    QCOMPARE(m.print.CellHeight, 18);
     QVERIFY(!QFile::exists(m_paths.settingsPath)); // reading creates nothing
 
     SaveSettings(m);
@@ -166,7 +165,7 @@ void SettingsTest::readsValues()
     QFETCH(QString, field);
     QFETCH(int, value);
     writeFile(m_paths.settingsPath, file);
-    LoadSettings(m, m_paths, 539);
+    m = LoadSettings(m_paths.settingsPath, 539);
     QCOMPARE(::field(m, field), value);
 }
 
@@ -185,15 +184,15 @@ void SettingsTest::existingFileIsUpdatedInPlace()
                               "[Print]\r\n"
                               "FontSize=0x1E\r\n";
     writeFile(m_paths.settingsPath, before);
-    LoadSettings(m, m_paths, 539);
-    QCOMPARE(m.WindowLeft, 5);
-    QCOMPARE(m.WindowHeight, 420);
-    QCOMPARE(m.printSettings.FontSize, 30);
+    m = LoadSettings(m_paths.settingsPath, 539);
+    QCOMPARE(m.windowLeft, 5);
+    QCOMPARE(m.windowHeight, 420);
+    QCOMPARE(m.print.FontSize, 30);
 
-    m.WindowLeft = 7;
-    m.CurrentGrade = 2;
-    m.UserMarkTexts[0] = QStringLiteral("☆＼");
-    m.printSettings.TwoSheetsTechHome = true;
+    m.windowLeft = 7;
+    m.grade = 2;
+    m.userMarkTexts[0] = QStringLiteral("☆＼");
+    m.print.TwoSheetsTechHome = true;
     SaveSettings(m);
 
     const QByteArray after = "; Vigilo\r\n"
@@ -232,25 +231,24 @@ void SettingsTest::existingFileIsUpdatedInPlace()
 
 void SettingsTest::userTextsRoundTrip()
 {
-    LoadSettings(m, m_paths);
-    m.UserMarkTexts = {QStringLiteral("＼～髙"), QStringLiteral("﨑") + QChar(0xE000), QStringLiteral("ｱﾝ")};
+    m = LoadSettings(m_paths.settingsPath);
+    m.userMarkTexts = {QStringLiteral("＼～髙"), QStringLiteral("﨑") + QChar(0xE000), QStringLiteral("ｱﾝ")};
     SaveSettings(m);
     const QByteArray bytes = readFile(m_paths.settingsPath);
     QVERIFY(bytes.contains("\r\nButton3=\x81\x5F\x81\x60\xFB\xFC\r\n"
                            "Button4=\xFA\xB1\xF0\x40\r\n"
                            "Button5=\xB1\xDD\r\n"));
 
-    Model again;
-    LoadSettings(again, m_paths);
-    QCOMPARE(again.UserMarkTexts, m.UserMarkTexts);
+    const ProgramSettings again = LoadSettings(m_paths.settingsPath);
+    QCOMPARE(again.userMarkTexts, m.userMarkTexts);
 }
 
 void SettingsTest::unencodableTextKeepsOldFile()
 {
     const QByteArray old = "[Window]\r\nButton3=x\r\n";
     writeFile(m_paths.settingsPath, old);
-    LoadSettings(m, m_paths);
-    m.UserMarkTexts[0] = QStringLiteral("😀");
+    m = LoadSettings(m_paths.settingsPath);
+    m.userMarkTexts[0] = QStringLiteral("😀");
     QVERIFY_THROWS_EXCEPTION(VigiloError, SaveSettings(m));
     QCOMPARE(hex(readFile(m_paths.settingsPath)), hex(old));
 }
@@ -258,8 +256,8 @@ void SettingsTest::unencodableTextKeepsOldFile()
 void SettingsTest::unreadableFileIsNotReplaced()
 {
     QVERIFY(QDir().mkdir(m_paths.settingsPath));
-    LoadSettings(m, m_paths); // reading never fails
-    QCOMPARE(m.WindowHeight, 400);
+    m = LoadSettings(m_paths.settingsPath); // reading never fails
+    QCOMPARE(m.windowHeight, 400);
     try {
         SaveSettings(m);
         QFAIL("the save reported no failure");

@@ -1,5 +1,5 @@
-#include "store/ModelReset.h"
 #include "store/SchoolYear.h"
+#include "store/SchoolYearDocument.h"
 #include "store/TextFields.h"
 #include "StoreTestUtil.h"
 
@@ -30,10 +30,8 @@ private slots:
     void rosterIndex();
     void schoolYear_data();
     void schoolYear();
-    void fillHeaderColumn();
-    void fillHeaderColumnChecksItsIndices();
-    void clearRosterAndClassesKeepsTotalsAndCounts();
-    void clearPagesEmptiesEveryPage();
+    void newPageHeaderColumn();
+    void newPageChecksItsGrade();
 };
 
 void TextFieldsTest::fullWidthDigits_data()
@@ -211,71 +209,34 @@ void TextFieldsTest::schoolYear()
     QFETCH(QDate, today);
     QFETCH(int, year);
     QFETCH(QByteArray, baseName);
-    Model m;
-    SetSchoolYear(m, today);
-    QCOMPARE(m.SchoolYear, year);
-    QCOMPARE(hex(sj(m.YearBaseName)), hex(baseName));
+    QCOMPARE(SchoolYearFor(today), year);
+    QCOMPARE(hex(sj(YearBaseNameFor(year))), hex(baseName));
+    QCOMPARE(hex(sj(SchoolYearDocument(SchoolYearFor(today)).baseName())), hex(baseName));
 }
 
-void TextFieldsTest::fillHeaderColumn()
+void TextFieldsTest::newPageHeaderColumn()
 {
-    Model m;
+    SchoolYearDocument doc(2025);
+    Roster roster;
     for (int i = 0; i < kRosterSize; ++i)
-        m.TeacherRoster[i] = QStringLiteral("T%1").arg(i);
-    m.TeacherRoster[59] = QString(); // a free slot stays free
-    m.CurrentGrade = 2;
-    m.cell(3, 5, 1) = QStringLiteral("1");
-    m.cell(2, 0, 0) = QStringLiteral("other page");
+        roster[i] = QStringLiteral("T%1").arg(i);
+    roster[59] = QString(); // a free slot stays free
+    doc.setRoster(roster);
 
-    FillHeaderColumn(m, 3);
+    const Page page = doc.newPage(2);
 
-    QCOMPARE(hex(sj(m.cell(3, 0, 0))), hex("\x8B\xB3\x8E\x74\x81\x5F\x8D\x5A\x8E\x9E"));
-    QCOMPARE(hex(sj(m.cell(3, 1, 0))), hex("\x8B\xB3\x81\x40\x89\xC8"));
-    QCOMPARE(m.cell(3, 2, 0), QStringLiteral("T30"));  // teacher 1 of grade 2
-    QCOMPARE(m.cell(3, 30, 0), QStringLiteral("T58"));
-    QCOMPARE(m.cell(3, 31, 0), QString());            // teacher 30 of grade 2
-    QCOMPARE(m.cell(3, 5, 1), QStringLiteral("1"));   // data cells untouched
-    QCOMPARE(m.cell(2, 0, 0), QStringLiteral("other page"));
+    QCOMPARE(hex(sj(page.cells[0][0])), hex("\x8B\xB3\x8E\x74\x81\x5F\x8D\x5A\x8E\x9E"));
+    QCOMPARE(hex(sj(page.cells[1][0])), hex("\x8B\xB3\x81\x40\x89\xC8"));
+    QCOMPARE(page.cells[2][0], QStringLiteral("T30"));  // teacher 1 of grade 2
+    QCOMPARE(page.cells[30][0], QStringLiteral("T58"));
+    QCOMPARE(page.cells[31][0], QString());            // teacher 30 of grade 2
 }
 
-void TextFieldsTest::fillHeaderColumnChecksItsIndices()
+void TextFieldsTest::newPageChecksItsGrade()
 {
-    Model m;
-    QVERIFY_THROWS_EXCEPTION(RangeError, FillHeaderColumn(m, kMaxPages));
-    m.CurrentGrade = 4;
-    QVERIFY_THROWS_EXCEPTION(RangeError, FillHeaderColumn(m, 0));
-}
-
-void TextFieldsTest::clearRosterAndClassesKeepsTotalsAndCounts()
-{
-    Model m;
-    m.ClassCounts = {3, 2, 1};
-    m.TeacherRoster.fill(QStringLiteral("x"));
-    for (auto &grade : m.ClassTable)
-        grade.fill(ClassRecord{1, 2, 30, 31, 61});
-
-    ClearRosterAndClasses(m);
-
-    for (const QString &name : m.TeacherRoster)
-        QVERIFY(name.isEmpty());
-    for (const auto &grade : m.ClassTable)
-        for (const ClassRecord &r : grade)
-            QCOMPARE(r, (ClassRecord{0, 0, 0, 0, 61}));
-    QCOMPARE(m.ClassCounts, (std::array<int, 3>{3, 2, 1}));
-}
-
-void TextFieldsTest::clearPagesEmptiesEveryPage()
-{
-    Model m;
-    m.cell(0, 0, 0) = QStringLiteral("a");
-    m.cell(11, 31, 14) = QStringLiteral("b");
-    m.extra(11, 2) = QStringLiteral("4/1(火)");
-    m.PageNames = QStringList{"p1", "p2"};
-    ClearPages(m);
-    QVERIFY(m.cell(0, 0, 0).isEmpty());
-    QVERIFY(m.cell(11, 31, 14).isEmpty());
-    QVERIFY(m.extra(11, 2).isEmpty());
-    QCOMPARE(m.PageNames, (QStringList{"p1", "p2"})); // names belong to the reader
+    SchoolYearDocument doc(2025);
+    QVERIFY_THROWS_EXCEPTION(RangeError, doc.newPage(0));
+    QVERIFY_THROWS_EXCEPTION(RangeError, doc.newPage(kGrades + 1));
 }
 
 QTEST_GUILESS_MAIN(TextFieldsTest)
