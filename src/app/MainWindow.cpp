@@ -92,10 +92,14 @@ MainWindow::MainWindow(const AppPaths &paths, Messenger &messenger, const QDate 
 
 MainWindow::~MainWindow()
 {
-    // The child windows view the document and the settings, which are
-    // members: they go first.
-    while (!children().isEmpty())
-        delete children().constFirst();
+    // These view the document and the settings, which are members: they go
+    // before them; the widgets left read nothing from them.
+    delete m_coverageCheck;
+    delete m_dutyCounts;
+    delete m_input;
+    delete m_numberPalette;
+    delete m_coverage;
+    delete m_pages;
 }
 
 QAbstractButton *MainWindow::gradeButton(int grade) const

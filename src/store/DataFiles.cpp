@@ -119,7 +119,7 @@ std::optional<QByteArray> readFile(const QString &path, std::optional<ReadError>
     try {
         return readWholeFile(path);
     } catch (const VigiloError &e) {
-        error = ReadError{QDir::toNativeSeparators(path), 0, {}, e.message()};
+        error = ReadError{QDir::toNativeSeparators(path), 0, {}, e.message(), true};
         return std::nullopt;
     }
 }
@@ -140,8 +140,11 @@ QString YearFiles::fileName(DataFile file) const
 
 QString ReadError::message() const
 {
+    if (inputOutput)
+        return reason;
     if (line == 0)
-        return field.isEmpty() ? reason : QStringLiteral("%1: %2 %3").arg(file, field, reason);
+        return field.isEmpty() ? QStringLiteral("%1: %2").arg(file, reason)
+                               : QStringLiteral("%1: %2 %3").arg(file, field, reason);
     return QStringLiteral("%1 の %2 行目: %3%4")
         .arg(file)
         .arg(line)
@@ -225,7 +228,7 @@ PagesRead ReadPages(const QByteArray &bytes, const QString &fileName)
             }
         }
         if (read.pages.empty())
-            parse.fail({}, QStringLiteral("ページがひとつもありません"));
+            throw ContentError{ReadError{fileName, 0, {}, QStringLiteral("ページがひとつもありません")}};
     } catch (const ContentError &e) {
         read.error = e.error;
     }

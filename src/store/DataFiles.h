@@ -59,8 +59,10 @@ struct ReadError {
     int line = 0;   // 0: the file as a whole
     QString field;  // "学級数", "男子", ...; empty when no field is to blame
     QString reason; // "'x' は整数ではありません", "25 は 0〜20 の範囲外です"
-    // "監督2026.cls の 1 行目: 学級数 25 は 0〜20 の範囲外です"; an input or
-    // output error is its reason alone, which names the file already.
+    bool inputOutput = false; // the file could not be read at all; reason names it
+    // "監督2026.cls の 1 行目: 学級数 25 は 0〜20 の範囲外です", or for the file
+    // as a whole "監督2026.da1: ページがひとつもありません"; an input or output
+    // error is its reason alone, which names the file already.
     QString message() const;
 };
 

@@ -137,6 +137,11 @@ void SchoolYearDocument::renamePage(int grade, int p, const QString &name)
 void SchoolYearDocument::setExamDays(int grade, int p, const PageRow &periodRow, const DayCaptions &captions)
 {
     Page &page = pageRef(grade, p);
+    bool changed = page.captions != captions;
+    for (int c = kFirstPeriodCol; c < kCols; ++c)
+        changed = changed || page.cells[kPeriodRow][c] != periodRow[c];
+    if (!changed)
+        return;
     for (int c = kFirstPeriodCol; c < kCols; ++c)
         page.cells[kPeriodRow][c] = periodRow[c];
     page.captions = captions;

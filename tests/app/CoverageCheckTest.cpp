@@ -6,7 +6,8 @@
 #include "editor/CoverageMarker.h"
 #include "editor/PageEditor.h"
 #include "store/DataFiles.h"
-#include "store/Model.h"
+#include "YearData.h"
+#include "store/SchoolYearDocument.h"
 #include "store/Settings.h"
 #include "widgets/GridWidget.h"
 
@@ -49,7 +50,7 @@ struct ColumnData {
 struct Fixture : test::MainWindowFixture {
     void writeData(const QStringList &pageNames, const QList<QList<ColumnData>> &pages) const
     {
-        Model m = folderModel();
+        test::YearData m = folderModel();
         m.ClassCounts = {kClasses, 2, 0};
         const QStringList teachers{"佐藤", "鈴木", "高橋", "田中"};
         for (int i = 0; i < teachers.size(); ++i)
@@ -140,7 +141,7 @@ void CoverageCheckTest::tintAndStatusFollowEdits()
     g.setFocus();
     g.setCurrentCell(1, 3);
     QTest::keyClick(&g, Qt::Key_Delete);
-    QCOMPARE(fx.model.cell(0, 3, 1), QString());
+    QCOMPARE(fx.cell(0, 3, 1), QString());
     QVERIFY(fx.tinted(1));
     QCOMPARE(fx.tooltipAt(1, kSubjectRow), QStringLiteral("未配置: 2組"));
     QCOMPARE(w.coverageStatus()->text(), QStringLiteral("1日目 1時限 国: 未配置 2組"));
@@ -236,7 +237,7 @@ void CoverageCheckTest::checkWindowListsAndGoesToThePeriod()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(w.tabs().currentIndex(), 0);
-    QCOMPARE(fx.model.CurrentPage, 0);
+    QCOMPARE(fx.pageShown(), 0);
     QCOMPARE(fx.grid().col(), 3);
     QCOMPARE(fx.grid().text(1, 4), QStringLiteral("3")); // page 0 is in the grid
     QCOMPARE(w.coverageStatus()->text(), QStringLiteral("2日目 1時限 理: 重複 1組"));

@@ -1,6 +1,7 @@
 #include "app/CsvExportDialog.h"
 #include "store/Cp932.h"
-#include "store/Model.h"
+#include "YearData.h"
+#include "store/SchoolYearDocument.h"
 
 #include "FakeMessenger.h"
 

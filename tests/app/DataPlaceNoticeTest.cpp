@@ -1,7 +1,8 @@
 #include "FakeMessenger.h"
 #include "app/DataPlaceNotice.h"
 #include "app/MainWindow.h"
-#include "store/Model.h"
+#include "YearData.h"
+#include "store/SchoolYearDocument.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,8 @@
 #include "printing/DutySlipDialog.h"
 #include "printing/SheetPrintDialog.h"
 #include "printing/TimetablePreview.h"
-#include "store/Model.h"
+#include "YearData.h"
+#include "store/SchoolYearDocument.h"
 #include "widgets/GridWidget.h"
 
 #include <QPrinter>

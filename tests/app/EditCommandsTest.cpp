@@ -8,7 +8,8 @@
 #include "editor/NumberPalette.h"
 #include "editor/PageEditor.h"
 #include "store/DataFiles.h"
-#include "store/Model.h"
+#include "YearData.h"
+#include "store/SchoolYearDocument.h"
 #include "widgets/GridWidget.h"
 
 #include <QAction>
@@ -39,7 +40,7 @@ using test::kToday;
 struct Fixture : test::MainWindowFixture {
     Fixture()
     {
-        Model m = folderModel();
+        test::YearData m = folderModel();
         m.cell(0, 0, 0) = QStringLiteral("教師＼校時");
         m.cell(0, 1, 0) = QStringLiteral("教　科");
         const QStringList subjects{QStringLiteral("国"), QStringLiteral("数"), QStringLiteral("英"),

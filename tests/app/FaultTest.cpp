@@ -4,7 +4,8 @@
 
 #include "store/DataFiles.h"
 #include "store/FileAccess.h"
-#include "store/Model.h"
+#include "YearData.h"
+#include "store/SchoolYearDocument.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -340,10 +341,8 @@ void FaultTest::closeRequestedBySignalSaves()
     QCOMPARE(child.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.process.exitCode(), 0);
 
-    Model back;
-    back.DataDir = m_dir->path() + QLatin1Char('/');
-    back.YearBaseName = kBase;
-    QCOMPARE(LoadPages(back, 1), PagesLoad::Loaded);
+    const test::DiskPages back = test::ReadPagesBack(m_dir->path() + QLatin1Char('/'), 1);
+    QVERIFY(back.loaded);
     QCOMPARE(back.cell(0, 5, 3), QStringLiteral("signalled"));
     QCOMPARE(LoadPages(back, 2), PagesLoad::Loaded);
     QCOMPARE(back.cell(0, 6, 4), QStringLiteral("second"));

@@ -7,7 +7,8 @@
 #include "editor/PageEditor.h"
 #include "store/DataFiles.h"
 #include "store/MaximisedPlacement.h"
-#include "store/Model.h"
+#include "YearData.h"
+#include "store/SchoolYearDocument.h"
 #include "widgets/GridWidget.h"
 
 #include <QAction>
@@ -32,7 +33,7 @@ using test::kToday;
 struct Fixture : test::MainWindowFixture {
     void writePages(int count) const
     {
-        Model m = folderModel();
+        test::YearData m = folderModel();
         m.PageNames.clear();
         for (int p = 0; p < count; ++p) {
             m.PageNames << QStringLiteral("第%1回考査").arg(p + 1);
@@ -130,9 +131,9 @@ void MainWindowFrameTest::everyPageFromTheTabList()
     QCOMPARE(listed.first(), QStringLiteral("第1回考査"));
     QCOMPARE(listed.last(), QStringLiteral("第12回考査"));
     QCOMPARE(tabs.currentIndex(), 0);
-    QCOMPARE(fx.model.CurrentPage, 0);
+    QCOMPARE(fx.pageShown(), 0);
     // The page left was stored on the way, as for a click on its tab.
-    QCOMPARE(fx.model.cell(11, 5, 3), QStringLiteral("7"));
+    QCOMPARE(fx.cell(11, 5, 3), QStringLiteral("7"));
     QCOMPARE(w.grid().text(3, 5), QString());
 }
 

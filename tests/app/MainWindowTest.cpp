@@ -2,7 +2,8 @@
 #include "FakeMessenger.h"
 #include "MainWindowFixture.h"
 #include "widgets/GridWidget.h"
-#include "store/Model.h"
+#include "YearData.h"
+#include "store/SchoolYearDocument.h"
 #include "editor/PageEditor.h"
 #include "store/Settings.h"
 #include "app/AboutDialog.h"
@@ -65,7 +66,7 @@ struct Fixture : test::MainWindowFixture {
     // holds "p<p>" so that pages can be told apart.
     void writePages(int grade, const QStringList &names) const
     {
-        Model m = folderModel();
+        test::YearData m = folderModel();
         m.PageNames = names;
         for (int p = 0; p < names.size(); ++p) {
             m.cell(p, 0, 0) = QStringLiteral("教師＼校時");
@@ -135,7 +136,7 @@ void MainWindowTest::startWithoutFiles()
     QCOMPARE(fx.grid().text(0, 1), QStringLiteral("教　科"));
     QVERIFY(w.gradeButton(1)->isChecked());
     QCOMPARE(w.windowTitle(), QStringLiteral("Vigilo"));
-    QCOMPARE(fx.model.YearBaseName, kBase);
+    QCOMPARE(fx.doc().baseName(), kBase);
 }
 
 void MainWindowTest::startsOnStoredGradeAtLastPage()
@@ -149,7 +150,7 @@ void MainWindowTest::startsOnStoredGradeAtLastPage()
     QVERIFY(!w.gradeButton(1)->isChecked());
     QCOMPARE(w.tabs().count(), 3);
     QCOMPARE(w.tabs().currentIndex(), 2);
-    QCOMPARE(fx.model.CurrentPage, 2);
+    QCOMPARE(fx.pageShown(), 2);
     QCOMPARE(fx.grid().text(1, 2), QStringLiteral("p2"));
 }
 
@@ -172,17 +173,15 @@ void MainWindowTest::gradeSwitchWritesOldAndReadsNew()
     fx.grid().setText(3, 4, QStringLiteral("5"));
     w.gradeButton(2)->click();
     QVERIFY(w.gradeButton(2)->isChecked());
-    QCOMPARE(fx.model.CurrentGrade, 2);
+    QCOMPARE(fx.gradeShown(), 2);
     QCOMPARE(w.tabs().tabText(1), QStringLiteral("二年B"));
     QCOMPARE(w.tabs().currentIndex(), 1);
     QCOMPARE(fx.grid().text(1, 2), QStringLiteral("p1"));
     QCOMPARE(fx.grid().text(3, 4), QString());
 
     // The grade-1 page went to its file, typed cell included.
-    Model back;
-    back.DataDir = fx.dir.path() + QLatin1Char('/');
-    back.YearBaseName = kBase;
-    QCOMPARE(LoadPages(back, 1), PagesLoad::Loaded);
+    const test::DiskPages back = test::ReadPagesBack(fx.dir.path() + QLatin1Char('/'), 1);
+    QVERIFY(back.loaded);
     QCOMPARE(back.cell(0, 4, 3), QStringLiteral("5"));
     QCOMPARE(back.cell(0, 1, 0), QStringLiteral("教　科"));
 }
@@ -198,11 +197,11 @@ void MainWindowTest::failedSaveKeepsOldGrade()
     w.gradeButton(3)->click();
     QCOMPARE(fx.msg.errors.size(), 1);
     QVERIFY2(fx.msg.errors[0].contains(kBase + QStringLiteral(".da1")), qPrintable(fx.msg.errors[0]));
-    QCOMPARE(fx.model.CurrentGrade, 1);
+    QCOMPARE(fx.gradeShown(), 1);
     QVERIFY(w.gradeButton(1)->isChecked());
     QVERIFY(!w.gradeButton(3)->isChecked());
     QCOMPARE(fx.grid().text(2, 6), QStringLiteral("3"));
-    QCOMPARE(fx.model.cell(0, 6, 2), QStringLiteral("3"));
+    QCOMPARE(fx.cell(0, 6, 2), QStringLiteral("3"));
 }
 
 void MainWindowTest::addPageAndReturnKeepsEverything()
@@ -223,7 +222,7 @@ void MainWindowTest::addPageAndReturnKeepsEverything()
     g.setText(2, 3, QStringLiteral("4"));
 
     w.tabs().setCurrentIndex(0);
-    QCOMPARE(fx.model.CurrentPage, 0);
+    QCOMPARE(fx.pageShown(), 0);
     QCOMPARE(g.text(1, 0), QStringLiteral("１"));
     QCOMPARE(g.text(1, 1), QStringLiteral("国"));
     QCOMPARE(g.text(0, 5), QStringLiteral("代わりの先生"));
@@ -252,7 +251,11 @@ void MainWindowTest::deletePages()
     Fixture fx;
     fx.writePages(1, {"A", "B", "C"});
     MainWindow &w = fx.start();
-    fx.model.extra(2, 0) = QStringLiteral("6/13(木)");
+    {
+        Page third = fx.doc().page(1, 2);
+        third.captions[0] = QStringLiteral("6/13(木)");
+        fx.doc().setPage(1, 2, third);
+    }
     w.tabs().setCurrentIndex(current);
     fx.msg.answers = {false};
     w.actions().deletePage->trigger();
@@ -260,33 +263,38 @@ void MainWindowTest::deletePages()
     QCOMPARE(w.tabs().count(), 3);
 
     w.actions().deletePage->trigger();
-    QCOMPARE(fx.model.PageNames, namesAfter);
+    QCOMPARE(fx.pageNames(), namesAfter);
     QCOMPARE(w.tabs().count(), 2);
     QCOMPARE(w.tabs().currentIndex(), shownAfter);
-    QCOMPARE(fx.model.CurrentPage, shownAfter);
+    QCOMPARE(fx.pageShown(), shownAfter);
     QCOMPARE(fx.grid().text(1, 2), shownCell);
-    // The slot beyond the last page is empty again.
-    QCOMPARE(fx.model.cell(2, 2, 1), QString());
-    QCOMPARE(fx.model.extra(2, 0), QString());
+    // The page is gone from the document, not only from the tabs.
+    QCOMPARE(fx.doc().pageCount(1), 2);
     if (current == 0)
-        QCOMPARE(fx.model.extra(1, 0), QStringLiteral("6/13(木)"));
+        QCOMPARE(fx.extra(1, 0), QStringLiteral("6/13(木)"));
 }
 
 void MainWindowTest::blankOnlyPage()
 {
     Fixture fx;
-    fx.model.teacher(1, 1) = QStringLiteral("山田");
+    {
+        test::YearData m = fx.folderModel();
+        m.teacher(1, 1) = QStringLiteral("山田");
+        SaveRoster(m);
+    }
     MainWindow &w = fx.start();
-    fx.model.teacher(1, 1) = QStringLiteral("山田"); // roster as it stands now
     GridWidget &g = fx.grid();
-    w.tabs().setTabText(0, QStringLiteral("期末"));
-    fx.model.PageNames[0] = QStringLiteral("期末");
+    w.pages().renamePage(QStringLiteral("期末"));
     g.setText(1, 0, QStringLiteral("１"));
     g.setText(1, 1, QStringLiteral("国"));
     g.setText(1, 2, QStringLiteral("2"));
     g.setText(1, 3, QStringLiteral("2"));
-    fx.model.extra(0, 0) = QStringLiteral("6/13(木)");
-    w.dayLabels()[0]->setText(QStringLiteral("6/13(木)"));
+    {
+        Page first = fx.doc().page(1, 0);
+        first.captions[0] = QStringLiteral("6/13(木)");
+        fx.doc().setPage(1, 0, first);
+    }
+    QCOMPARE(w.dayLabels()[0]->text(), QStringLiteral("6/13(木)"));
     w.pages().checkDuplicates();
     QVERIFY(g.highlight(1, 2));
 
@@ -301,7 +309,7 @@ void MainWindowTest::blankOnlyPage()
     QCOMPARE(g.text(0, 2), QStringLiteral("山田"));
     QVERIFY(!g.highlight(1, 2) && !g.highlight(1, 3));
     QCOMPARE(w.dayLabels()[0]->text(), QString());
-    QCOMPARE(fx.model.extra(0, 0), QString());
+    QCOMPARE(fx.extra(0, 0), QString());
     // Shown again: no dates come back for a page without periods.
     w.pages().showPage();
     QCOMPARE(w.dayLabels()[0]->text(), QString());
@@ -318,7 +326,7 @@ void MainWindowTest::twelvePageLimit()
     QVERIFY(fx.msg.infos.isEmpty());
     w.actions().addPage->trigger();
     QCOMPARE(w.tabs().count(), 12);
-    QCOMPARE(fx.model.pageCount(), 12);
+    QCOMPARE(fx.doc().pageCount(fx.gradeShown()), 12);
     QCOMPARE(fx.msg.infos, QStringList{QStringLiteral("ページ数は、最大12ページです。\nこれ以上、ページをふやすことはできません。")});
 }
 
@@ -328,12 +336,9 @@ void MainWindowTest::renameCutsName()
     MainWindow &w = fx.start();
     w.pages().renamePage(QStringLiteral("a一学期中間"));
     QCOMPARE(w.tabs().tabText(0), QStringLiteral("a一学期中"));
-    QCOMPARE(fx.model.PageNames[0], QStringLiteral("a一学期中"));
+    QCOMPARE(fx.pageNames()[0], QStringLiteral("a一学期中"));
     w.close();
-    Model back;
-    back.DataDir = fx.dir.path() + QLatin1Char('/');
-    back.YearBaseName = kBase;
-    LoadPages(back, 1);
+    const test::DiskPages back = test::ReadPagesBack(fx.dir.path() + QLatin1Char('/'), 1);
     QCOMPARE(back.PageNames, QStringList{QStringLiteral("a一学期中")});
 }
 
@@ -362,7 +367,7 @@ void MainWindowTest::duplicatesHighlighted()
     // Emptying one cell of the pair clears the other at once.
     g.setCurrentCell(3, 9);
     w.pages().clearSelection();
-    QCOMPARE(fx.model.cell(0, 9, 3), QString());
+    QCOMPARE(fx.cell(0, 9, 3), QString());
     QVERIFY(!g.highlight(3, 4));
 }
 
@@ -451,7 +456,7 @@ void MainWindowTest::unreadablePageFileIsNotOverwritten()
     f.close();
 
     MainWindow &w = fx.start();
-    QCOMPARE(fx.msg.errors, QStringList{QStringLiteral("範囲チェックエラー")});
+    QCOMPARE(fx.msg.errors, QStringList{QStringLiteral("監督2025.da1 の 397 行目: ページは 12 ページまでです。ここから後は読み込んでいません")});
     QCOMPARE(fx.msg.infos.size(), 1);
     QVERIFY(fx.msg.infos[0].contains(kBase + QStringLiteral(".da1")));
     QVERIFY(w.tabs().count() >= 1);
@@ -536,13 +541,17 @@ void MainWindowTest::sheetsCommandListsThePageAsShown()
     QCOMPARE(title, QStringLiteral("考査表 印刷"));
     QCOMPARE(listed, QStringList{QStringLiteral("  英")});
     QCOMPARE(offset, QPoint(50, 50));
-    QCOMPARE(fx.model.cell(fx.model.CurrentPage, 1, 3), QStringLiteral("英"));
+    QCOMPARE(fx.cell(fx.pageShown(), 1, 3), QStringLiteral("英"));
 }
 
 void MainWindowTest::paletteSurvivesRestart()
 {
     Fixture fx;
-    fx.model.ClassCounts = {4, 4, 4};
+    {
+        test::YearData m = fx.folderModel();
+        m.ClassCounts = {4, 4, 4};
+        SaveClasses(m);
+    }
     {
         MainWindow &w = fx.start();
         NumberPalette &palette = w.numberPalette();
@@ -570,9 +579,8 @@ void MainWindowTest::paletteSurvivesRestart()
     }
     QVERIFY(readAll(fx.paths().settingsPath).contains(QByteArray("Button4=\x95\xe2\r\n")));
 
-    Model again;
     FakeMessenger msg;
-    MainWindow w(again, fx.paths(), msg, kToday);
+    MainWindow w(fx.paths(), msg, kToday);
     NumberPalette &palette = w.numberPalette();
     QCOMPARE(palette.markButton(4)->text(), QStringLiteral("補"));
     QCOMPARE(palette.markButton(3)->text(), QString());
@@ -605,11 +613,11 @@ void MainWindowTest::textEditingEndsWhenThePageChanges()
     typeText(editor, QStringLiteral("補"));
 
     QTest::mouseClick(&w.tabs(), Qt::LeftButton, {}, w.tabs().tabRect(0).center());
-    QCOMPARE(fx.model.CurrentPage, 0);
+    QCOMPARE(fx.pageShown(), 0);
     QVERIFY(!g.alwaysShowEditor());
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &g, Qt::Key_Escape);
     QCOMPARE(g.text(1, 2), QStringLiteral("p0"));
-    QCOMPARE(fx.model.cell(1, 2, 1), QStringLiteral("p1補"));
+    QCOMPARE(fx.cell(1, 2, 1), QStringLiteral("p1補"));
     w.tabs().setCurrentIndex(1);
     QCOMPARE(g.text(1, 2), QStringLiteral("p1補"));
 }
@@ -617,15 +625,18 @@ void MainWindowTest::textEditingEndsWhenThePageChanges()
 void MainWindowTest::gradeSwitchRefitsAutomaticPalette()
 {
     Fixture fx;
-    fx.model.ClassCounts = {5, 3, 3};
+    {
+        test::YearData m = fx.folderModel();
+        m.ClassCounts = {5, 3, 3};
+        SaveClasses(m);
+    }
     MainWindow &w = fx.start();
-    // The class file does not exist: the counts stand as set above.
     NumberPalette &palette = w.numberPalette();
     palette.commandButton(9)->click(); // 自動
     palette.commandButton(4)->click(); // ５ is the next number
     QCOMPARE(palette.autoNumber(), 5);
     w.gradeButton(2)->click();
-    QCOMPARE(fx.model.CurrentGrade, 2);
+    QCOMPARE(fx.gradeShown(), 2);
     QVERIFY(palette.isAutomatic());
     QCOMPARE(palette.autoNumber(), 1);
     QVERIFY(palette.commandButton(2)->isEnabled());
@@ -678,11 +689,10 @@ void MainWindowTest::closeSavesAndRetriesFailedFiles()
         }
     };
     QTemporaryDir dir;
-    Model model;
     Answering msg;
     const AppPaths paths{dir.path() + QLatin1Char('/'), dir.path() + QStringLiteral("/vigilo.ini"),
                          dir.path() + QStringLiteral("/vigilo.hlp")};
-    MainWindow w(model, paths, msg, kToday);
+    MainWindow w(paths, msg, kToday);
     w.show();
     w.grid().setText(1, 3, QStringLiteral("8"));
     const QString classFile = dir.path() + QLatin1Char('/') + kBase + QStringLiteral(".cls");
@@ -698,10 +708,8 @@ void MainWindowTest::closeSavesAndRetriesFailedFiles()
     QCOMPARE(QFileInfo(classFile).isFile(), retry);
     // The other files were written in the first round.
     QVERIFY(QFileInfo(paths.settingsPath).isFile());
-    Model back;
-    back.DataDir = paths.dataDir;
-    back.YearBaseName = kBase;
-    QCOMPARE(LoadPages(back, 1), PagesLoad::Loaded);
+    const test::DiskPages back = test::ReadPagesBack(paths.dataDir, 1);
+    QVERIFY(back.loaded);
     QCOMPARE(back.cell(0, 3, 1), QStringLiteral("8"));
 }
 
@@ -717,7 +725,7 @@ void MainWindowTest::explicitSaveWritesWhatCloseWrites()
     QVERIFY(!save->icon().isNull());
 
     fx.grid().setText(1, 3, QStringLiteral("8")); // in the grid only, as typed text is
-    fx.model.RosterChanged = true;
+    fx.window->files().setRosterChanged(true);
     fx.msg.clear();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -795,7 +803,7 @@ void MainWindowTest::readOnlyFolderOffersCopyAtClose()
     const QByteArray grade1 = readAll(fx.pageFile(1));
     AppPaths paths = fx.paths();
     paths.readOnlyError = EROFS;
-    fx.window = std::make_unique<MainWindow>(fx.model, paths, fx.msg, kToday);
+    fx.window = std::make_unique<MainWindow>(paths, fx.msg, kToday);
     MainWindow &w = *fx.window;
     w.show();
     QCOMPARE(fx.msg.infos.size(), 1);
@@ -846,8 +854,8 @@ void MainWindowTest::timetablePreviewOfTheShownPage()
     });
     w.actions().printTimetable->trigger();
     QCOMPARE(seen, QStringLiteral("新規 時間割 2x6 山田"));
-    QCOMPARE(fx.model.cell(fx.model.CurrentPage, 5, 0), QStringLiteral("山田"));
-    QCOMPARE(fx.model.printSettings.FontSize, 14);
+    QCOMPARE(fx.cell(fx.pageShown(), 5, 0), QStringLiteral("山田"));
+    QCOMPARE(fx.window->settings().print.FontSize, 14);
     QVERIFY(!QFile::exists(fx.file(QStringLiteral("timetable.pdf"))));
 
     // The print settings reach the settings file when the program ends.

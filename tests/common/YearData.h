@@ -73,4 +73,24 @@ inline void SavePages(const YearData &d, int grade)
     SavePages(*g.document(), files, grade);
 }
 
+// A grade's page file as it stands on disk.
+struct DiskPages {
+    bool loaded = false; // read completely
+    std::vector<Page> pages;
+    QStringList PageNames;
+    const QString &cell(int page, int row, int col) const { return pages.at(page).cells.at(row).at(col); }
+    const QString &extra(int page, int day) const { return pages.at(page).captions.at(day); }
+};
+inline DiskPages ReadPagesBack(const QString &dataDir, int grade, const QString &baseName = QStringLiteral("監督2025"))
+{
+    SchoolYearDocument doc;
+    YearFiles files(dataDir.endsWith(QLatin1Char('/')) ? dataDir : dataDir + QLatin1Char('/'), baseName);
+    DiskPages out;
+    out.loaded = LoadPages(doc, files, grade).outcome == PagesLoad::Loaded;
+    out.pages = doc.pages(grade);
+    for (const Page &page : out.pages)
+        out.PageNames << page.name;
+    return out;
+}
+
 } // namespace vigilo::test

@@ -414,9 +414,9 @@ void DataFilesTest::loadPages_data()
 
     // A file without pages leaves the grade one new page.
     const QStringList newPage{"0,0,0=教師＼校時", "0,1,0=教　科", "0,0,1=", "0,extra,0="};
-    QTest::newRow("no page at all") << QByteArray() << QStringLiteral("ページがひとつもありません")
+    QTest::newRow("no page at all") << QByteArray() << QStringLiteral("監督2025.da2: ページがひとつもありません")
                                     << QStringList{kNewPageName} << newPage;
-    QTest::newRow("only 0x1A") << QByteArray("\x1a" "P,,,\r\n") << QStringLiteral("ページがひとつもありません")
+    QTest::newRow("only 0x1A") << QByteArray("\x1a" "P,,,\r\n") << QStringLiteral("監督2025.da2: ページがひとつもありません")
                                << QStringList{kNewPageName} << newPage;
 
     QTest::newRow("comma in page name shifts the captions")
@@ -653,7 +653,7 @@ void DataFilesTest::failedReadBlocksLaterSave_data()
         << "pages" << thirteen << false
         << QStringLiteral("監督2025.da2 の 397 行目: ページは 12 ページまでです。ここから後は読み込んでいません");
     QTest::newRow("pages: empty file") << "pages" << QByteArray() << false
-                                       << QStringLiteral("ページがひとつもありません");
+                                       << QStringLiteral("監督2025.da2: ページがひとつもありません");
     QTest::newRow("roster: cannot be opened")
         << "roster" << QByteArray() << true << QStringLiteral("ファイルのあるべき所がフォルダーになっています");
     QTest::newRow("pages: cannot be opened")

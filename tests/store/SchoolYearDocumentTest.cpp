@@ -140,9 +140,6 @@ private slots:
         const Snapshot before(doc);
         Recorder recorder(doc);
         operations.at(operation)(doc);
-        // Known fault, to be fixed in the document: setExamDays tells of a
-        // change even when the days are the same.
-        QEXPECT_FAIL("setExamDays, same days", "setExamDays signals without a change", Continue);
         QCOMPARE(recorder.calls, expected);
         // Whatever tells nothing has changed nothing.
         QCOMPARE(Snapshot(doc) == before, expected.isEmpty());
