@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 
 class QWidget;
 
@@ -41,7 +42,13 @@ template <typename Handler>
 auto guarded(Messenger *messenger, QWidget *parent, Handler handler)
 {
     return [messenger, parent, handler = std::move(handler)](auto &&...args) {
-        runShowingErrors(messenger, parent, [&] { handler(args...); });
+        runShowingErrors(messenger, parent, [&] {
+            // A signal may carry more than the handler takes (clicked's bool).
+            if constexpr (std::is_invocable_v<Handler &, decltype(args)...>)
+                handler(args...);
+            else
+                handler();
+        });
     };
 }
 

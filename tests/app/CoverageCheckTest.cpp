@@ -285,9 +285,7 @@ void CoverageCheckTest::dutyCountsSortAndCopy()
                                   {{"英", {"1", "☆", "2", "3"}}, {"社", {"", "1", "2", "3"}}}});
     // 田中 also proctors twice in grade 2.
     {
-        Model m;
-        m.DataDir = fx.dir.path() + QLatin1Char('/');
-        m.YearBaseName = kBase;
+        test::YearData m = fx.folderModel();
         m.PageNames = QStringList{"中間"};
         m.cell(0, kFirstTeacherRow, kNameCol) = QStringLiteral("田中");
         m.cell(0, kSubjectRow, 1) = QStringLiteral("国");

@@ -21,23 +21,24 @@ namespace {
 
 // Grade 2, two pages; the shown one (page 1) holds a user mark with an
 // ASCII comma, as a hand-edited file can bring in.
-std::unique_ptr<Model> twoPages(const QString &mark)
+std::unique_ptr<SchoolYearDocument> twoPages(const QString &mark)
 {
-    auto m = std::make_unique<Model>();
-    m->YearBaseName = "監督2026";
-    m->CurrentGrade = 2;
-    m->PageNames = QStringList{"前期/中間", "期末"};
+    test::YearData m;
+    m.year = 2026;
+    m.CurrentGrade = 2;
+    m.PageNames = QStringList{"前期/中間", "期末"};
     for (int p = 0; p < 2; ++p) {
-        m->cell(p, kPeriodRow, 1) = "１";
-        m->cell(p, kSubjectRow, 1) = p == 0 ? "国" : "数";
-        m->cell(p, kFirstTeacherRow, kNameCol) = "佐藤";
+        m.cell(p, kPeriodRow, 1) = "１";
+        m.cell(p, kSubjectRow, 1) = p == 0 ? "国" : "数";
+        m.cell(p, kFirstTeacherRow, kNameCol) = "佐藤";
     }
-    m->extra(1, 0) = "7/1(水)";
-    m->cell(0, kFirstTeacherRow, 1) = "2";
-    m->cell(1, kFirstTeacherRow, 1) = mark;
-    m->setCurrentPage(1);
-    return m;
+    m.extra(1, 0) = "7/1(水)";
+    m.cell(0, kFirstTeacherRow, 1) = "2";
+    m.cell(1, kFirstTeacherRow, 1) = mark;
+    return m.document();
 }
+
+const YearFiles kNoFiles;
 
 QByteArray contents(const QString &path)
 {
@@ -87,7 +88,7 @@ void CsvExportDialogTest::writes()
     QTemporaryDir dir;
     auto m = twoPages(mark);
     FakeMessenger msg;
-    CsvExportDialog dialog(*m, msg);
+    CsvExportDialog dialog(*m, kNoFiles, 2, 1, msg);
     dialog.setPathChooser([&](QWidget *, const QString &) { return dir.filePath(chosen); });
     dialog.show();
     dialog.allPagesButton()->setChecked(allPages);
@@ -114,9 +115,9 @@ void CsvExportDialogTest::writes()
 void CsvExportDialogTest::suggestsANameThatIsAFileName()
 {
     auto m = twoPages("☆");
-    m->setCurrentPage(0); // "前期/中間": a slash cannot stand in a file name
+    // Page 0, "前期/中間": a slash cannot stand in a file name.
     FakeMessenger msg;
-    CsvExportDialog dialog(*m, msg);
+    CsvExportDialog dialog(*m, kNoFiles, 2, 0, msg);
     QCOMPARE(QFileInfo(dialog.suggestedPath()).fileName(), QStringLiteral("監督2026_2年_前期_中間.csv"));
     dialog.allPagesButton()->setChecked(true);
     QCOMPARE(QFileInfo(dialog.suggestedPath()).fileName(), QStringLiteral("監督2026_2年_全ページ.csv"));

@@ -53,9 +53,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString folder = dir.path() + QLatin1Char('/');
-        Model model;
         FakeMessenger msg;
-        MainWindow window(model, AppPaths{folder, folder + QStringLiteral("vigilo.ini"), {}}, msg,
+        MainWindow window(AppPaths{folder, folder + QStringLiteral("vigilo.ini"), {}}, msg,
                           QDate(2026, 6, 1));
         window.show();
         msg.clear();

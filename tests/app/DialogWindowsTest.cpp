@@ -24,9 +24,11 @@ using namespace vigilo;
 
 namespace {
 
-// What a dialog is made from: the model, the main window it belongs to.
+// What a dialog is made from: the document, the main window it belongs to.
 struct Owner {
-    Model model;
+    SchoolYearDocument model{2025};
+    YearFiles files;
+    ProgramSettings settings;
     FakeMessenger messenger;
     QWidget mainWindow;
     GridWidget mainGrid{kCols, kRows};
@@ -34,7 +36,7 @@ struct Owner {
     std::array<int, kGrades> counts{3, 3, 3};
     Owner()
     {
-        model.ClassCounts = counts;
+        model.setClasses(counts, {});
         mainWindow.setGeometry(120, 90, 640, 480);
         mainWindow.show();
     }
@@ -55,7 +57,7 @@ private slots:
     {
         QTest::addColumn<DialogMaker>("make");
         QTest::newRow("初期設定") << DialogMaker([](Owner &o) -> QDialog * {
-            return new InitialSettingsDialog(o.model, &o.mainWindow);
+            return new InitialSettingsDialog(o.settings.print, &o.mainWindow);
         });
         QTest::newRow("クラス人数 一覧") << DialogMaker([](Owner &o) -> QDialog * {
             return new ClassSizesDialog(o.counts, o.messenger, &o.mainWindow);
@@ -69,23 +71,24 @@ private slots:
             return picker;
         });
         QTest::newRow("月日入力") << DialogMaker([](Owner &o) -> QDialog * {
-            return new ExamDaysDialog(o.model, &o.mainWindow);
+            return new ExamDaysDialog(o.model.page(1, 0), &o.mainWindow);
         });
         QTest::newRow("ページ名の変更") << DialogMaker([](Owner &o) -> QDialog * {
             return new PageNameDialog(QStringLiteral("一"), o.messenger, &o.mainWindow);
         });
         QTest::newRow("version") << DialogMaker([](Owner &o) -> QDialog * { return new AboutDialog(&o.mainWindow); });
         QTest::newRow("考査表 印刷") << DialogMaker([](Owner &o) -> QDialog * {
-            return new SheetPrintDialog(o.model, o.messenger, &o.mainWindow);
+            return new SheetPrintDialog(o.model, o.settings.print, 1, 0, o.messenger, &o.mainWindow);
         });
         QTest::newRow("印刷プレビュー") << DialogMaker([](Owner &o) -> QDialog * {
-            return new TimetablePreview(o.model, o.mainGrid, o.printer, o.messenger, &o.mainWindow);
+            return new TimetablePreview(o.model.page(1, 0), o.settings.print, o.mainGrid, o.printer, o.messenger,
+                                        &o.mainWindow);
         });
         QTest::newRow("個人別監督表") << DialogMaker([](Owner &o) -> QDialog * {
-            return new DutySlipDialog(o.model, o.messenger, &o.mainWindow);
+            return new DutySlipDialog(o.model, o.files, 1, 0, o.messenger, &o.mainWindow);
         });
         QTest::newRow("CSV に書き出す") << DialogMaker([](Owner &o) -> QDialog * {
-            return new CsvExportDialog(o.model, o.messenger, &o.mainWindow);
+            return new CsvExportDialog(o.model, o.files, 1, 0, o.messenger, &o.mainWindow);
         });
         QTest::newRow("自動配置") << DialogMaker([](Owner &o) -> QDialog * {
             return new AutoFillDialog(PageGrid{}, FillPlan{}, &o.mainWindow);

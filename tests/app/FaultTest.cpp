@@ -156,23 +156,23 @@ QString checkWholePageFile(const QString &path, const QByteArray &original)
     if (bytes == original)
         return {};
     QTemporaryDir scratch;
-    Model m;
-    m.DataDir = scratch.path() + QLatin1Char('/');
-    m.YearBaseName = kBase;
-    QFile::copy(path, m.pagePath(1));
+    SchoolYearDocument m;
+    YearFiles files(scratch.path() + QLatin1Char('/'), kBase);
+    QFile::copy(path, files.pagePath(1));
     try {
-        if (LoadPages(m, 1) != PagesLoad::Loaded)
-            return QStringLiteral("gone");
-        const QString first = m.cell(0, 2, 1);
+        const PagesLoadResult read = LoadPages(m, files, 1);
+        if (read.outcome != PagesLoad::Loaded)
+            return read.error ? read.error->message() : QStringLiteral("gone");
+        const QString first = m.cell(1, 0, 2, 1);
         for (int r = 2; r < kRows; ++r)
             for (int c = 1; c < kCols; ++c)
-                if (m.cell(0, r, c) != first)
-                    return QStringLiteral("mixed rounds: %1 and %2").arg(first, m.cell(0, r, c));
-        SavePages(m, 1);
+                if (m.cell(1, 0, r, c) != first)
+                    return QStringLiteral("mixed rounds: %1 and %2").arg(first, m.cell(1, 0, r, c));
+        SavePages(m, files, 1);
     } catch (const VigiloError &e) {
         return e.message();
     }
-    if (readAll(m.pagePath(1)) != bytes)
+    if (readAll(files.pagePath(1)) != bytes)
         return QStringLiteral("not as a save writes it (%1 bytes)").arg(bytes.size());
     return {};
 }
@@ -341,11 +341,12 @@ void FaultTest::closeRequestedBySignalSaves()
     QCOMPARE(child.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.process.exitCode(), 0);
 
-    const test::DiskPages back = test::ReadPagesBack(m_dir->path() + QLatin1Char('/'), 1);
+    const test::DiskPages back = test::ReadPagesBack(m_dir->path() + QLatin1Char('/'), 1, kBase);
     QVERIFY(back.loaded);
     QCOMPARE(back.cell(0, 5, 3), QStringLiteral("signalled"));
-    QCOMPARE(LoadPages(back, 2), PagesLoad::Loaded);
-    QCOMPARE(back.cell(0, 6, 4), QStringLiteral("second"));
+    const test::DiskPages second = test::ReadPagesBack(m_dir->path() + QLatin1Char('/'), 2, kBase);
+    QVERIFY(second.loaded);
+    QCOMPARE(second.cell(0, 6, 4), QStringLiteral("second"));
     QVERIFY(readAll(file(QStringLiteral("vigilo.ini"))).contains("Init=2"));
     QVERIFY(QFileInfo::exists(file(kBase + QStringLiteral(".cls"))));
 }
@@ -455,8 +456,8 @@ void FaultTest::hugeLinesReadQuicklyAndQuoteShort_data()
     for (int i = 0; i < (2 << 20); ++i)
         commas += "7,";
     QTest::newRow("class file, 4 MB field") << ".cls" << mb4
-                                            << QStringLiteral("'%1…' は整数ではありません").arg(QString(40, QLatin1Char('x')));
-    QTest::newRow("class file, 4 MB of fields") << ".cls" << commas << QStringLiteral("'' は整数ではありません");
+                                            << QStringLiteral("監督2026.cls の 1 行目: 1年の学級数 '%1…' は整数ではありません").arg(QString(40, QLatin1Char('x')));
+    QTest::newRow("class file, 4 MB of fields") << ".cls" << commas << QStringLiteral("監督2026.cls の 2 行目: 学年 '' は整数ではありません");
     QTest::newRow("roster, 4 MB of fields") << ".dat" << commas << QString();
     QTest::newRow("page file, 4 MB of fields") << ".da1" << commas << QString();
     QTest::newRow("page file, 4 MB name") << ".da1" << mb4 << QString();

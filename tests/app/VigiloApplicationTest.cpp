@@ -2,6 +2,7 @@
 #include "app/Program.h"
 #include "app/VigiloApplication.h"
 #include "store/VigiloError.h"
+#include "widgets/Messenger.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,14 +17,16 @@ public:
     explicit VigiloApplicationTest(FakeMessenger &messenger) : msg(messenger) {}
 
 private Q_SLOTS:
+    // A handler connected through guarded() reports its error at its own
+    // edge: nothing crosses Qt's event delivery, which has no net of ours.
     void errorFromHandlerIsShownAndRunGoesOn()
     {
         QPushButton button(QStringLiteral("押す"));
         int presses = 0;
-        connect(&button, &QPushButton::clicked, [&] {
-            ++presses;
-            throw RangeError();
-        });
+        connect(&button, &QPushButton::clicked, guarded(&msg, &button, [&] {
+                    ++presses;
+                    throw RangeError();
+                }));
         button.show();
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(msg.errors, QStringList{QStringLiteral("範囲チェックエラー")});
@@ -52,7 +55,6 @@ int main(int argc, char **argv)
 {
     VigiloApplication app(argc, argv);
     FakeMessenger messenger;
-    app.setMessenger(&messenger);
     VigiloApplicationTest test(messenger);
     return QTest::qExec(&test, argc, argv);
 }
