@@ -119,6 +119,8 @@ private Q_SLOTS:
     void checkWindowListsAndGoesToThePeriod();
     void checkWindowFollowsEditsAndSaysWhenAllIsWell();
     void dutyCountsSortAndCopy();
+    void checkWindowSeesAnEditOnAnotherPage();
+    void otherGradesCountedFromTheDocument();
 };
 
 void CoverageCheckTest::tintAndStatusFollowEdits()
@@ -342,6 +344,51 @@ void CoverageCheckTest::dutyCountsSortAndCopy()
     QTest::keyClicks(g.editor(), QStringLiteral("3"));
     g.setAlwaysShowEditor(false);
     QVERIFY(counts->tableText().contains(QStringLiteral("佐藤\t1\t2\t3\t3\t1\n")));
+}
+
+// The check window reads the document: an edit made on page 3 while page 1
+// is shown (as a command or undo makes it) reaches the open list at once.
+void CoverageCheckTest::checkWindowSeesAnEditOnAnotherPage()
+{
+    Fixture fx;
+    const QList<ColumnData> complete{{"国", {"1", "2", "3"}}};
+    fx.writeData({"一", "二", "三"}, {complete, complete, complete});
+    MainWindow &w = fx.start();
+    w.tabs().setCurrentIndex(0);
+    w.actions().checkCoverage->trigger();
+    CoverageCheckWindow *check = w.coverageCheckWindow();
+    QCOMPARE(check->list()->topLevelItemCount(), 0);
+
+    fx.doc().setCell(1, 2, kFirstTeacherRow + 1, kFirstPeriodCol, QString());
+    QCOMPARE(fx.pageShown(), 0);
+    QCOMPARE(check->list()->topLevelItemCount(), 1);
+    QCOMPARE(check->list()->topLevelItem(0)->text(CoverageCheckWindow::PageField), QStringLiteral("三"));
+    QCOMPARE(check->list()->topLevelItem(0)->text(CoverageCheckWindow::ProblemField), QStringLiteral("未配置 2組"));
+}
+
+// The other grades come from the document, not from their files: they are
+// counted even after the files have gone from the disk.
+void CoverageCheckTest::otherGradesCountedFromTheDocument()
+{
+    Fixture fx;
+    fx.writeData({"中間"}, {{{"国", {"1", "2", "3", ""}}}});
+    {
+        test::YearData m = fx.folderModel();
+        m.PageNames = QStringList{"中間"};
+        m.cell(0, kFirstTeacherRow + 3, kNameCol) = QStringLiteral("田中");
+        m.cell(0, kSubjectRow, 1) = QStringLiteral("国");
+        m.cell(0, kSubjectRow, 2) = QStringLiteral("数");
+        m.cell(0, kFirstTeacherRow + 3, 1) = QStringLiteral("1");
+        m.cell(0, kFirstTeacherRow + 3, 2) = QStringLiteral("2");
+        SavePages(m, 2);
+    }
+    MainWindow &w = fx.start();
+    for (int g = 2; g <= kGrades; ++g)
+        QFile::remove(fx.file(kBase + QStringLiteral(".da%1").arg(g)));
+    w.actions().dutyCounts->trigger();
+    DutyCountWindow *counts = w.dutyCountWindow();
+    QVERIFY(counts->tableText().contains(QStringLiteral("田中\t0\t0\t2\n")));
+    QVERIFY(!counts->tableText().contains(QStringLiteral("読めなかった")));
 }
 
 QTEST_MAIN(CoverageCheckTest)
