@@ -35,7 +35,7 @@ public:
 
 Q_SIGNALS:
     // The palette is closing: the grid has its two fixed rows back and the
-    // position is in the model. The window is deleted afterwards.
+    // position is in the settings. The window is deleted afterwards.
     void closing();
 
 protected:

@@ -23,9 +23,9 @@ namespace vigilo {
 
 // The exam days of the current page. No OK or Cancel: each day button dates
 // its day at once and steps the calendar to the next day. The dialog works on
-// the page's row 0 and day captions as the model holds them (the caller
-// stores the grid first) and reports every change through examDaysChanged;
-// it writes neither the model nor any window itself. Its form is
+// a copy of the page's row 0 and day captions and reports every change
+// through examDaysChanged; it writes neither the document nor any window
+// itself. Its form is
 // ExamDaysDialog.ui.
 class ExamDaysDialog : public QDialog {
     Q_OBJECT

@@ -55,7 +55,7 @@ void DutySlipDialog::createControls()
         pagesLayout->addWidget(m_scopes[i]);
     }
     m_scopes[0]->setChecked(true);
-    connect(scopeGroup, &QButtonGroup::idClicked, this, [this] { readPages(); });
+    connect(scopeGroup, &QButtonGroup::idClicked, this, guarded(&m_messenger, this, [this] { readPages(); }));
 
     auto *teachers = new QGroupBox(QStringLiteral("先生"), this);
     auto *teachersLayout = new QVBoxLayout(teachers);
@@ -82,8 +82,8 @@ void DutySlipDialog::createControls()
     m_pdf->setObjectName(QStringLiteral("pdfButton"));
     m_close = new QPushButton(QStringLiteral("閉じる"), this);
     m_close->setObjectName(QStringLiteral("closeButton"));
-    connect(m_print, &QPushButton::clicked, this, &DutySlipDialog::printSlips);
-    connect(m_pdf, &QPushButton::clicked, this, &DutySlipDialog::savePdf);
+    connect(m_print, &QPushButton::clicked, this, guarded(&m_messenger, this, [this] { printSlips(); }));
+    connect(m_pdf, &QPushButton::clicked, this, guarded(&m_messenger, this, [this] { savePdf(); }));
     connect(m_close, &QPushButton::clicked, this, &DutySlipDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -21,8 +21,8 @@ class Messenger;
 
 // "個人別監督表": the teachers to print a slip for (all at first, by name
 // across the three grades), the pages the slips cover, and whether teachers
-// without a duty get one too; then printed or saved as a PDF. The current
-// page is read from the model, so the caller stores the grid first.
+// without a duty get one too; then printed or saved as a PDF. The pages are
+// read from the document, the other grades included.
 class DutySlipDialog : public QDialog {
     Q_OBJECT
 public:

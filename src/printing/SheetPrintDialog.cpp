@@ -54,8 +54,8 @@ SheetPrintDialog::SheetPrintDialog(const SchoolYearDocument &doc, const PrintSet
     m_pdf = new QPushButton(PdfSave::kButtonCaption, panel);
     m_pdf->setObjectName(QStringLiteral("pdfButton"));
     m_pdf->setGeometry(18, 38, 163, 25);
-    connect(m_print, &QPushButton::clicked, this, &SheetPrintDialog::printChosen);
-    connect(m_pdf, &QPushButton::clicked, this, &SheetPrintDialog::savePdf);
+    connect(m_print, &QPushButton::clicked, this, guarded(&m_messenger, this, [this] { printChosen(); }));
+    connect(m_pdf, &QPushButton::clicked, this, guarded(&m_messenger, this, [this] { savePdf(); }));
     connect(m_close, &QPushButton::clicked, this, &SheetPrintDialog::reject);
 
     m_periods = listSheetPeriods(m_doc.page(m_grade, m_page));

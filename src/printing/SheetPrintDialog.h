@@ -18,8 +18,7 @@ namespace vigilo {
 class Messenger;
 
 // "考査表 印刷": lists the periods of the current page that have a subject
-// and prints the proctor sheets of the chosen ones. The page is read from
-// the model, so the caller stores the grid first.
+// and prints the proctor sheets of the chosen ones, read from the document.
 class SheetPrintDialog : public QDialog {
     Q_OBJECT
 public:

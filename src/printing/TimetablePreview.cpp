@@ -144,8 +144,8 @@ void TimetablePreview::createControls()
     m_pdf = new QPushButton(PdfSave::kButtonCaption, m_bottom);
     m_pdf->setObjectName(QStringLiteral("pdfButton"));
     m_buttonIcons = {m_print->icon(), m_pdf->icon(), m_cancel->icon(), m_setup->icon()};
-    connect(m_print, &QPushButton::clicked, this, &TimetablePreview::print);
-    connect(m_pdf, &QPushButton::clicked, this, &TimetablePreview::savePdf);
+    connect(m_print, &QPushButton::clicked, this, guarded(&m_messenger, this, [this] { print(); }));
+    connect(m_pdf, &QPushButton::clicked, this, guarded(&m_messenger, this, [this] { savePdf(); }));
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_setup, &QPushButton::clicked, this, &TimetablePreview::openPageSetup);
 }

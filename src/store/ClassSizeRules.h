@@ -10,7 +10,7 @@
 namespace vigilo {
 
 // --- class sizes as the class-size list edits them: any integer is taken
-// while typing; the model's limits are checked when the settings are
+// while typing; the document's limits are checked when the settings are
 // confirmed.
 struct ClassSize {
     int boys = 0;
@@ -52,7 +52,7 @@ WorkSizeTable WorkSizesOf(const SchoolYearDocument &doc);
 
 
 // The first class (grade 1 class 1 onward, up to each grade's class count)
-// whose sizes the model cannot hold or whose text is not a number, as the
+// whose sizes the document cannot hold or whose text is not a number, as the
 // message that tells the user; nullopt when all fit. Columns beyond the
 // count are no classes: they are never named.
 std::optional<QString> SizeRangeProblem(const WorkSizeTable &sizes, const std::array<int, kGrades> &classCounts);

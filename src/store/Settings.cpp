@@ -20,7 +20,7 @@ namespace vigilo {
 
 namespace {
 
-// Every key of the settings file: where it lives, the model field it feeds and
+// Every key of the settings file: where it lives, the settings field it feeds and
 // its default when missing or not a number. Loading and saving both walk this
 // table, in this order (a default may use a field read before it).
 struct SettingsKey {
