@@ -219,8 +219,12 @@ void FileAccessTest::lockOfDeadProcessIsTakenOver()
 #endif
     QVERIFY(dead.waitForFinished());
     const qint64 pid = dead.processId() ? dead.processId() : 999999;
-    writeFile(path("vigilo.lock"),
-              QByteArray::number(pid) + "\nFileAccessTest\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+#ifdef Q_OS_WIN
+    const QString host = qEnvironmentVariable("COMPUTERNAME"); // what QLockFile names there
+#else
+    const QString host = QSysInfo::machineHostName();
+#endif
+    writeFile(path("vigilo.lock"), QByteArray::number(pid) + "\nFileAccessTest\n" + host.toUtf8() + "\n");
     DataFolderLock lock(path("vigilo.lock"));
     QCOMPARE(lock.acquire(), DataFolderLock::State::Locked);
 }

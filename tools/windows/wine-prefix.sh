@@ -8,7 +8,8 @@ set -euo pipefail
 export WINEPREFIX=$(realpath -m "${1:?usage: $0 WINEPREFIX}")
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=ja_JP.UTF-8
 ready="$WINEPREFIX/.vigilo-ready"
-[ -f "$ready" ] && exit 0
+stamp=$(sha1sum "$0" | cut -d' ' -f1)
+[ "$(cat "$ready" 2>/dev/null)" = "$stamp" ] && exit 0
 
 # Wine maps Japanese file names through the Unix locale.
 if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
@@ -20,7 +21,9 @@ fi
 mkdir -p "$WINEPREFIX"
 wine wineboot -i >/dev/null 2>&1
 # Every Japanese Windows has these faces; here the IPA fonts (found by Wine
-# through fontconfig) answer to their names, also in Wine's own dialogs.
+# through fontconfig) take their names: as families of their own that a
+# program finds when it lists the fonts (Replacements), and as substitutes
+# for Wine's own dialogs.
 reg=$(mktemp --suffix=.reg)
 cat > "$reg" <<'REG'
 REGEDIT4
@@ -38,10 +41,17 @@ REGEDIT4
 "Meiryo UI"="IPAPGothic"
 "MS Shell Dlg"="IPAPGothic"
 "MS Shell Dlg 2"="IPAPGothic"
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"ＭＳ Ｐゴシック"="IPAPGothic"
+"ＭＳ ゴシック"="IPAGothic"
+"ＭＳ 明朝"="IPAMincho"
+"ＭＳ Ｐ明朝"="IPAPMincho"
+"MS UI Gothic"="IPAPGothic"
 REG
 # regedit reads a .reg file in the ANSI code page (932 here).
 iconv -f UTF-8 -t CP932 "$reg" > "$reg.sjis"
 wine regedit /S "Z:${reg//\//\\}.sjis" 2>/dev/null || wine regedit /S "$(winepath -w "$reg.sjis")"
 rm -f "$reg" "$reg.sjis"
-wineserver -w
-touch "$ready"
+# Written to disk when the last Wine process of the prefix ends.
+echo "$stamp" > "$ready"
