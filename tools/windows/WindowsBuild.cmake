@@ -10,14 +10,23 @@ enable_language(RC)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(VIGILO_RUNTIME_DIR ${CMAKE_BINARY_DIR}/bin)
 
-# The MinGW runtime the compiler links against.
+# The MinGW runtime the compiler links against, without its debug
+# information (libstdc++ is 24 MB with it, 2 MB without).
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
                   OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT IS_ABSOLUTE "${found}" OR NOT EXISTS "${found}")
     message(FATAL_ERROR "The compiler does not know ${dll}")
   endif()
-  list(APPEND VIGILO_MINGW_DLLS ${found})
+  set(stripped ${CMAKE_BINARY_DIR}/mingw-runtime/${dll})
+  if(NOT EXISTS ${stripped} OR ${found} IS_NEWER_THAN ${stripped})
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/mingw-runtime)
+    execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${stripped} ${found} RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "Cannot strip ${found} with ${CMAKE_STRIP}")
+    endif()
+  endif()
+  list(APPEND VIGILO_MINGW_DLLS ${stripped})
 endforeach()
 
 # ICU: the converter library and the data trimmed to the one converter the
