@@ -12,7 +12,6 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
-#include <cstdio>
 
 namespace vigilo {
 
@@ -32,19 +31,6 @@ bool isCompletePdf(const QString &path)
         return false;
     f.seek(f.size() - kTailBytes);
     return f.read(kTailBytes).contains(kPdfEnd);
-}
-
-// Puts from in the place of to, replacing it; 0 or the system's error number.
-int moveOver(const QString &from, const QString &to)
-{
-#ifdef Q_OS_WIN
-    // Windows will not rename onto an existing file.
-    if (QFile::exists(to) && !QFile::remove(to))
-        return EACCES;
-    return QFile::rename(from, to) ? 0 : EACCES;
-#else
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
-#endif
 }
 
 } // namespace
@@ -95,27 +81,42 @@ PdfSave::Result PdfSave::save(QWidget *parent, Messenger &messenger, const PathC
         return fail(saveFailureMessage(shown, EISDIR));
     if (const int err = probeWritable(target.absolutePath()))
         return fail(saveFailureMessage(shown, err));
-    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
-    if (!temp.open())
-        return fail(saveFailureMessage(shown, errno != 0 ? errno : EIO));
-    temp.close(); // the printer opens it by name
+    QString tempPath;
+    {
+        // Closed for real at the end of this block (QTemporaryFile::close()
+        // keeps its handle, and Windows renames no open file); the printer
+        // opens it by name.
+        QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
+        temp.setAutoRemove(false);
+        if (!temp.open())
+            return fail(saveFailureMessage(shown, errno != 0 ? errno : EIO));
+        tempPath = temp.fileName();
+    }
+    struct Remover {
+        QString path;
+        ~Remover()
+        {
+            if (!path.isEmpty())
+                QFile::remove(path);
+        }
+    } remover{tempPath};
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageLayout(layout);
     printer.setDocName(jobTitle);
-    printer.setOutputFileName(temp.fileName());
+    printer.setOutputFileName(tempPath);
     const PrintOutcome outcome = draw(printer);
     if (outcome == PrintOutcome::Cancelled)
         return Result::Cancelled;
-    if (outcome == PrintOutcome::Failed || !isCompletePdf(temp.fileName()))
+    if (outcome == PrintOutcome::Failed || !isCompletePdf(tempPath))
         return fail(saveFailureMessage(shown, QStringLiteral("PDF を最後まで書き込めませんでした")));
 
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                        | QFileDevice::ReadOther);
-    if (const int err = moveOver(temp.fileName(), path))
+    QFile::setPermissions(tempPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                        | QFileDevice::ReadOther);
+    if (const int err = renameOver(tempPath, path))
         return fail(saveFailureMessage(shown, err));
-    temp.setAutoRemove(false); // it is the chosen file now
+    remover.path.clear(); // it is the chosen file now
     messenger.info(parent, QStringLiteral("PDF を保存しました。\n%1").arg(shown));
     return Result::Saved;
 }

@@ -7,14 +7,15 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 
 #ifdef Q_OS_WIN
-#include <QSaveFile>
+#include <QThread>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
-#include <sys/types.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,6 +93,8 @@ QString systemErrorReason(int err, bool forWriting)
         return QStringLiteral("フォルダーのあるべき所がフォルダーではありません");
     case EISDIR:
         return QStringLiteral("ファイルのあるべき所がフォルダーになっています");
+    case EBUSY:
+        return QStringLiteral("ほかのプログラムがこのファイルを使用中です");
     case EFBIG:
         return QStringLiteral("ファイルが大きすぎます（ファイルサイズの上限を超えました）");
     case EMFILE:
@@ -135,6 +138,8 @@ QString systemErrorAdvice(int err, bool forWriting)
         return QStringLiteral("その名前のフォルダーやファイルを別の名前にするか、別の場所へ移してください");
     case EFBIG:
         return QStringLiteral("ファイルサイズの制限をシステムの管理者に確かめてもらってください");
+    case EBUSY:
+        return QStringLiteral("このファイルを開いているプログラム（表計算ソフトなど）を閉じてから、もう一度試してください");
     case EMFILE:
     case ENFILE:
         return QStringLiteral("ほかのプログラムを閉じてから、もう一度試してください");
@@ -162,74 +167,222 @@ QString saveFailureMessage(const QString &path, int err)
 
 #ifdef Q_OS_WIN
 
+namespace {
+
+const wchar_t *native(const QString &path)
+{
+    return reinterpret_cast<const wchar_t *>(path.utf16());
+}
+
+// The C runtime folds most Windows errors into EACCES; these keep a file
+// in use by another program, a full disk and a read-only medium apart.
+int errnoFromWindows(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
+        return EACCES;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+        return EBUSY;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_FILE_TOO_LARGE:
+        return EFBIG;
+    case ERROR_DIRECTORY:
+        return ENOTDIR;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return EMFILE;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+        return EINVAL;
+    default:
+        return EIO;
+    }
+}
+
+bool isFolder(const QString &path)
+{
+    const DWORD attributes = GetFileAttributesW(native(path));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// An indexer or a virus scanner opens a file just written for a moment,
+// without letting others replace it: such a refusal is waited out briefly
+// before it is reported.
+constexpr int kBusyRetries = 20;
+constexpr int kBusyRetryMs = 100;
+
+// deniedMeansBusy: a file open without delete sharing refuses a replace
+// as access denied.
+template <typename Attempt>
+bool retryWhileBusy(Attempt attempt, DWORD &error, bool deniedMeansBusy)
+{
+    for (int round = 0;; ++round) {
+        if (attempt())
+            return true;
+        error = GetLastError();
+        const bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION
+            || (deniedMeansBusy && error == ERROR_ACCESS_DENIED);
+        if (!busy || round == kBusyRetries)
+            return false;
+        QThread::msleep(kBusyRetryMs);
+    }
+}
+
+struct Handle {
+    HANDLE h = INVALID_HANDLE_VALUE;
+    ~Handle()
+    {
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+    }
+    bool close()
+    {
+        const bool ok = CloseHandle(h);
+        h = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+};
+
+// Access denied on a file that exists and is not read-only is another
+// program holding it; a read-only file or a protected folder is a real denial.
+int replaceError(const QString &path, DWORD error)
+{
+    if (error != ERROR_ACCESS_DENIED)
+        return errnoFromWindows(error);
+    const DWORD attributes = GetFileAttributesW(native(path));
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY))
+        return EACCES;
+    Handle probe{CreateFileW(native(path), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    if (probe.h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION)
+        return EBUSY;
+    return EACCES;
+}
+
+} // namespace
+
 QByteArray readWholeFile(const QString &path)
 {
-    const int fd = ::_wopen(reinterpret_cast<const wchar_t *>(path.utf16()), _O_RDONLY | _O_BINARY);
-    if (fd < 0)
-        throw VigiloError(readFailureMessage(path, errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::_close(fd); }
-    } closer{fd};
-    struct _stat64 st {};
-    if (::_fstat64(fd, &st) != 0)
-        throw VigiloError(readFailureMessage(path, errno));
-    if (st.st_mode & _S_IFDIR)
-        throw VigiloError(readFailureMessage(path, EISDIR));
+    // Every sharing allowed: the reader must not stand in another's way.
+    Handle file;
+    DWORD error = 0;
+    const bool opened = retryWhileBusy(
+        [&] {
+            file.h = CreateFileW(native(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file.h != INVALID_HANDLE_VALUE)
+                return true;
+            // A folder opens only with backup semantics and is otherwise
+            // denied, as a file the user may not read is.
+            const DWORD failure = GetLastError();
+            SetLastError(failure == ERROR_ACCESS_DENIED && isFolder(path) ? ERROR_DIRECTORY : failure);
+            return false;
+        },
+        error, false);
+    if (!opened)
+        throw VigiloError(readFailureMessage(path, error == ERROR_DIRECTORY ? EISDIR : errnoFromWindows(error)));
     QByteArray data;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file.h, &size) && size.QuadPart > 0 && size.QuadPart < (qint64(1) << 31))
+        data.reserve(qsizetype(size.QuadPart));
     char buf[65536];
     for (;;) {
-        const int n = ::_read(fd, buf, sizeof buf);
-        if (n < 0)
-            throw VigiloError(readFailureMessage(path, errno));
+        DWORD n = 0;
+        if (!ReadFile(file.h, buf, sizeof buf, &n, nullptr))
+            throw VigiloError(readFailureMessage(path, errnoFromWindows(GetLastError())));
         if (n == 0)
             break;
-        data.append(buf, n);
+        data.append(buf, qsizetype(n));
     }
     return data;
 }
 
-namespace {
-int errnoOf(const QFileDevice &f, const QString &path)
-{
-    switch (f.error()) {
-    case QFileDevice::ResourceError: return ENOSPC;
-    case QFileDevice::PermissionsError: return EACCES;
-    case QFileDevice::OpenError:
-        return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? EACCES : ENOENT;
-    default: return EIO;
-    }
-}
-} // namespace
-
 void replaceFile(const QString &path, const QByteArray &bytes)
 {
-    if (QFileInfo(path).isDir())
+    const DWORD old = GetFileAttributesW(native(path));
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY))
         throw VigiloError(saveFailureMessage(path, EISDIR));
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw VigiloError(saveFailureMessage(path, errnoOf(f, path)));
-    // A small write only fills Qt's buffer; a full disk shows at the flush
-    // or when the system flushes its own cache (_commit).
-    if (f.write(bytes) != bytes.size() || !f.flush() || ::_commit(f.handle()) != 0) {
-        const int err = f.error() != QFileDevice::NoError ? errnoOf(f, path) : ENOSPC;
-        f.cancelWriting();
+    // A file the teacher made read-only stays as it is.
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY))
+        throw VigiloError(saveFailureMessage(path, EACCES));
+
+    QString temp;
+    Handle file;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 100 && file.h == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = path + QLatin1Char('.');
+        for (int i = 0; i < kTempSuffixLength; ++i)
+            temp += kTempChars[QRandomGenerator::global()->bounded(int(kTempChars.size()))];
+        // Hidden and system attributes of the old file carry over to the new one.
+        const DWORD keep = old == INVALID_FILE_ATTRIBUTES ? 0 : old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+        file.h = CreateFileW(native(temp), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | keep,
+                             nullptr);
+        error = GetLastError();
+        if (file.h == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    if (file.h == INVALID_HANDLE_VALUE)
+        throw VigiloError(saveFailureMessage(path, errnoFromWindows(error)));
+    const auto fail = [&](int err) {
+        file.close();
+        DeleteFileW(native(temp));
+        throw VigiloError(saveFailureMessage(path, err));
+    };
+
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        DWORD n = 0;
+        const DWORD chunk = DWORD(std::min<qsizetype>(left, 1 << 20));
+        if (!WriteFile(file.h, p, chunk, &n, nullptr) || n == 0)
+            fail(errnoFromWindows(GetLastError()));
+        p += n;
+        left -= n;
+    }
+    // A full disk or a lost network share shows here at the latest.
+    if (!FlushFileBuffers(file.h))
+        fail(errnoFromWindows(GetLastError()));
+    if (!file.close())
+        fail(errnoFromWindows(GetLastError()));
+
+    // Write-through: the new name is on the disk when this returns.
+    if (const int err = renameOver(temp, path)) {
+        DeleteFileW(native(temp));
         throw VigiloError(saveFailureMessage(path, err));
     }
-    if (!f.commit())
-        throw VigiloError(saveFailureMessage(path, errnoOf(f, path)));
+}
+
+int renameOver(const QString &from, const QString &to)
+{
+    DWORD error = 0;
+    if (retryWhileBusy(
+            [&] { return MoveFileExW(native(from), native(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH); },
+            error, true))
+        return 0;
+    return replaceError(to, error);
 }
 
 int probeWritable(const QString &dir)
 {
     const QString probe = QDir(dir).filePath(QStringLiteral(".vigilo-probe-%1")
                                                  .arg(QRandomGenerator::global()->generate()));
-    const int fd = ::_wopen(reinterpret_cast<const wchar_t *>(probe.utf16()),
-                            _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0)
-        return errno;
-    ::_close(fd);
-    QFile::remove(probe);
+    const HANDLE h = CreateFileW(native(probe), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return errnoFromWindows(GetLastError());
+    CloseHandle(h);
     return 0;
 }
 
@@ -327,6 +480,11 @@ void replaceFile(const QString &givenPath, const QByteArray &bytes)
         throw VigiloError(saveFailureMessage(givenPath, err));
     }
     syncFolder(QFileInfo(path).absolutePath());
+}
+
+int renameOver(const QString &from, const QString &to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
 }
 
 int probeWritable(const QString &dir)

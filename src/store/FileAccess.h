@@ -32,6 +32,10 @@ QByteArray readWholeFile(const QString &path);
 // (saveFailureMessage) and leaves the old file untouched on failure.
 void replaceFile(const QString &path, const QByteArray &bytes);
 
+// Puts the closed file from in the place of to, replacing it in one step;
+// 0 or the system's error number (EBUSY: another program holds to open).
+int renameOver(const QString &from, const QString &to);
+
 // 0 when a file can be created in dir, otherwise the system's error number.
 int probeWritable(const QString &dir);
 

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void suggestsTitleAndDateInDocuments();
     void save_data();
     void save();
+    void savesIntoFolderWithJapaneseAndSpaces();
 };
 
 void PdfSaveTest::suggestsTitleAndDateInDocuments()
@@ -142,6 +143,26 @@ void PdfSaveTest::save()
         QCOMPARE(msg.errors.size(), 1);
         QVERIFY2(msg.errors[0].contains(error), qPrintable(msg.errors[0]));
     }
+}
+
+// Where Windows keeps a teacher's documents, the older file replaced.
+void PdfSaveTest::savesIntoFolderWithJapaneseAndSpaces()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("Users/先生/Documents/監督 2026"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/個人別 監督表.pdf");
+    for (int round = 0; round < 2; ++round) {
+        FakeMessenger msg;
+        const auto result = PdfSave::save(
+            nullptr, msg, [&](QWidget *, const QString &) { return target; }, QStringLiteral("個人別監督表"),
+            PdfSave::a4Portrait(), [&](QPrinter &p) { return draw(p, Drawing::Draws); });
+        QCOMPARE(result, PdfSave::Result::Saved);
+        QCOMPARE(msg.errors, QStringList{});
+        QCOMPARE(pdfPageCount(target), 1);
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("個人別 監督表.pdf")});
 }
 
 QTEST_MAIN(PdfSaveTest)

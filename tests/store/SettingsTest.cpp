@@ -325,13 +325,22 @@ void SettingsTest::resolveAppPathsInReadOnlyFolder()
 
 void SettingsTest::resolveAppPathsInstalled_data()
 {
+    // What an installation leaves beside the program: the desktop entry on
+    // Linux, the installer's uninstaller on Windows.
     QTest::addColumn<QString>("desktopEntry");
     QTest::addColumn<bool>("dataBeside");
     QTest::addColumn<bool>("perUser");
-    QTest::newRow("installed") << "share/applications/vigilo.desktop" << false << true;
-    QTest::newRow("installed, files among the programs") << "share/applications/vigilo.desktop" << true << true;
+#ifdef Q_OS_WIN
+    const QString entry = QStringLiteral("bin/Uninstall.exe");
+    const QString otherEntry = QStringLiteral("bin/Uninstall other.exe");
+#else
+    const QString entry = QStringLiteral("share/applications/vigilo.desktop");
+    const QString otherEntry = QStringLiteral("share/applications/other.desktop");
+#endif
+    QTest::newRow("installed") << entry << false << true;
+    QTest::newRow("installed, files among the programs") << entry << true << true;
     QTest::newRow("a build folder") << QString() << false << false;
-    QTest::newRow("another program's entry") << "share/applications/other.desktop" << false << false;
+    QTest::newRow("another program's entry") << otherEntry << false << false;
 }
 
 // Even where the program could write beside itself (root, a prefix the user
@@ -365,6 +374,9 @@ void SettingsTest::resolveAppPathsInstalled()
 // be read-only), not hidden behind an empty per-user folder.
 void SettingsTest::resolveAppPathsKeepsDataInReadOnlyFolder()
 {
+#ifndef Q_OS_LINUX
+    QSKIP("makes the folder read-only with a Linux bind mount");
+#else
     const QString programDir = m_dir->filePath("bin");
     QVERIFY(QDir().mkdir(programDir));
     writeFile(programDir + QStringLiteral("/監督2026.da1"), "x\r\n");
@@ -384,6 +396,7 @@ void SettingsTest::resolveAppPathsKeepsDataInReadOnlyFolder()
     QVERIFY(ReadOnlyFolderNotice(withData).contains(QStringLiteral("読み取り専用")));
     QCOMPARE(otherYear.dataDir, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/");
     QCOMPARE(otherYear.readOnlyError, 0);
+#endif
 }
 
 QTEST_GUILESS_MAIN(SettingsTest)
