@@ -102,8 +102,8 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
     file(CREATE_LINK ${font} ${VIGILO_TEST_FONT_DIR}/${name} SYMBOLIC)
   endforeach()
 
-  # Wine hands a program only the variables it knows, and those prefixed
-  # WINE without the prefix (WINEQT_QPA_PLATFORM is QT_QPA_PLATFORM there).
+  # Wine keeps QT_* variables from a Windows program but hands on those
+  # prefixed WINE without the prefix (WINEQT_QPA_PLATFORM is QT_QPA_PLATFORM there).
   # ja_JP.UTF-8 makes Wine a Japanese Windows; without a console QtTest
   # would send its report to the debugger channel.
   set(VIGILO_WINE_ENVIRONMENT
