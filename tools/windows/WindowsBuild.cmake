@@ -102,8 +102,8 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
     file(CREATE_LINK ${font} ${VIGILO_TEST_FONT_DIR}/${name} SYMBOLIC)
   endforeach()
 
-  # Wine hands a program only the variables it knows, and those prefixed
-  # WINE without the prefix (WINEQT_QPA_PLATFORM is QT_QPA_PLATFORM there).
+  # Wine keeps QT_* variables from a Windows program but hands on those
+  # prefixed WINE without the prefix (WINEQT_QPA_PLATFORM is QT_QPA_PLATFORM there).
   # ja_JP.UTF-8 makes Wine a Japanese Windows; without a console QtTest
   # would send its report to the debugger channel.
   set(VIGILO_WINE_ENVIRONMENT
@@ -117,10 +117,6 @@ endif()
 function(vigilo_windows_program target)
   set(icon_root ${CMAKE_BINARY_DIR}/packaging/icons)
   set(icon_sizes 16 24 32 48 64 256)
-  set(icon_pngs)
-  foreach(size IN LISTS icon_sizes)
-    list(APPEND icon_pngs ${icon_root}/${size}x${size}/apps/vigilo.png)
-  endforeach()
   set(ico ${CMAKE_BINARY_DIR}/packaging/vigilo.ico)
   if(CMAKE_CROSSCOMPILING)
     # The painter is a Windows program here: Wine runs it, offscreen.
@@ -130,18 +126,23 @@ function(vigilo_windows_program target)
     set(paint ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen)
     set(paint_depends)
   endif()
-  find_program(VIGILO_ICOTOOL icotool REQUIRED)
-  add_custom_command(OUTPUT ${ico}
-    COMMAND ${paint} $<TARGET_FILE:vigilo-icon-painter> ${icon_root} ${icon_sizes}
-    # 256 pixels as PNG inside the icon, as Windows' own icons are.
-    COMMAND ${VIGILO_ICOTOOL} -c -o ${ico} --raw=${icon_root}/256x256/apps/vigilo.png
-            ${icon_root}/16x16/apps/vigilo.png ${icon_root}/24x24/apps/vigilo.png
-            ${icon_root}/32x32/apps/vigilo.png ${icon_root}/48x48/apps/vigilo.png
-            ${icon_root}/64x64/apps/vigilo.png
-    DEPENDS vigilo-icon-painter ${paint_depends}
-    COMMENT "Painting vigilo.exe's icon"
-    VERBATIM)
-  set(VIGILO_ICON_FILE ${ico})
+  find_program(VIGILO_ICOTOOL icotool)
+  if(VIGILO_ICOTOOL)
+    add_custom_command(OUTPUT ${ico}
+      COMMAND ${paint} $<TARGET_FILE:vigilo-icon-painter> ${icon_root} ${icon_sizes}
+      # 256 pixels as PNG inside the icon, as Windows' own icons are.
+      COMMAND ${VIGILO_ICOTOOL} -c -o ${ico} --raw=${icon_root}/256x256/apps/vigilo.png
+              ${icon_root}/16x16/apps/vigilo.png ${icon_root}/24x24/apps/vigilo.png
+              ${icon_root}/32x32/apps/vigilo.png ${icon_root}/48x48/apps/vigilo.png
+              ${icon_root}/64x64/apps/vigilo.png
+      DEPENDS vigilo-icon-painter ${paint_depends}
+      COMMENT "Painting vigilo.exe's icon"
+      VERBATIM)
+    set(VIGILO_ICON_LINE "IDI_ICON1 ICON \"${ico}\"")
+  else()
+    message(WARNING "icotool (Debian: icoutils) not found: vigilo.exe gets no icon")
+    set(VIGILO_ICON_LINE "")
+  endif()
   set(parts)
   foreach(part MAJOR MINOR PATCH TWEAK)
     if("${PROJECT_VERSION_${part}}" STREQUAL "")
@@ -152,6 +153,8 @@ function(vigilo_windows_program target)
   endforeach()
   list(JOIN parts "," VIGILO_VERSION_COMMAS)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/vigilo.rc.in ${CMAKE_BINARY_DIR}/packaging/vigilo.rc @ONLY)
-  set_source_files_properties(${CMAKE_BINARY_DIR}/packaging/vigilo.rc PROPERTIES OBJECT_DEPENDS ${ico})
+  if(VIGILO_ICOTOOL)
+    set_source_files_properties(${CMAKE_BINARY_DIR}/packaging/vigilo.rc PROPERTIES OBJECT_DEPENDS ${ico})
+  endif()
   target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/packaging/vigilo.rc)
 endfunction()
