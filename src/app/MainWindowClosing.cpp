@@ -153,7 +153,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (m_inCloseSequence) { // a system request while the close is asking
+    // A system request while the close is asking, or while start-up still
+    // shows its messages and the palettes do not exist yet.
+    if (m_inCloseSequence || !m_numberPalette) {
         event->ignore();
         return;
     }

@@ -37,6 +37,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QTemporaryDir>
+#include <QCloseEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -89,6 +90,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void startWithoutFiles();
+    void closeAskedDuringStartUpWaits();
     void startsOnStoredGradeAtLastPage();
     void gradeButtonAlreadyDownWritesNothing();
     void gradeSwitchWritesOldAndReadsNew();
@@ -861,6 +863,35 @@ void MainWindowTest::timetablePreviewOfTheShownPage()
     // The print settings reach the settings file when the program ends.
     w.close();
     QVERIFY(readAll(fx.paths().settingsPath).contains("\r\nFontSize=14\r\n"));
+}
+
+// The system may ask the window to close while start-up still shows its
+// messages (Windows sends it to the top-level window): the request waits
+// for a window that is whole, and nothing is saved half-made.
+void MainWindowTest::closeAskedDuringStartUpWaits()
+{
+    struct Closing : FakeMessenger {
+        int closes = 0;
+        void info(QWidget *parent, const QString &text) override
+        {
+            FakeMessenger::info(parent, text);
+            if (auto *window = qobject_cast<QWidget *>(parent)) {
+                ++closes;
+                QCloseEvent request;
+                QCoreApplication::sendEvent(window, &request);
+                QVERIFY(!request.isAccepted());
+            }
+        }
+    };
+    QTemporaryDir dir;
+    Closing msg;
+    const AppPaths paths{dir.path() + QLatin1Char('/'), dir.path() + QStringLiteral("/vigilo.ini"),
+                         dir.path() + QStringLiteral("/vigilo.hlp")};
+    MainWindow w(paths, msg, kToday);
+    QCOMPARE(msg.closes, 1); // the page file of grade 1 is missing
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty() || !QFileInfo::exists(paths.settingsPath));
+    w.show();
+    QVERIFY(w.close());
 }
 
 QTEST_MAIN(MainWindowTest)
