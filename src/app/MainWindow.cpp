@@ -231,10 +231,10 @@ void MainWindow::editSettings()
 {
     if (!runSettingsTransaction(*m_doc, m_files, m_settings, this, m_messenger))
         return;
-    // Steps made before may not fit the new class counts and roster. The
-    // grid's flags and the palette follow the document's new counts by
-    // themselves.
-    m_pages->history().clear();
+    m_pages->history().clear(); // steps made before may not fit the new class counts and roster
+    // The class count of the grade may have changed under the palette's
+    // counter. (The grid's flags follow the document by themselves.)
+    m_numberPalette->gradeChanged();
 }
 
 void MainWindow::renamePage()

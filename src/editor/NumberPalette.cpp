@@ -54,7 +54,7 @@ NumberPalette::NumberPalette(PageEditor &editor, QWidget *parent)
     showMode();
     move(m_editor.settings().numberLeft, m_editor.settings().numberTop);
     // The class count can change under the palette (the class-size window).
-    connect(&m_editor.document(), &SchoolYearDocument::masterDataChanged, this, &NumberPalette::gradeChanged);
+    connect(&m_editor.document(), &SchoolYearDocument::masterDataChanged, this, &NumberPalette::followClassCount);
 }
 
 void NumberPalette::ensureBuilt() const
@@ -292,6 +292,16 @@ void NumberPalette::restoreEntryMode(const EntryMode &mode)
 void NumberPalette::gradeChanged()
 {
     if (fitAutoNumberToClassCount())
+        enableAutomaticButtons(classCount());
+    else
+        enableManualButtons(classCount());
+}
+
+void NumberPalette::followClassCount()
+{
+    // Only the buttons: an automatic counter is fitted when it is next used
+    // (or by gradeChanged), which tells the teacher if it cannot go on.
+    if (isAutomatic())
         enableAutomaticButtons(classCount());
     else
         enableManualButtons(classCount());

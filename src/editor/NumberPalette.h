@@ -117,6 +117,7 @@ private:
     void showAutoNumber(int oldNumber);
     void enableAutomaticButtons(int classCount);
     void enableManualButtons(int classCount);
+    void followClassCount();
     void startCaptionEdit();
     void commitCaptionEdit();
     void deleteCaption();
