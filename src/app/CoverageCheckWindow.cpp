@@ -111,7 +111,7 @@ void CoverageCheckWindow::refresh()
         m_summary->setText(QStringLiteral("%1年: 未配置・重複のクラスはありません。すべての時限に全クラスの監督がいます。")
                                .arg(grade));
     else
-        m_summary->setText(QStringLiteral("%1年: 未配置または重複のある時限が %2 件あります。")
+        m_summary->setText(QStringLiteral("%1年: 未配置・重複・学級数を超える番号のある時限が %2 件あります。")
                                .arg(grade)
                                .arg(problems.size()));
 }

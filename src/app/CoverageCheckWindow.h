@@ -10,7 +10,8 @@ namespace vigilo {
 class PageEditor;
 
 // "配置点検": every period of the current grade's pages that leaves a class
-// without a proctor or gives one to two teachers, one line each. Modeless,
+// without a proctor, gives one to two teachers or names a class above the
+// grade's class count (which no sheet prints), one line each. Modeless,
 // so the teacher can mend the grid with it open; it follows every edit, and
 // activating a line (double click, Enter) asks for that page and column.
 class CoverageCheckWindow : public QWidget {

@@ -232,8 +232,8 @@ void MainWindow::editSettings()
     if (!runSettingsTransaction(*m_doc, m_files, m_settings, this, m_messenger))
         return;
     m_pages->history().clear(); // steps made before may not fit the new class counts and roster
-    m_coverage->refresh(); // the class count may have changed
-    // The class count of the grade may have changed under the palette.
+    // The class count of the grade may have changed under the palette's
+    // counter. (The grid's flags follow the document by themselves.)
     m_numberPalette->gradeChanged();
 }
 

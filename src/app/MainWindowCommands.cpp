@@ -58,7 +58,7 @@ void MainWindow::createActions()
     m_actions.pickName = makeAction(AppIcons::pickName(), QStringLiteral("教師名"),
                                     QStringLiteral("教師名 入力"), [this] { pickTeacherName(); });
     m_actions.checkCoverage = makeAction(AppIcons::coverageCheck(), QStringLiteral("配置点検(&C)"),
-                                         QStringLiteral("未配置・重複のクラスを点検"), [this] { checkCoverage(); });
+                                         QStringLiteral("未配置・重複・学級数を超える番号を点検"), [this] { checkCoverage(); });
     m_actions.dutyCounts = makeAction(AppIcons::dutyCounts(), QStringLiteral("監督回数(&K)"),
                                       QStringLiteral("先生ごとの監督回数"), [this] { showDutyCounts(); });
     m_actions.printDutySlips = makeAction(AppIcons::dutySlips(), QStringLiteral("個人別監督表(&I)"),

@@ -4,6 +4,7 @@
 #include "widgets/GridWidget.h"
 
 #include <QHelpEvent>
+#include <QStringList>
 #include <QToolTip>
 
 namespace vigilo {
@@ -13,6 +14,8 @@ CoverageMarker::CoverageMarker(PageEditor &editor) : QObject(&editor), m_editor(
     GridWidget &grid = m_editor.grid();
     grid.viewport()->installEventFilter(this);
     connect(&m_editor, &PageEditor::columnsChanged, this, &CoverageMarker::refresh);
+    // A lowered class count leaves numbers above it in pages already filled.
+    connect(&m_editor.document(), &SchoolYearDocument::masterDataChanged, this, &CoverageMarker::refresh);
     connect(&grid, &GridWidget::clicked, this, &CoverageMarker::updateStatusText);
     // The program moves the cursor too (the check window's "go to").
     connect(&grid, &GridWidget::currentCellChanged, this, &CoverageMarker::updateStatusText);
@@ -33,31 +36,77 @@ const ColumnCoverage &CoverageMarker::coverageOf(int col) const
     return m_columns[checkRange(col, kFirstPeriodCol, kCols - 1)];
 }
 
+namespace {
+
+// What tints a column's header: a class without a proctor, or one the grade
+// lacks. Doubles have their own fuchsia in the cells.
+bool flagsHeader(const ColumnCoverage &coverage)
+{
+    return coverage.hasGaps() || !coverage.beyond.isEmpty();
+}
+
+} // namespace
+
 void CoverageMarker::refresh()
 {
     GridWidget &grid = m_editor.grid();
     const int classCount = m_editor.classCount();
     for (int c = kFirstPeriodCol; c < kCols; ++c) {
-        m_columns[c] = CheckColumnCoverage(m_editor.columnCheck(c), classCount);
-        for (int r = kPeriodRow; r <= kSubjectRow; ++r) {
-            if (!m_columns[c].hasGaps()) {
-                grid.clearCellStyle(c, r);
-                continue;
-            }
-            CellStyle style;
-            // Row 1 is an ordinary cell while subjects are entered; keep its
-            // text where such cells have it.
-            style.alignment = r < grid.fixedRows() ? Qt::AlignCenter : (Qt::AlignHCenter | Qt::AlignTop);
+        const ColumnCheck check = m_editor.columnCheck(c);
+        m_columns[c] = CheckColumnCoverage(check, classCount);
+        tintHeader(c, flagsHeader(m_columns[c]));
+        tintBeyondCells(c, check);
+    }
+    grid.viewport()->update();
+    updateStatusText();
+}
+
+void CoverageMarker::tintHeader(int col, bool on)
+{
+    GridWidget &grid = m_editor.grid();
+    for (int r = kPeriodRow; r <= kSubjectRow; ++r) {
+        if (!on) {
+            grid.clearCellStyle(col, r);
+            continue;
+        }
+        CellStyle style;
+        // Row 1 is an ordinary cell while subjects are entered; keep its
+        // text where such cells have it.
+        style.alignment = r < grid.fixedRows() ? Qt::AlignCenter : (Qt::AlignHCenter | Qt::AlignTop);
+        style.background = gapColor();
+        style.foreground = QColor(Qt::black);
+        QFont bold = grid.font();
+        bold.setBold(true);
+        style.font = bold;
+        grid.setCellStyle(col, r, style);
+    }
+}
+
+void CoverageMarker::tintBeyondCells(int col, const ColumnCheck &check)
+{
+    GridWidget &grid = m_editor.grid();
+    const QList<int> &numbers = m_columns[col].beyond;
+    for (int r = kFirstTeacherRow; r < kRows; ++r) {
+        const bool beyond = !numbers.isEmpty() && numbers.contains(check.values[r]);
+        const CellStyle *old = grid.cellStyle(col, r);
+        if (beyond == (old && old->background == gapColor()))
+            continue;
+        // The page editor owns the rest of the style (alignment, the
+        // duplicate flag, which still paints over this tint).
+        CellStyle style = old ? *old : CellStyle();
+        if (beyond) {
             style.background = gapColor();
             style.foreground = QColor(Qt::black);
             QFont bold = grid.font();
             bold.setBold(true);
             style.font = bold;
-            grid.setCellStyle(c, r, style);
+        } else {
+            style.background.reset();
+            style.foreground.reset();
+            style.font.reset();
         }
+        grid.setCellStyle(col, r, style);
     }
-    grid.viewport()->update();
-    updateStatusText();
 }
 
 void CoverageMarker::updateStatusText()
@@ -93,17 +142,37 @@ bool CoverageMarker::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::ToolTip || watched != m_editor.grid().viewport())
         return QObject::eventFilter(watched, event);
     auto *help = static_cast<QHelpEvent *>(event);
-    const QPoint cell = m_editor.grid().cellAt(help->pos());
-    if (cell.y() >= kPeriodRow && cell.y() <= kSubjectRow && cell.x() >= kFirstPeriodCol && cell.x() < kCols
-        && m_columns[cell.x()].hasGaps()) {
-        QToolTip::showText(help->globalPos(),
-                           QStringLiteral("未配置: ") + ClassListText(m_columns[cell.x()].uncovered),
-                           m_editor.grid().viewport());
+    const QString tip = toolTipAt(m_editor.grid().cellAt(help->pos()));
+    if (!tip.isEmpty()) {
+        QToolTip::showText(help->globalPos(), tip, m_editor.grid().viewport());
         return true;
     }
     QToolTip::hideText();
     event->ignore();
     return true;
+}
+
+QString CoverageMarker::toolTipAt(const QPoint &cell) const
+{
+    if (cell.x() < kFirstPeriodCol || cell.x() >= kCols)
+        return QString();
+    const ColumnCoverage &coverage = m_columns[cell.x()];
+    if (cell.y() >= kPeriodRow && cell.y() <= kSubjectRow) {
+        QStringList lines;
+        if (coverage.hasGaps())
+            lines << QStringLiteral("未配置: ") + ClassListText(coverage.uncovered);
+        if (!coverage.beyond.isEmpty())
+            lines << QStringLiteral("学級数を超える番号: ") + ClassListText(coverage.beyond);
+        return lines.join(QLatin1Char('\n'));
+    }
+    if (cell.y() >= kFirstTeacherRow && cell.y() < kRows && !coverage.beyond.isEmpty()) {
+        const int value = m_editor.columnCheck(cell.x()).values[cell.y()];
+        if (coverage.beyond.contains(value))
+            return QStringLiteral("この学年の学級数は %1 です。%2組の監督表は印刷されません。")
+                .arg(m_editor.classCount())
+                .arg(value);
+    }
+    return QString();
 }
 
 } // namespace vigilo

@@ -12,12 +12,14 @@ namespace vigilo {
 
 class PageEditor;
 
-// Shows on the main grid which periods leave a class without a proctor: the
-// header cells of such a column take a tint of their own (amber with bold
-// text, apart from the fuchsia of a double and the blue of the selection,
-// and told apart by more than the hue), with a tooltip naming the classes.
-// It also words the current column's state for the status bar. Reads only the
-// grid's texts, like the duplicate check it runs beside.
+// Shows on the main grid which periods leave a class without a proctor or
+// name a class the grade does not have: the header cells of such a column
+// take a tint of their own (amber with bold text, apart from the fuchsia of a
+// double and the blue of the selection, and told apart by more than the hue),
+// with a tooltip naming the classes; a number above the class count takes the
+// same tint in its own cell, since no sheet will print it. It also words the
+// current column's state for the status bar. Reads only the grid's texts and
+// the class count, like the duplicate check it runs beside.
 class CoverageMarker : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +43,9 @@ protected:
 
 private:
     void updateStatusText();
+    void tintHeader(int col, bool on);
+    void tintBeyondCells(int col, const ColumnCheck &check);
+    QString toolTipAt(const QPoint &cell) const;
 
     // What the status text is worded from.
     struct StatusInputs {

@@ -53,6 +53,8 @@ NumberPalette::NumberPalette(PageEditor &editor, QWidget *parent)
     // cost the start of the program a good part of its first window.
     showMode();
     move(m_editor.settings().numberLeft, m_editor.settings().numberTop);
+    // The class count can change under the palette (the class-size window).
+    connect(&m_editor.document(), &SchoolYearDocument::masterDataChanged, this, &NumberPalette::followClassCount);
 }
 
 void NumberPalette::ensureBuilt() const
@@ -124,6 +126,8 @@ void NumberPalette::build()
     if (m_mode.isAutomatic()) {
         enableAutomaticButtons(classCount());
         showAutoNumber(0);
+    } else {
+        enableManualButtons(classCount());
     }
 }
 
@@ -229,10 +233,20 @@ void NumberPalette::setManualMode()
         setUnderlined(i, false);
     m_mode.setManual();
     showMode();
+    enableManualButtons(classCount());
+}
+
+void NumberPalette::enableManualButtons(int classCount)
+{
     if (!m_ui)
         return;
-    for (QPushButton *b : m_commands)
-        b->setEnabled(true);
+    // A class the grade lacks gets no sheet: offer no button for it. Typed
+    // in place it still goes in, and the grid flags it.
+    for (int i = 0; i < kNumberButtons; ++i)
+        m_commands[FirstNumberButton + i]->setEnabled(i < classCount);
+    m_commands[AutomaticButton]->setEnabled(true);
+    m_commands[DeleteButton]->setEnabled(true);
+    m_commands[ManualButton]->setEnabled(true);
 }
 
 void NumberPalette::enableAutomaticButtons(int classCount)
@@ -277,9 +291,20 @@ void NumberPalette::restoreEntryMode(const EntryMode &mode)
 
 void NumberPalette::gradeChanged()
 {
-    if (!fitAutoNumberToClassCount())
-        return;
-    enableAutomaticButtons(classCount());
+    if (fitAutoNumberToClassCount())
+        enableAutomaticButtons(classCount());
+    else
+        enableManualButtons(classCount());
+}
+
+void NumberPalette::followClassCount()
+{
+    // Only the buttons: an automatic counter is fitted when it is next used
+    // (or by gradeChanged), which tells the teacher if it cannot go on.
+    if (isAutomatic())
+        enableAutomaticButtons(classCount());
+    else
+        enableManualButtons(classCount());
 }
 
 void NumberPalette::releaseMarks()

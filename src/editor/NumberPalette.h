@@ -69,8 +69,9 @@ public:
     // The explicit save: a caption being typed, position and captions into
     // the settings; the palette stays as it is.
     void recordIntoSettings();
-    // The grade changed: an automatic counter above the new class count
-    // starts again at 1, and the number buttons follow the new count.
+    // The grade or its class count changed: an automatic counter above the
+    // new class count starts again at 1, and the number buttons of either
+    // mode follow the new count.
     void gradeChanged();
 
     // --- the buttons, for whoever drives the palette from outside
@@ -115,6 +116,8 @@ private:
     // Underlines the counter of m_mode after it moved away from oldNumber.
     void showAutoNumber(int oldNumber);
     void enableAutomaticButtons(int classCount);
+    void enableManualButtons(int classCount);
+    void followClassCount();
     void startCaptionEdit();
     void commitCaptionEdit();
     void deleteCaption();

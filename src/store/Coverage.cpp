@@ -39,11 +39,18 @@ ColumnCoverage CheckColumnCoverage(const ColumnCheck &check, int classCount)
 
     const int classes = std::min(classCount, kMaxClasses);
     std::array<bool, kMaxClasses + 1> held{};
+    std::array<int, kRows> beyond;
+    int nBeyond = 0;
     for (int r = kFirstTeacherRow; r < kRows; ++r) {
         const int value = check.values[r];
         if (value >= 1 && value <= classes)
             held[value] = true;
+        else if (value > classes && std::find(beyond.begin(), beyond.begin() + nBeyond, value)
+                                        == beyond.begin() + nBeyond)
+            beyond[nBeyond++] = value;
     }
+    std::sort(beyond.begin(), beyond.begin() + nBeyond);
+    out.beyond = QList<int>(beyond.begin(), beyond.begin() + nBeyond);
     // Gathered first and copied once: this runs for every column on each key.
     std::array<int, kMaxClasses> uncovered;
     int n = 0;
@@ -94,6 +101,8 @@ QString CoverageSummary(const ColumnCoverage &coverage)
         parts << QStringLiteral("未配置 ") + ClassListText(coverage.uncovered);
     if (!coverage.doubled.isEmpty())
         parts << QStringLiteral("重複 ") + ClassListText(coverage.doubled);
+    if (!coverage.beyond.isEmpty())
+        parts << QStringLiteral("学級数を超える番号 ") + ClassListText(coverage.beyond);
     if (parts.isEmpty())
         return QStringLiteral("全クラス配置済み");
     return parts.join(QStringLiteral("　"));

@@ -77,6 +77,11 @@ struct Fixture : test::MainWindowFixture {
         SavePages(m, 1);
     }
 
+    bool cellTinted(int col, int row)
+    {
+        const CellStyle *style = grid().cellStyle(col, row);
+        return style && style->background == CoverageMarker::gapColor();
+    }
     bool tinted(int col)
     {
         const CellStyle *period = grid().cellStyle(col, kPeriodRow);
@@ -121,6 +126,7 @@ private Q_SLOTS:
     void dutyCountsSortAndCopy();
     void checkWindowSeesAnEditOnAnotherPage();
     void otherGradesCountedFromTheDocument();
+    void numbersAboveTheClassCountFlagged();
 };
 
 void CoverageCheckTest::tintAndStatusFollowEdits()
@@ -389,6 +395,62 @@ void CoverageCheckTest::otherGradesCountedFromTheDocument()
     DutyCountWindow *counts = w.dutyCountWindow();
     QVERIFY(counts->tableText().contains(QStringLiteral("田中\t0\t0\t2\n")));
     QVERIFY(!counts->tableText().contains(QStringLiteral("読めなかった")));
+}
+
+// A class the grade lacks gets no proctor sheet: typed in place, or left when
+// the class count is lowered, it is flagged in the grid and in the check.
+void CoverageCheckTest::numbersAboveTheClassCountFlagged()
+{
+    Fixture fx;
+    fx.writeData({"中間"}, {{{"国", {"1", "2", "3"}}, {"数", {"1", "2", "3"}}}});
+    MainWindow &w = fx.start();
+    w.actions().checkCoverage->trigger();
+    CoverageCheckWindow *check = w.coverageCheckWindow();
+    QCOMPARE(check->list()->topLevelItemCount(), 0);
+    const int tanaka = kFirstTeacherRow + 3;
+
+    // Typing a 4 in a 3-class grade is taken, and flagged.
+    GridWidget &g = fx.grid();
+    g.setCurrentCell(2, tanaka);
+    g.setAlwaysShowEditor(true);
+    QVERIFY(g.editor());
+    QTest::keyClicks(g.editor(), QStringLiteral("4"));
+    g.setAlwaysShowEditor(false);
+    QCOMPARE(fx.cell(0, tanaka, 2), QStringLiteral("4"));
+    QVERIFY(fx.tinted(2));
+    QVERIFY(fx.cellTinted(2, tanaka));
+    QVERIFY(!fx.cellTinted(2, kFirstTeacherRow + 2));
+    QVERIFY(!fx.tinted(1));
+    QCOMPARE(w.coverageStatus()->text(), QStringLiteral("1日目 2時限 数: 学級数を超える番号 4組"));
+    QCOMPARE(fx.tooltipAt(2, kPeriodRow), QStringLiteral("学級数を超える番号: 4組"));
+    QCOMPARE(fx.tooltipAt(2, tanaka), QStringLiteral("この学年の学級数は 3 です。4組の監督表は印刷されません。"));
+    QCOMPARE(check->list()->topLevelItemCount(), 1);
+    QCOMPARE(rowTexts(check->list()->topLevelItem(0)),
+             (QStringList{"中間", "6/10(火)", "1日目 2時限", "数", "学級数を超える番号 4組"}));
+    QVERIFY(!check->summary()->text().contains(QStringLiteral("全クラスの監督がいます")));
+
+    // Lowering the count to 2 leaves the 3s above it in both columns.
+    SchoolYearDocument &doc = fx.doc();
+    doc.setClasses({2, 2, 0}, doc.classTable());
+    QVERIFY(fx.tinted(1));
+    QVERIFY(fx.cellTinted(1, kFirstTeacherRow + 2));
+    QCOMPARE(fx.tooltipAt(1, kSubjectRow), QStringLiteral("学級数を超える番号: 3組"));
+    QCOMPARE(w.coverageStatus()->text(), QStringLiteral("1日目 2時限 数: 学級数を超える番号 3組・4組"));
+    QCOMPARE(check->list()->topLevelItemCount(), 2);
+    QCOMPARE(check->list()->topLevelItem(0)->text(CoverageCheckWindow::ProblemField),
+             QStringLiteral("学級数を超える番号 3組"));
+    QVERIFY(check->summary()->text().contains(QStringLiteral("2 件")));
+
+    // Raised to 4, every number is a class again: the cells' flags go, and
+    // column 1 now misses class 4.
+    doc.setClasses({4, 2, 0}, doc.classTable());
+    QVERIFY(!fx.cellTinted(1, kFirstTeacherRow + 2));
+    QVERIFY(!fx.cellTinted(2, tanaka));
+    QVERIFY(!fx.tinted(2));
+    QCOMPARE(w.coverageStatus()->text(), QStringLiteral("1日目 2時限 数: 全クラス配置済み"));
+    QCOMPARE(check->list()->topLevelItemCount(), 1);
+    QCOMPARE(rowTexts(check->list()->topLevelItem(0)),
+             (QStringList{"中間", "6/10(火)", "1日目 1時限", "国", "未配置 4組"}));
 }
 
 QTEST_MAIN(CoverageCheckTest)

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void numberButtonChoosesNextNumber();
     void manualNumberButton_data();
     void manualNumberButton();
+    void manualModeOffersOnlyTheClasses_data();
+    void manualModeOffersOnlyTheClasses();
     void markButtonsToggle();
     void emptyUserButtonDoesNothing();
     void userCaption_data();
@@ -87,7 +89,7 @@ void NumberPaletteTest::automaticModeButtons_data()
     QTest::newRow("9 classes") << 9 << true << 9;
     QTest::newRow("10 classes") << 10 << true << 9;
     QTest::newRow("14 classes") << 14 << true << 9;
-    QTest::newRow("no classes: refused") << 0 << false << 9;
+    QTest::newRow("no classes: refused") << 0 << false << 0;
 }
 
 void NumberPaletteTest::automaticModeButtons()
@@ -115,8 +117,10 @@ void NumberPaletteTest::automaticModeButtons()
     QCOMPARE(f.number->windowTitle(), QStringLiteral("手動"));
     QCOMPARE(f.number->autoNumber(), 0);
     QCOMPARE(f.underlined(), 0);
+    // Manual mode offers the same numbers: none above the class count.
     for (int i = 0; i < NumberPalette::kCommandButtons; ++i)
-        QVERIFY(f.number->commandButton(i)->isEnabled());
+        QVERIFY2(f.number->commandButton(i)->isEnabled() == (i >= NumberPalette::kNumberButtons || i < classes),
+                 qPrintable(QString::number(i)));
 }
 
 void NumberPaletteTest::numberButtonChoosesNextNumber()
@@ -144,7 +148,7 @@ void NumberPaletteTest::manualNumberButton_data()
     QTest::addColumn<bool>("withoutTeacher");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("open cell, above the class count") << 2 << 5 << false << QStringLiteral("7");
+    QTest::newRow("open cell") << 2 << 5 << false << QStringLiteral("3");
     QTest::newRow("column without subject") << 8 << 5 << false << QString();
     QTest::newRow("row without teacher") << 2 << 9 << true << QString();
 }
@@ -161,13 +165,54 @@ void NumberPaletteTest::manualNumberButton()
         f.grid->setText(0, row, QString());
     f.grid->setSelection(QRect(QPoint(col, row), QPoint(col + 1, row + 1)), col, row);
 
-    f.number->commandButton(6)->click(); // "７"
+    f.number->commandButton(2)->click(); // "３"
     QCOMPARE(f.cell(col, row), expected);
     QCOMPARE(f.stored(col, row), expected);
     QCOMPARE(f.cell(col + 1, row + 1), QString()); // only the current cell
     QCOMPARE(f.messenger.beeps, expected.isEmpty() ? 1 : 0);
     QVERIFY(!f.number->isAutomatic());
     QCOMPARE(f.number->autoNumber(), 0);
+}
+
+void NumberPaletteTest::manualModeOffersOnlyTheClasses_data()
+{
+    QTest::addColumn<int>("classes");
+    QTest::addColumn<int>("newCount"); // set through the document; -1: unchanged
+    QTest::addColumn<int>("enabledNumbers");
+
+    QTest::newRow("4 classes") << 4 << -1 << 4;
+    QTest::newRow("12 classes") << 12 << -1 << 9;
+    QTest::newRow("lowered from 4 to 3") << 4 << 3 << 3;
+    QTest::newRow("raised from 3 to 7") << 3 << 7 << 7;
+    QTest::newRow("lowered to none") << 4 << 0 << 0;
+}
+
+// A number above the class count gets no sheet: manual mode offers no button
+// for it, as automatic mode does not, and follows a changed count at once.
+void NumberPaletteTest::manualModeOffersOnlyTheClasses()
+{
+    QFETCH(int, classes);
+    QFETCH(int, newCount);
+    QFETCH(int, enabledNumbers);
+    EditorFixture f(classes);
+    QVERIFY(f.ready);
+    f.number->show();
+    if (newCount >= 0)
+        f.setClassCount(1, newCount);
+
+    QVERIFY(!f.number->isAutomatic());
+    for (int i = 0; i < NumberPalette::kNumberButtons; ++i)
+        QVERIFY2(f.number->commandButton(i)->isEnabled() == (i < enabledNumbers), qPrintable(QString::number(i)));
+    QVERIFY(f.number->commandButton(NumberPalette::AutomaticButton)->isEnabled());
+    QVERIFY(f.number->commandButton(NumberPalette::DeleteButton)->isEnabled());
+    QVERIFY(f.number->commandButton(NumberPalette::ManualButton)->isEnabled());
+
+    // The first button past the count writes nothing.
+    f.grid->setCurrentCell(2, 5);
+    if (enabledNumbers < NumberPalette::kNumberButtons) {
+        QTest::mouseClick(f.number->commandButton(enabledNumbers), Qt::LeftButton);
+        QCOMPARE(f.stored(2, 5), QString());
+    }
 }
 
 void NumberPaletteTest::markButtonsToggle()
@@ -434,7 +479,7 @@ void NumberPaletteTest::gradeChange_data()
     QTest::newRow("counter above the new count restarts") << 5 << 3 << true << 1 << 3;
     QTest::newRow("counter within the new count stays") << 2 << 3 << true << 2 << 3;
     QTest::newRow("more classes enable more buttons") << 4 << 7 << true << 4 << 7;
-    QTest::newRow("grade without classes: manual") << 2 << 0 << false << 0 << 9;
+    QTest::newRow("grade without classes: manual") << 2 << 0 << false << 0 << 0;
 }
 
 void NumberPaletteTest::gradeChange()

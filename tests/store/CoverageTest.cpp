@@ -44,6 +44,8 @@ private Q_SLOTS:
     void periodPlace();
     void columnText_data();
     void columnText();
+    void numbersBeyondTheClassCount_data();
+    void numbersBeyondTheClassCount();
     void listsProblemsOfEveryPage();
 };
 
@@ -150,6 +152,57 @@ void CoverageTest::columnText()
     QFETCH(QStringList, cells);
     QFETCH(QString, text);
     QCOMPARE(ColumnCoverageText(makeColumn(subject, cells), makeRow0(row0), 6, 7), text);
+}
+
+// A number above the class count gets no proctor sheet: the check must name
+// it, also when the count was lowered under a page already filled.
+void CoverageTest::numbersBeyondTheClassCount_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<int>("classesWhenFilled");
+    QTest::addColumn<int>("classCount");
+    QTest::addColumn<QList<int>>("beyond");
+    QTest::addColumn<QString>("summary"); // of the listed period; empty when none is listed
+
+    QTest::newRow("5 in a 4-class grade") << "国" << QStringList{"1", "2", "5", "3", "4"} << 4 << 4
+                                          << QList<int>{5} << "学級数を超える番号 5組";
+    QTest::newRow("4 left after lowering to 3") << "数" << QStringList{"1", "2", "3", "4"} << 4 << 3
+                                                << QList<int>{4} << "学級数を超える番号 4組";
+    QTest::newRow("beside a gap and a double, in order")
+        << "英" << QStringList{"7", "1", "1", "12", "7"} << 2 << 2 << QList<int>{7, 12}
+        << "未配置 2組　重複 1組・7組　学級数を超える番号 7組・12組";
+    QTest::newRow("0 and marks are not beyond") << "理" << QStringList{"0", "☆", "×", "仲", "補", "1", "2"} << 2
+                                                << 2 << QList<int>{} << "";
+    QTest::newRow("column without subject is not checked") << "" << QStringList{"1", "9"} << 2 << 2 << QList<int>{}
+                                                           << "";
+}
+
+void CoverageTest::numbersBeyondTheClassCount()
+{
+    QFETCH(QString, subject);
+    QFETCH(QStringList, cells);
+    QFETCH(int, classesWhenFilled);
+    QFETCH(int, classCount);
+    QFETCH(QList<int>, beyond);
+    QFETCH(QString, summary);
+
+    test::YearData m;
+    m.ClassCounts = {classesWhenFilled, 0, 0};
+    m.PageNames = QStringList{"中間"};
+    m.PageCells[0][kPeriodRow] = makeRow0({"１"});
+    fillColumn(m.PageCells[0], 1, subject, cells);
+    const auto doc = m.document();
+    auto counts = doc->classCounts();
+    counts[0] = classCount;
+    doc->setClasses(counts, doc->classTable());
+
+    const ColumnCoverage coverage = CheckColumnCoverage(ColumnOf(doc->page(1, 0).cells, 1), doc->classCount(1));
+    QCOMPARE(coverage.beyond, beyond);
+    const auto problems = ListCoverageProblems(*doc, 1);
+    QCOMPARE(problems.size(), size_t(summary.isEmpty() ? 0 : 1));
+    if (!problems.empty())
+        QCOMPARE(CoverageSummary(problems[0].coverage), summary);
 }
 
 void CoverageTest::listsProblemsOfEveryPage()
