@@ -229,12 +229,16 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::editSettings()
 {
+    const Roster rosterBefore = m_doc->roster();
     if (!runSettingsTransaction(*m_doc, m_files, m_settings, this, m_messenger))
         return;
     m_pages->history().clear(); // steps made before may not fit the new class counts and roster
     // The class count of the grade may have changed under the palette's
     // counter. (The grid's flags follow the document by themselves.)
     m_numberPalette->gradeChanged();
+    // After the clear, so that the names can be taken back with undo.
+    if (m_files.rosterChanged() && m_doc->roster() != rosterBefore)
+        m_pages->offerRosterNames();
 }
 
 void MainWindow::renamePage()

@@ -62,6 +62,42 @@ private:
     bool m_done = false;
 };
 
+// An edit over several pages of the grade: each changed page before and
+// after; the page that was shown is shown again.
+class GradeStepCommand : public QUndoCommand {
+public:
+    struct Change {
+        int page;
+        Page before;
+        Page after;
+    };
+    GradeStepCommand(EditHistory &history, const QString &caption, int shown, std::vector<Change> changes)
+        : QUndoCommand(caption), m_history(history), m_shown(shown), m_changes(std::move(changes))
+    {
+    }
+    void undo() override { apply(&Change::before); }
+    void redo() override
+    {
+        if (m_done)
+            apply(&Change::after);
+        m_done = true;
+    }
+
+private:
+    void apply(Page Change::*state)
+    {
+        const ReplayGuard guard(m_history);
+        for (const Change &change : m_changes)
+            m_history.m_editor.restorePage(change.page, change.*state);
+        m_history.m_editor.goToPage(m_shown);
+    }
+
+    EditHistory &m_history;
+    int m_shown;
+    std::vector<Change> m_changes;
+    bool m_done = false;
+};
+
 class AddedPageCommand : public QUndoCommand {
 public:
     AddedPageCommand(EditHistory &history, int page, int shownBefore)
@@ -145,7 +181,7 @@ void EditHistory::restoreEntryMode(const EntryMode &mode) const
         m_restoreMode(mode);
 }
 
-void EditHistory::begin(const QString &caption)
+void EditHistory::begin(const QString &caption, Scope scope)
 {
     if (m_depth > 0 || isReplaying()) {
         ++m_depth;
@@ -155,6 +191,10 @@ void EditHistory::begin(const QString &caption)
     // nothing to end.
     m_before = m_editor.shownPage();
     m_page = m_editor.page();
+    m_scope = scope;
+    m_pagesBefore.clear();
+    if (scope == Scope::AllPages)
+        m_pagesBefore = m_editor.document().pages(m_editor.grade());
     m_modeBefore = currentEntryMode();
     m_caption = caption;
     ++m_depth;
@@ -177,12 +217,30 @@ void EditHistory::record()
     // step with it.
     if (m_page >= m_editor.document().pageCount(m_editor.grade()) || m_page != m_editor.page())
         return;
+    if (m_scope == Scope::AllPages) {
+        recordPages();
+        return;
+    }
     Page after = m_editor.shownPage();
     const EntryMode modeAfter = currentEntryMode();
     if (after == m_before && modeAfter == m_modeBefore)
         return;
     m_stack->push(new PageStepCommand(*this, m_caption, m_page, std::move(m_before), std::move(after),
                                       m_modeBefore, modeAfter));
+}
+
+void EditHistory::recordPages()
+{
+    const std::vector<Page> &after = m_editor.document().pages(m_editor.grade());
+    if (after.size() != m_pagesBefore.size()) // a step changes pages, never their number
+        return;
+    std::vector<GradeStepCommand::Change> changes;
+    for (size_t p = 0; p < after.size(); ++p)
+        if (!(after[p] == m_pagesBefore[p]))
+            changes.push_back({int(p), std::move(m_pagesBefore[p]), after[p]});
+    m_pagesBefore.clear();
+    if (!changes.empty())
+        m_stack->push(new GradeStepCommand(*this, m_caption, m_page, std::move(changes)));
 }
 
 void EditHistory::recordAddedPage(int page, int shownBefore)
@@ -202,9 +260,9 @@ void EditHistory::clear()
     m_stack->clear();
 }
 
-EditHistory::Step::Step(EditHistory &history, const QString &caption) : m_history(history)
+EditHistory::Step::Step(EditHistory &history, const QString &caption, Scope scope) : m_history(history)
 {
-    m_history.begin(caption);
+    m_history.begin(caption, scope);
 }
 
 EditHistory::Step::~Step()

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QUndoStack;
 
@@ -33,11 +34,15 @@ public:
     void setEntryModeAccess(std::function<EntryMode()> read, std::function<void(const EntryMode &)> restore);
     void restoreEntryMode(const EntryMode &mode) const;
 
-    // A scoped step: records what changed on the current page between its
-    // construction and its end.
+    // What a step records: the page shown, or every page of the grade for an
+    // edit that reaches pages the teacher is not looking at.
+    enum class Scope { ShownPage, AllPages };
+
+    // A scoped step: records what changed on the current page (or the pages
+    // of the grade) between its construction and its end.
     class Step {
     public:
-        Step(EditHistory &history, const QString &caption);
+        Step(EditHistory &history, const QString &caption, Scope scope = Scope::ShownPage);
         ~Step();
         Step(const Step &) = delete;
         Step &operator=(const Step &) = delete;
@@ -56,9 +61,10 @@ public:
 
 private:
     friend class ReplayGuard;
-    void begin(const QString &caption);
+    void begin(const QString &caption, Scope scope);
     void end() noexcept;
     void record();
+    void recordPages();
     EntryMode currentEntryMode() const;
 
     PageEditor &m_editor;
@@ -70,8 +76,11 @@ private:
     QString m_caption;
     int m_page = 0;
     Page m_before;
+    Scope m_scope = Scope::ShownPage;
+    std::vector<Page> m_pagesBefore; // Scope::AllPages only
     EntryMode m_modeBefore;
     friend class PageStepCommand;
+    friend class GradeStepCommand;
     friend class AddedPageCommand;
     friend class DeletedPageCommand;
 };

@@ -4,6 +4,7 @@
 #include "editor/EditHistory.h"
 #include "store/Coverage.h"
 #include "store/PageRules.h"
+#include "store/RosterNames.h"
 #include "store/TextFields.h"
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
@@ -320,6 +321,17 @@ void PageEditor::renamePage(const QString &typedName)
 void PageEditor::changePage()
 {
     showPage();
+}
+
+void PageEditor::offerRosterNames()
+{
+    if (!RosterFillsEmptyNames(m_doc, grade()))
+        return;
+    if (!m_messenger.ask(m_window, QStringLiteral("名簿の先生を監督表に入れますか？")))
+        return;
+    endTextEditing();
+    const EditHistory::Step step(*m_history, QStringLiteral("名簿の先生の記入"), EditHistory::Scope::AllPages);
+    m_doc.fillEmptyNames(grade());
 }
 
 void PageEditor::goToPage(int page)

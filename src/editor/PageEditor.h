@@ -92,6 +92,10 @@ public:
     void addPage();
     void deletePage();
     void renamePage(const QString &typedName); // cut to 10 bytes
+    // After the roster changed: asks whether its teachers go into the empty
+    // name cells of the grade's pages and, on yes, writes them as one step.
+    // Pages made before the roster was typed would otherwise stay nameless.
+    void offerRosterNames();
 
     // Tab strip: the user chose another tab.
     void changePage();

@@ -8,6 +8,9 @@ namespace {
 
 const QString kFirstPeriod = QStringLiteral("１");
 
+// Excel refuses a longer string constant inside a formula.
+constexpr qsizetype kExcelStringConstantMax = 255;
+
 QString headerOf(const SourcePage &page, int col, int day)
 {
     QStringList parts;
@@ -29,6 +32,30 @@ bool needsQuotes(const QString &field)
             return true;
     // Spreadsheets trim unquoted blanks at the ends.
     return field.front().isSpace() || field.back().isSpace();
+}
+
+// Excel reads a field that begins with one of these as a formula, quoted or
+// not. A lone "-" is shown as it stands and is the commonest mark.
+bool looksLikeFormula(const QString &field)
+{
+    if (field.isEmpty() || field == QLatin1String("-"))
+        return false;
+    const QChar first = field.front();
+    return first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')
+        || first == QLatin1Char('@');
+}
+
+// ="text": a string constant, which Excel shows as the text alone, with no
+// mark before it and nothing of the text evaluated.
+QString asStringFormula(const QString &field)
+{
+    QStringList pieces;
+    for (qsizetype i = 0; i < field.size(); i += kExcelStringConstantMax) {
+        QString piece = field.mid(i, kExcelStringConstantMax);
+        piece.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        pieces << QLatin1Char('"') + piece + QLatin1Char('"');
+    }
+    return QLatin1Char('=') + pieces.join(QLatin1Char('&'));
 }
 
 } // namespace
@@ -78,7 +105,7 @@ QString CsvText(const CsvRows &rows)
         for (qsizetype i = 0; i < row.size(); ++i) {
             if (i > 0)
                 out += QLatin1Char(',');
-            const QString &field = row[i];
+            const QString field = looksLikeFormula(row[i]) ? asStringFormula(row[i]) : row[i];
             if (needsQuotes(field)) {
                 QString quoted = field;
                 quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));

@@ -1,5 +1,7 @@
 #include "store/SchoolYearDocument.h"
 
+#include "store/RosterNames.h"
+
 #include "store/SchoolYear.h"
 
 namespace vigilo {
@@ -123,6 +125,17 @@ void SchoolYearDocument::setPage(int grade, int p, const Page &content)
         return;
     page = content;
     Q_EMIT pageChanged(grade, p);
+}
+
+bool SchoolYearDocument::fillEmptyNames(int grade)
+{
+    bool changed = false;
+    for (int p = 0; p < pageCount(grade); ++p) {
+        const Page filled = WithRosterNames(page(grade, p), m_roster, grade);
+        changed = changed || filled != page(grade, p);
+        setPage(grade, p, filled);
+    }
+    return changed;
 }
 
 void SchoolYearDocument::renamePage(int grade, int p, const QString &name)

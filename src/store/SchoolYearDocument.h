@@ -76,6 +76,9 @@ public:
     // Replaces every page of a grade (a page file read): 1..kMaxPages pages.
     void setPages(int grade, std::vector<Page> pages);
     void setRoster(const Roster &roster);
+    // The empty name cells of every page of grade from the roster
+    // (WithRosterNames); true when a page changed.
+    bool fillEmptyNames(int grade);
     // Class counts 0..kMaxClasses and the table of the classes.
     void setClasses(const ClassCounts &counts, const ClassTable &table);
 

@@ -11,6 +11,8 @@
 #include "editor/NumberPalette.h"
 #include "app/MainWindow.h"
 #include "editor/PageNameDialog.h"
+#include "masterdata/InitialSettingsDialog.h"
+#include "masterdata/RosterDialog.h"
 #include "printing/SheetPrintDialog.h"
 #include "printing/TimetablePreview.h"
 #include "Typing.h"
@@ -31,6 +33,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -92,6 +95,8 @@ private Q_SLOTS:
     void startWithoutFiles();
     void closeAskedDuringStartUpWaits();
     void startsOnStoredGradeAtLastPage();
+    void rosterFromSettingsReachesPages_data();
+    void rosterFromSettingsReachesPages();
     void gradeButtonAlreadyDownWritesNothing();
     void gradeSwitchWritesOldAndReadsNew();
     void failedSaveKeepsOldGrade();
@@ -139,6 +144,90 @@ void MainWindowTest::startWithoutFiles()
     QVERIFY(w.gradeButton(1)->isChecked());
     QCOMPARE(w.windowTitle(), QStringLiteral("Vigilo"));
     QCOMPARE(fx.doc().baseName(), kBase);
+}
+
+// A first start: pages exist before the roster is typed in the settings.
+void MainWindowTest::rosterFromSettingsReachesPages_data()
+{
+    QTest::addColumn<bool>("rosterConfirmed");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<QStringList>("firstPage");  // names of rows 2 and 3
+    QTest::addColumn<QStringList>("secondPage");
+    const QStringList asked{QStringLiteral("名簿の先生を監督表に入れますか？")};
+    QTest::newRow("yes fills the empty names of every page")
+        << true << true << asked << QStringList{"佐藤", "鈴木"} << QStringList{"佐藤", "山本"};
+    QTest::newRow("no leaves the pages") << true << false << asked << QStringList{"", ""}
+                                         << QStringList{"", "山本"};
+    QTest::newRow("roster cancelled: nothing asked") << false << true << QStringList{} << QStringList{"", ""}
+                                                     << QStringList{"", "山本"};
+}
+
+void MainWindowTest::rosterFromSettingsReachesPages()
+{
+    QFETCH(bool, rosterConfirmed);
+    QFETCH(bool, answer);
+    QFETCH(QStringList, questions);
+    QFETCH(QStringList, firstPage);
+    QFETCH(QStringList, secondPage);
+    Fixture fx;
+    MainWindow &w = fx.start();
+    w.actions().addPage->trigger();
+    fx.doc().setCell(1, 1, kFirstTeacherRow + 1, kNameCol, QStringLiteral("山本")); // typed before the roster
+    w.tabs().setCurrentIndex(0);
+    const Page untouchedGrade2 = fx.doc().page(2, 0);
+    fx.msg.clear();
+    fx.msg.answers = {answer};
+
+    QTimer::singleShot(0, [&] {
+        auto *settings = qobject_cast<InitialSettingsDialog *>(QApplication::activeModalWidget());
+        QVERIFY(settings);
+        QTimer::singleShot(0, [&] {
+            auto *roster = qobject_cast<RosterDialog *>(QApplication::activeModalWidget());
+            QVERIFY(roster);
+            QTableWidget *table = roster->grid();
+            const QStringList names{QStringLiteral("佐藤"), QStringLiteral("鈴木")};
+            for (int r = 0; r < names.size(); ++r) {
+                table->setCurrentCell(r, 1);
+                table->editItem(table->item(r, 1));
+                QWidget *editor = table->indexWidget(table->currentIndex());
+                QVERIFY(editor);
+                typeText(editor, names[r]);
+                QTest::keyClick(editor, Qt::Key_Return);
+            }
+            QTest::mouseClick(rosterConfirmed ? roster->okButton() : roster->cancelButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(settings->teachersButton(), Qt::LeftButton);
+        QTest::mouseClick(settings->okButton(), Qt::LeftButton);
+    });
+    w.actions().settings->trigger();
+
+    QCOMPARE(fx.msg.questions, questions);
+    QCOMPARE(fx.doc().teacher(1, 1), rosterConfirmed ? QStringLiteral("佐藤") : QString());
+    const auto names = [&](int p) {
+        return QStringList{fx.cell(p, kFirstTeacherRow, kNameCol), fx.cell(p, kFirstTeacherRow + 1, kNameCol)};
+    };
+    QCOMPARE(names(0), firstPage);
+    QCOMPARE(names(1), secondPage);
+    QCOMPARE(fx.grid().text(kNameCol, kFirstTeacherRow), firstPage[0]); // the page shown shows them
+    QCOMPARE(fx.pageShown(), 0);
+    QVERIFY(fx.doc().page(2, 0) == untouchedGrade2);
+    if (!(rosterConfirmed && answer)) {
+        QVERIFY(!w.actions().undo->isEnabled());
+        return;
+    }
+    // One step takes the names back from both pages, and brings them again.
+    QVERIFY(w.actions().undo->isEnabled());
+    w.actions().undo->trigger();
+    QCOMPARE(names(0), (QStringList{"", ""}));
+    QCOMPARE(names(1), (QStringList{"", "山本"}));
+    QCOMPARE(fx.grid().text(kNameCol, kFirstTeacherRow), QString());
+    QCOMPARE(fx.pageShown(), 0);
+    QVERIFY(!w.actions().undo->isEnabled());
+    w.actions().redo->trigger();
+    QCOMPARE(names(0), firstPage);
+    QCOMPARE(names(1), secondPage);
+    QCOMPARE(fx.pageShown(), 0);
 }
 
 void MainWindowTest::startsOnStoredGradeAtLastPage()

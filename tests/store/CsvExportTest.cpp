@@ -1,6 +1,7 @@
 #include "store/CsvExport.h"
 
 #include "StoreTestUtil.h"
+#include "store/Cp932.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,6 +49,8 @@ class CsvExportTest : public QObject {
 private Q_SLOTS:
     void text_data();
     void text();
+    void formulaLikeCellsStayText_data();
+    void formulaLikeCellsStayText();
     void encodings_data();
     void encodings();
     void shiftJisRefusesWhatItCannotHold();
@@ -77,6 +80,51 @@ void CsvExportTest::text()
     QFETCH(CsvRows, rows);
     QFETCH(QString, expected);
     QCOMPARE(CsvText(rows), expected);
+}
+
+// Excel evaluates a field that begins with = + - or @ even when it is
+// quoted; such a field must reach it as a string constant, which it shows
+// as the text alone.
+void CsvExportTest::formulaLikeCellsStayText_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("formula") << QString("=1+1") << QString("\"=\"\"=1+1\"\"\"\r\n");
+    QTest::newRow("leading plus kept") << QString("+81") << QString("\"=\"\"+81\"\"\"\r\n");
+    QTest::newRow("negative number stays text") << QString("-3") << QString("\"=\"\"-3\"\"\"\r\n");
+    QTest::newRow("at sign") << QString("@home") << QString("\"=\"\"@home\"\"\"\r\n");
+    QTest::newRow("command through an operator") << QString("-2+3+cmd|' /C calc'!A0")
+                                                  << QString("\"=\"\"-2+3+cmd|' /C calc'!A0\"\"\"\r\n");
+    QTest::newRow("quotes inside are doubled twice") << QString("=\"x\"")
+                                                     << QString("\"=\"\"=\"\"\"\"x\"\"\"\"\"\"\"\r\n");
+    QTest::newRow("comma inside") << QString("=A1,B1") << QString("\"=\"\"=A1,B1\"\"\"\r\n");
+    QTest::newRow("lone equals") << QString("=") << QString("\"=\"\"=\"\"\"\r\n");
+    QTest::newRow("lone minus mark as written") << QString("-") << QString("-\r\n");
+    QTest::newRow("minus inside as written") << QString("3-4") << QString("3-4\r\n");
+    QTest::newRow("user mark as written") << QString("☆") << QString("☆\r\n");
+    QTest::newRow("full-width minus as written") << QString("－3") << QString("－3\r\n");
+    // Excel refuses a string constant over 255 characters; pieces joined by & are not.
+    QTest::newRow("long text in pieces")
+        << (QString("=") + QString(300, QChar('a')))
+        << (QString("\"=\"\"=") + QString(254, QChar('a')) + QString("\"\"&\"\"") + QString(46, QChar('a'))
+            + QString("\"\"\"\r\n"));
+}
+
+void CsvExportTest::formulaLikeCellsStayText()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, expected);
+    QCOMPARE(CsvText({{cell}}), expected);
+    // The same rule in the middle of a row, and in both encodings.
+    const QString row = CsvText({{"佐藤", cell}});
+    QCOMPARE(row, QString("佐藤,") + expected);
+    for (const CsvEncoding encoding : {CsvEncoding::Utf8WithBom, CsvEncoding::ShiftJis}) {
+        const auto bytes = EncodeCsv(row, encoding);
+        QVERIFY(bytes);
+        const QByteArray body = encoding == CsvEncoding::Utf8WithBom ? bytes->mid(3) : *bytes;
+        const QString decoded = encoding == CsvEncoding::Utf8WithBom ? QString::fromUtf8(body) : cp932().decode(body);
+        QCOMPARE(decoded, row);
+    }
 }
 
 void CsvExportTest::encodings_data()

@@ -30,6 +30,8 @@ void fill(SchoolYearDocument &doc)
             Page page = doc.newPage(g);
             page.name = QStringLiteral("%1-%2").arg(g).arg(p);
             page.cells[4][4] = QStringLiteral("x");
+            if (g == 1 && p == 1)
+                page.cells[kFirstTeacherRow][kNameCol].clear(); // 佐藤 left out
             pages.push_back(page);
         }
         doc.setPages(g, pages);
@@ -105,6 +107,8 @@ private slots:
         QTest::newRow("setRoster") << "setRoster" << QStringList{"master"};
         QTest::newRow("setRoster, same names") << "setRoster same" << QStringList{};
         QTest::newRow("setClasses") << "setClasses" << QStringList{"master"};
+        QTest::newRow("fillEmptyNames") << "fillEmptyNames" << QStringList{"page 1 1"};
+        QTest::newRow("fillEmptyNames, nothing to fill") << "fillEmptyNames none" << QStringList{};
         QTest::newRow("setClasses, same classes") << "setClasses same" << QStringList{};
     }
     void tellsWhatChanged()
@@ -134,6 +138,8 @@ private slots:
             {"setRoster same", [](SchoolYearDocument &d) { d.setRoster(Roster(d.roster())); }},
             {"setClasses", [](SchoolYearDocument &d) { d.setClasses({1, 1, 0}, d.classTable()); }},
             {"setClasses same", [](SchoolYearDocument &d) { d.setClasses(d.classCounts(), d.classTable()); }},
+            {"fillEmptyNames", [](SchoolYearDocument &d) { QVERIFY(d.fillEmptyNames(1)); }},
+            {"fillEmptyNames none", [](SchoolYearDocument &d) { QVERIFY(!d.fillEmptyNames(3)); }},
         };
         SchoolYearDocument doc(2025);
         fill(doc);
@@ -158,7 +164,7 @@ private slots:
                                  "removePage: the only page", "removePage: index 3 of three",
                                  "blankOnlyPage: three pages", "setPages: none", "setPages: thirteen",
                                  "setClasses: 21 classes", "setClasses: -1 classes", "setClasses: 51 boys",
-                                 "setClasses: total 101", "newPage: grade 4"})
+                                 "setClasses: total 101", "newPage: grade 4", "fillEmptyNames: grade 4"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void limitsAreCheckedAtTheDoor()
@@ -173,6 +179,7 @@ private slots:
              [](SchoolYearDocument &d) { d.fillCells(1, 0, QRect(13, 30, 3, 2), "1"); }},
             {"fillCells: page -1", [](SchoolYearDocument &d) { d.fillCells(1, -1, QRect(1, 2, 1, 1), "1"); }},
             {"setPage: page 12 of twelve", [](SchoolYearDocument &d) { d.setPage(2, kMaxPages, d.newPage(2)); }},
+            {"fillEmptyNames: grade 4", [](SchoolYearDocument &d) { d.fillEmptyNames(4); }},
             {"renamePage: grade 0", [](SchoolYearDocument &d) { d.renamePage(0, 0, "a"); }},
             {"setExamDays: page 1 of one",
              [](SchoolYearDocument &d) { d.setExamDays(3, 1, periodRow("１"), {"6/1(月)", "", ""}); }},
