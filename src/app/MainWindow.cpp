@@ -73,7 +73,7 @@ MainWindow::MainWindow(const AppPaths &paths, Messenger &messenger, const QDate 
     createToolBar();
     createCentral();
     followEditHistory();
-    startUp(paths, today);
+    startUp(paths);
 
     // The number palette reads the palette place and captions that start-up
     // has just loaded, so it comes after it.
@@ -159,7 +159,7 @@ void MainWindow::createCentral()
     connect(m_coverage, &CoverageMarker::statusTextChanged, m_coverageStatus, &QLabel::setText);
 }
 
-void MainWindow::startUp(const AppPaths &paths, const QDate &today)
+void MainWindow::startUp(const AppPaths &paths)
 {
     m_grid->setColWidth(kNameCol, kNameColWidth);
     m_pages->initCellHighlights();

@@ -118,7 +118,7 @@ private:
     void createMenus();
     void createToolBar();
     void createCentral();
-    void startUp(const AppPaths &paths, const QDate &today);
+    void startUp(const AppPaths &paths);
     void fitToGrid();
     void applyWidthRule();
     void placeOverGrid(QWidget &dialog) const;
