@@ -94,6 +94,7 @@ class MainWindowTest : public QObject {
 private Q_SLOTS:
     void startWithoutFiles();
     void closeAskedDuringStartUpWaits();
+    void cancelledSettingsKeepTheHistory();
     void startsOnStoredGradeAtLastPage();
     void rosterFromSettingsReachesPages_data();
     void rosterFromSettingsReachesPages();
@@ -981,6 +982,26 @@ void MainWindowTest::closeAskedDuringStartUpWaits()
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty() || !QFileInfo::exists(paths.settingsPath));
     w.show();
     QVERIFY(w.close());
+}
+
+// Nothing changes when 初期設定 is cancelled, so the steps made before stay
+// undoable; OK clears them, as the class counts may have changed under them.
+void MainWindowTest::cancelledSettingsKeepTheHistory()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    w.pages().writeCell(1, kSubjectRow, QStringLiteral("国"));
+    QVERIFY(w.actions().undo->isEnabled());
+    for (const bool confirm : {false, true}) {
+        QTimer::singleShot(0, [&] {
+            auto *settings = qobject_cast<InitialSettingsDialog *>(QApplication::activeModalWidget());
+            QVERIFY(settings);
+            QTest::mouseClick(confirm ? settings->okButton() : settings->cancelButton(), Qt::LeftButton);
+        });
+        w.actions().settings->trigger();
+        QCOMPARE(w.actions().undo->isEnabled(), !confirm);
+    }
+    QCOMPARE(fx.cell(0, kSubjectRow, 1), QStringLiteral("国"));
 }
 
 QTEST_MAIN(MainWindowTest)
