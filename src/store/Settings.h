@@ -21,8 +21,9 @@ struct AppPaths {
 // The program's directory when it holds the data files of the school year
 // yearBaseName or is writable (a portable installation); the per-user
 // application data directory for a program whose folder is not writable and
-// holds no data, and always for an installed program (one with its desktop
-// entry in ../share/applications). File names stay.
+// holds no data, and always for an installed program (on Linux one with its
+// desktop entry in ../share/applications, on Windows one with the installer's
+// Uninstall.exe beside it). File names stay.
 AppPaths ResolveAppPaths(const QString &programFilePath, const QString &yearBaseName = {});
 // The data files of a school year and the settings file, as names in dataDir.
 QStringList DataFileNames(const QString &yearBaseName, const AppPaths &paths);
