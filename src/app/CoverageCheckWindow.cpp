@@ -57,12 +57,7 @@ CoverageCheckWindow::CoverageCheckWindow(PageEditor &editor, QWidget *parent)
         if (isVisible())
             refresh();
     };
-    const SchoolYearDocument &doc = m_editor.document();
-    connect(&doc, &SchoolYearDocument::cellsChanged, this, follow);
-    connect(&doc, &SchoolYearDocument::pageChanged, this, follow);
-    connect(&doc, &SchoolYearDocument::pagesChanged, this, follow);
-    connect(&doc, &SchoolYearDocument::masterDataChanged, this, follow);
-    connect(&m_editor, &PageEditor::gradeChanged, this, follow);
+    connect(&m_editor, &PageEditor::yearChanged, this, follow);
     resize(kInitialWidth, kInitialHeight);
 }
 

@@ -36,6 +36,11 @@ PageEditor::PageEditor(SchoolYearDocument &document, YearFiles &files, ProgramSe
             [this](int grade, int page, const QRect &) { followCells(grade, page); });
     connect(&m_doc, &SchoolYearDocument::pageChanged, this, &PageEditor::followPage);
     connect(&m_doc, &SchoolYearDocument::pagesChanged, this, &PageEditor::followPages);
+    connect(&m_doc, &SchoolYearDocument::pageChanged, this, &PageEditor::yearChanged);
+    connect(&m_doc, &SchoolYearDocument::pagesChanged, this, &PageEditor::yearChanged);
+    connect(&m_doc, &SchoolYearDocument::cellsChanged, this, &PageEditor::yearChanged);
+    connect(&m_doc, &SchoolYearDocument::masterDataChanged, this, &PageEditor::yearChanged);
+    connect(this, &PageEditor::gradeChanged, this, &PageEditor::yearChanged);
     m_history = new EditHistory(*this);
 }
 

@@ -115,6 +115,9 @@ Q_SIGNALS:
     void columnsChanged();
     // Text typed in place was committed to a cell, within its undo step.
     void typedTextCommitted(int col, int row);
+    // Anything in the document changed, on any page of any grade, or another
+    // grade is shown: for windows that show the whole year.
+    void yearChanged();
 
 private:
     void drawDaySeparator(QPainter &painter, int col, int row, const QRect &rect);
