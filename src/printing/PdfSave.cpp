@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -18,6 +19,7 @@ namespace vigilo {
 namespace {
 
 const QString kPdfSuffix = QStringLiteral("pdf");
+const QByteArray kPdfStart = QByteArrayLiteral("%PDF");
 const QByteArray kPdfEnd = QByteArrayLiteral("%%EOF");
 constexpr int kTailBytes = 32;
 constexpr double kMarginMm = 5.0;
@@ -31,6 +33,34 @@ bool isCompletePdf(const QString &path)
         return false;
     f.seek(f.size() - kTailBytes);
     return f.read(kTailBytes).contains(kPdfEnd);
+}
+
+// Whether the file holds nothing or the start of a PDF, as a save cut off
+// leaves it.
+bool looksLikeCutOffPdf(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.size() == 0 || f.read(kPdfStart.size()) == kPdfStart;
+}
+
+// The temporary file of an earlier save of `path` that never got to its
+// rename (a crash, a power cut): the PDF's own name, a dot and the six
+// letters or digits QTemporaryFile puts for "XXXXXX", holding nothing or a
+// PDF. Nothing else is taken.
+void removeStrayTemporaries(const QString &path)
+{
+    const QFileInfo pdf(path);
+    const QRegularExpression stray(QLatin1Char('^') + QRegularExpression::escape(pdf.fileName())
+                                   + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    QDir folder = pdf.absoluteDir();
+    const QStringList candidates = folder.entryList({pdf.fileName() + QStringLiteral(".*")},
+                                                    QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : candidates) {
+        if (stray.match(name).hasMatch() && looksLikeCutOffPdf(folder.filePath(name)))
+            folder.remove(name);
+    }
 }
 
 } // namespace
@@ -117,6 +147,7 @@ PdfSave::Result PdfSave::save(QWidget *parent, Messenger &messenger, const PathC
     if (const int err = renameOver(tempPath, path))
         return fail(saveFailureMessage(shown, err));
     remover.path.clear(); // it is the chosen file now
+    removeStrayTemporaries(path);
     messenger.info(parent, QStringLiteral("PDF を保存しました。\n%1").arg(shown));
     return Result::Saved;
 }

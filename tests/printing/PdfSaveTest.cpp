@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void save_data();
     void save();
     void savesIntoFolderWithJapaneseAndSpaces();
+    void removesTheStrayOfAnInterruptedSave_data();
+    void removesTheStrayOfAnInterruptedSave();
 };
 
 void PdfSaveTest::suggestsTitleAndDateInDocuments()
@@ -163,6 +166,48 @@ void PdfSaveTest::savesIntoFolderWithJapaneseAndSpaces()
         QCOMPARE(pdfPageCount(target), 1);
     }
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("個人別 監督表.pdf")});
+}
+
+// A save cut off by a crash or a power cut leaves its temporary file beside
+// the PDF; the next save of that PDF takes it away, and nothing else.
+void PdfSaveTest::removesTheStrayOfAnInterruptedSave_data()
+{
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QByteArray>("bytes"); // empty: a folder
+    QTest::addColumn<bool>("removed");
+    const QByteArray cutOff("%PDF-1.4 cut off");
+    QTest::newRow("stray of this PDF") << "監督表.pdf.aB3xY9" << cutOff << true;
+    QTest::newRow("stray never written to") << "監督表.pdf.Qwerty" << QByteArray("\0", 0) << true;
+    QTest::newRow("stray of other PDF") << "時間割.pdf.aB3xY9" << cutOff << false;
+    QTest::newRow("five characters") << "監督表.pdf.aB3xY" << cutOff << false;
+    QTest::newRow("seven characters") << "監督表.pdf.aB3xY9z" << cutOff << false;
+    QTest::newRow("not letters") << "監督表.pdf.aB3-Y9" << cutOff << false;
+    QTest::newRow("not a PDF") << "監督表.pdf.readme" << QByteArray("memo") << false;
+    QTest::newRow("folder of that name") << "監督表.pdf.aB3xY9" << QByteArray() << false;
+}
+
+void PdfSaveTest::removesTheStrayOfAnInterruptedSave()
+{
+    QFETCH(QString, other);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString otherPath = dir.filePath(other);
+    if (bytes.isNull()) {
+        QVERIFY(QDir().mkpath(otherPath));
+    } else {
+        QFile f(otherPath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    FakeMessenger msg;
+    const auto result = PdfSave::save(
+        nullptr, msg, [&](QWidget *, const QString &) { return dir.filePath("監督表.pdf"); },
+        QStringLiteral("監督表"), PdfSave::a4Portrait(), [&](QPrinter &p) { return draw(p, Drawing::Draws); });
+    QFETCH(bool, removed);
+    QCOMPARE(result, PdfSave::Result::Saved);
+    QCOMPARE(QFileInfo::exists(otherPath), !removed);
+    QVERIFY(QFileInfo::exists(dir.filePath("監督表.pdf")));
 }
 
 QTEST_MAIN(PdfSaveTest)
