@@ -172,6 +172,7 @@ void MainWindow::startUp(const AppPaths &paths)
     for (QLabel *label : m_dayLabels)
         label->clear();
     m_files = YearFiles(paths.dataDir, m_doc->baseName());
+    m_files.setFolderReadOnly(paths.readOnlyError != 0);
 
     const auto report = [this](const std::optional<ReadError> &error, DataFile file) {
         if (!error)

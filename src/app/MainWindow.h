@@ -106,6 +106,11 @@ public:
     // Log-out or shut-down: everything is saved; failures are shown when
     // the session allows it.
     void saveForSession(bool mayAsk);
+    // Takes over the folder of the paths given, for a save into another
+    // folder: its lock and what brings this window to the front. False when
+    // another copy of the program works there.
+    using FolderMover = std::function<bool(const AppPaths &)>;
+    void setFolderMover(FolderMover mover) { m_moveFolder = std::move(mover); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -149,6 +154,7 @@ private:
     ProgramSettings m_settings;
     QString m_helpPath;
     AppPaths m_paths;
+    FolderMover m_moveFolder;
 
     GridWidget *m_grid = nullptr;
     QTabBar *m_tabs = nullptr;

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace vigilo {
 
@@ -42,42 +43,87 @@ QString cannotSaveHereQuestion(const AppPaths &paths, const QString &whatIfNot)
         .arg(QDir::toNativeSeparators(paths.dataDir), systemErrorReason(paths.readOnlyError, true), whatIfNot);
 }
 
+// What a save into dir would replace, and the plans of other school years
+// kept there (they stay, but the settings file they share would not).
+QString replaceQuestion(const QString &dir, const QString &baseName, const QStringList &names)
+{
+    QStringList present;
+    for (const QString &name : names) {
+        if (QFileInfo::exists(dir + name))
+            present << name;
+    }
+    static const QRegularExpression yearFile(QStringLiteral("^監督(\\d{4})\\.(dat|cls|da[123])$"));
+    QStringList otherYears;
+    for (const QString &name : QDir(dir).entryList(QDir::Files)) {
+        const QRegularExpressionMatch m = yearFile.match(name);
+        if (m.hasMatch() && !name.startsWith(baseName + QLatin1Char('.'))
+            && !otherYears.contains(m.captured(1) + QStringLiteral("年度"))) {
+            otherYears << m.captured(1) + QStringLiteral("年度");
+        }
+    }
+    if (present.isEmpty())
+        return {};
+    QString text = QStringLiteral("フォルダー '%1' にはすでに %2 があります。")
+                       .arg(QDir::toNativeSeparators(dir), present.join(QStringLiteral("、")));
+    if (!otherYears.isEmpty()) {
+        text += QStringLiteral("\n\nこのフォルダーは %1 の監督表にも使われています。"
+                               "それらのファイルはそのまま残りますが、設定は置き換わります。")
+                    .arg(otherYears.join(QStringLiteral("・")));
+    }
+    return text + QStringLiteral("\n\n上書きしますか？");
+}
+
 } // namespace
 
 bool MainWindow::saveIntoChosenFolder(const QString &question, const QString &declineCaption)
 {
+    const AppPaths before = m_paths;
+    bool movedAway = false;
     for (;;) {
-        if (!m_messenger.choose(this, question, QStringLiteral("別のフォルダーに保存"), declineCaption))
+        if (!m_messenger.choose(this, question, QStringLiteral("別のフォルダーに保存"), declineCaption)) {
+            // A folder taken over on an earlier round is given back.
+            if (movedAway)
+                m_moveFolder(before);
             return false;
+        }
         const QString chosen = m_messenger.chooseFolder(this, QStringLiteral("保存先のフォルダーを選んでください"));
         if (chosen.isEmpty())
             continue;
         const QString dir = QDir(chosen).absolutePath() + QLatin1Char('/');
-        if (QDir(dir) == QDir(m_paths.dataDir))
+        if (QDir(dir) == QDir(before.dataDir))
             continue;
         if (const int err = probeWritable(dir)) {
             m_messenger.error(this, QStringLiteral("フォルダー '%1' にも保存できません: %2")
                                 .arg(QDir::toNativeSeparators(dir), systemErrorReason(err, true)));
             continue;
         }
-        const QStringList names = DataFileNames(m_doc->baseName(), m_paths);
-        QStringList present;
-        for (const QString &name : names) {
-            if (QFileInfo::exists(dir + name) && name.startsWith(m_doc->baseName()))
-                present << name;
-        }
-        if (!present.isEmpty()
-            && !m_messenger.choose(this,
-                           QStringLiteral("フォルダー '%1' にはすでに %2 があります。上書きしますか？")
-                               .arg(QDir::toNativeSeparators(dir), present.join(QStringLiteral("、"))),
-                           QStringLiteral("上書きする"), QStringLiteral("別のフォルダーを選ぶ"))) {
+        const QStringList names = DataFileNames(m_doc->baseName(), before);
+        const QString replacing = replaceQuestion(dir, m_doc->baseName(), names);
+        if (!replacing.isEmpty()
+            && !m_messenger.choose(this, replacing, QStringLiteral("上書きする"),
+                                   QStringLiteral("別のフォルダーを選ぶ"))) {
             continue;
+        }
+        AppPaths target = before;
+        target.dataDir = dir;
+        target.settingsPath = dir + QFileInfo(before.settingsPath).fileName();
+        target.readOnlyError = 0;
+        // Another copy of the program working there would overwrite this
+        // save at its close, and this one its work.
+        if (m_moveFolder) {
+            if (!m_moveFolder(target)) {
+                m_messenger.error(this, QStringLiteral("フォルダー '%1' は、もうひとつの Vigilo が使っています。\n\n"
+                                                       "別のフォルダーを選んでください。")
+                                            .arg(QDir::toNativeSeparators(dir)));
+                continue;
+            }
+            movedAway = true;
         }
         // The copy must be complete: the files this save does not write
         // (other grades, an unchanged roster, the settings' own lines) go too.
         QStringList failed;
         for (const QString &name : names) {
-            const QString from = m_paths.dataDir + name;
+            const QString from = before.dataDir + name;
             if (!QFileInfo(from).isFile())
                 continue;
             try {
@@ -90,11 +136,9 @@ bool MainWindow::saveIntoChosenFolder(const QString &question, const QString &de
             m_messenger.error(this, failed.join(QLatin1Char('\n')));
             continue;
         }
-        const QString settingsName = QFileInfo(m_paths.settingsPath).fileName();
-        m_paths.dataDir = dir;
-        m_paths.settingsPath = dir + settingsName;
-        m_paths.readOnlyError = 0;
+        m_paths = target;
         m_files.setDataDir(dir);
+        m_files.setFolderReadOnly(false);
         m_settings.path = m_paths.settingsPath;
         return true;
     }

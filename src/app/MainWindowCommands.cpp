@@ -144,10 +144,7 @@ void MainWindow::createToolBar()
     }
     m_gradeGroup->button(0)->setChecked(true);
     connect(m_gradeGroup, &QButtonGroup::idClicked, this, [this](int id) {
-        runShowingErrors(&m_messenger, this, [this, id] {
-            if (!m_pages->selectGrade(id + 1))
-                gradeButton(m_pages->grade())->setChecked(true);
-        });
+        runShowingErrors(&m_messenger, this, [this, id] { m_pages->selectGrade(id + 1); });
     });
     m_toolBar->addSeparator();
     m_toolBar->addAction(m_actions.addPage);

@@ -2,7 +2,7 @@
 
 #include "widgets/DeferredIconStyle.h"
 #include "widgets/Fonts.h"
-#include "app/InstanceBeacon.h"
+#include "app/FolderGuard.h"
 #include "app/MainWindow.h"
 #include "app/ShutdownSignals.h"
 #include "app/VigiloApplication.h"
@@ -52,11 +52,10 @@ int RunProgram(VigiloApplication &app, Messenger &messenger, const QString &prog
 
     // Nothing is read or written before the lock: a second copy must leave
     // the files exactly as the first one has them.
-    DataFolderLock lock(LockFilePath(paths));
-    const DataFolderLock::State state = lock.acquire();
-    InstanceBeacon beacon(paths.dataDir);
+    FolderGuard guard(paths);
+    const DataFolderLock::State state = guard.state();
     if (state == DataFolderLock::State::HeldByOther) {
-        beacon.wakeRunning();
+        guard.wakeRunning();
         messenger.info(nullptr, AlreadyOpenMessage(paths.dataDir));
         return 1;
     }
@@ -98,15 +97,17 @@ int RunProgram(VigiloApplication &app, Messenger &messenger, const QString &prog
     };
     if (closedOnRequest())
         return 0;
-    if (state == DataFolderLock::State::Locked && beacon.listen()) {
-        QObject::connect(&beacon, &InstanceBeacon::woken, &window, [&window] {
-            qInfo("another copy was started on these files: this window comes to the front");
-            window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-            window.show();
-            window.raise();
-            window.activateWindow();
-        });
-    }
+    guard.listen();
+    QObject::connect(&guard, &FolderGuard::woken, &window, [&window] {
+        qInfo("another copy was started on these files: this window comes to the front");
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
+    // Saved into another folder, the program works there: the lock and the
+    // beacon go with it.
+    window.setFolderMover([&guard](const AppPaths &to) { return guard.moveTo(to); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager &manager) {
                          const bool mayAsk = manager.allowsInteraction();

@@ -255,22 +255,33 @@ void PageEditor::reportLoad(int grade)
     }
 }
 
-bool PageEditor::selectGrade(int grade)
+void PageEditor::selectGrade(int grade)
 {
     checkRange(grade, 1, kGrades);
     const int old = this->grade();
     if (grade == old) {
         reportLoad(grade); // the start
-        return true;
+        return;
     }
     endTextEditing();
-    try {
-        SavePages(m_doc, m_files, old);
-    } catch (const VigiloError &e) {
-        m_messenger.error(m_window,
-                          e.message() + QStringLiteral("\n\n%1年のページはそのまま残しています。").arg(old));
-        Q_EMIT gradeChanged(old);
-        return false;
+    // The grade left is written now; where that cannot be, its pages stay in
+    // the document and the next save (at the latest the close) writes them,
+    // so the teacher can go on with every grade.
+    if (m_files.folderReadOnly()) {
+        m_files.setUnsavedPages(old, true); // the start has told why
+    } else {
+        try {
+            SavePages(m_doc, m_files, old);
+        } catch (const VigiloError &e) {
+            m_files.setUnsavedPages(old, true);
+            if (!m_toldUnsavedPages) {
+                m_toldUnsavedPages = true;
+                m_messenger.error(m_window, e.message()
+                                      + QStringLiteral("\n\n%1年の変更は消えていません。ほかの学年も見たり直したり"
+                                                       "できます。保存するときと終了するときに、もう一度保存します。")
+                                            .arg(old));
+            }
+        }
     }
     m_history->clear(); // its steps belong to the grade being left
     m_settings.grade = grade;
@@ -279,7 +290,6 @@ bool PageEditor::selectGrade(int grade)
     initCellHighlights();
     showLastPage();
     Q_EMIT gradeChanged(grade);
-    return true;
 }
 
 void PageEditor::addPage()

@@ -86,9 +86,9 @@ public:
     void applyExamDays(const ExamDaysEdit &edit);
 
     // --- commands
-    // Switches to grade g (1..3). False when the old grade's pages could not
-    // be saved: the program then stays on the old grade (the error is shown).
-    bool selectGrade(int grade);
+    // Switches to grade g (1..3), writing the grade left. When that cannot be
+    // written its pages are kept for the next save (a failure is told once).
+    void selectGrade(int grade);
     void addPage();
     void deletePage();
     void renamePage(const QString &typedName); // cut to 10 bytes
@@ -139,6 +139,7 @@ private:
     QWidget *m_window;
     int m_page = 0;
     bool m_updatingTabs = false;
+    bool m_toldUnsavedPages = false; // a failed save of a grade left is told once
     EditHistory *m_history = nullptr;
     std::array<std::optional<PagesLoadResult>, kGrades> m_loadResults;
 };

@@ -24,8 +24,11 @@ std::vector<SaveSequence::Failure> SaveSequence::run()
         if (m_hooks.storeWindows)
             m_hooks.storeWindows();
         m_steps.push_back({[this] { SaveSettings(m_settings); }, false, true});
-        const int grade = m_settings.grade;
-        m_steps.push_back({[this, grade] { SavePages(m_doc, m_files, grade); }});
+        // The grade shown, and any grade left with pages not yet written.
+        for (int grade = 1; grade <= kGrades; ++grade) {
+            if (grade == m_settings.grade || m_files.hasUnsavedPages(grade))
+                m_steps.push_back({[this, grade] { SavePages(m_doc, m_files, grade); }});
+        }
     }
 
     std::vector<Failure> failures;

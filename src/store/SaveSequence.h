@@ -13,8 +13,9 @@
 namespace vigilo {
 
 // Everything the program writes, in the order of the close: the class file, the roster file when it changed, the
-// palette's place and captions, the settings file, the current grade's page
-// file. The window's close, the explicit save and a close requested by the
+// palette's place and captions, the settings file, the page files of the
+// current grade and of any grade whose pages could not be written when it
+// was left. The window's close, the explicit save and a close requested by the
 // system all run it. A round writes what is still unwritten; a failed file
 // can be tried again with the next round.
 class SaveSequence {

@@ -187,6 +187,8 @@ private Q_SLOTS:
     void secondCopyTouchesNoFile();
     void lockOfKilledCopyIsTakenOver();
     void readOnlyFolderWithDataOpensItAndSavesElsewhere();
+    void readOnlyFolderLetsEveryGradeBeEdited();
+    void savedElsewhereTheLockGoesAlong();
     void closeRequestedBySignalSaves_data();
     void closeRequestedBySignalSaves();
     void closeRequestedOverStartUpBoxes_data();
@@ -310,6 +312,71 @@ void FaultTest::readOnlyFolderWithDataOpensItAndSavesElsewhere()
     QCOMPARE(readAll(elsewhere.filePath(pageName(2))), pageFile("grade2"));
     QCOMPARE(readAll(file(pageName(1))), pageFile("kept"));
     QVERIFY(!QFileInfo::exists(m_perUser));
+}
+
+// The grades of a read-only folder can all be looked at and changed; the
+// copy elsewhere at the close holds every change.
+void FaultTest::readOnlyFolderLetsEveryGradeBeEdited()
+{
+    writeAll(file(pageName(1)), pageFile("one"));
+    writeAll(file(pageName(2)), pageFile("two"));
+    ReadOnlyBind readOnly(m_dir->path());
+    if (!readOnly.active)
+        QSKIP("cannot mount a folder read-only here (needs root and mount rights)");
+
+    QTemporaryDir elsewhere;
+    Child child;
+    child.start(m_dir->path(), {QStringLiteral("XDG_DATA_HOME=") + m_perUser,
+                                QStringLiteral("VIGILO_FOLDER=") + elsewhere.path()});
+    QVERIFY2(child.waitFor("ready"), child.output.constData());
+    QVERIFY(child.run("cell 2 2 first"));
+    QVERIFY(child.run("grade 2"));
+    QVERIFY(child.run("cell 3 2 second"));
+    QVERIFY(child.run("grade 1"));
+    QVERIFY(child.run("cell 3 2 again"));
+    child.send("close");
+    QVERIFY(child.finish());
+    QCOMPARE(child.lines(QStringLiteral("error")), QStringList());
+    QCOMPARE(child.lines(QStringLiteral("folder")).size(), 1);
+
+    QVERIFY2(readAll(elsewhere.filePath(pageName(1))).contains("one,first,again,"), child.output.constData());
+    QVERIFY2(readAll(elsewhere.filePath(pageName(2))).contains("two,,second,"), child.output.constData());
+    QCOMPARE(readAll(file(pageName(1))), pageFile("one"));
+    QCOMPARE(readAll(file(pageName(2))), pageFile("two"));
+}
+
+// After saving into another folder the program works there: a second copy
+// started on that folder finds it open and brings this window forward, and
+// the lock goes when the program ends.
+void FaultTest::savedElsewhereTheLockGoesAlong()
+{
+    writeAll(file(pageName(1)), pageFile("kept"));
+    ReadOnlyBind readOnly(m_dir->path());
+    if (!readOnly.active)
+        QSKIP("cannot mount a folder read-only here (needs root and mount rights)");
+
+    QTemporaryDir elsewhere;
+    Child first;
+    first.start(m_dir->path(), {QStringLiteral("XDG_DATA_HOME=") + m_perUser,
+                                QStringLiteral("VIGILO_FOLDER=") + elsewhere.path()});
+    QVERIFY2(first.waitFor("ready"), first.output.constData());
+    QVERIFY(first.run("cell 2 2 moved"));
+    QVERIFY(first.run("save"));
+    QCOMPARE(first.lines(QStringLiteral("error")), QStringList());
+    QVERIFY(QFileInfo::exists(elsewhere.filePath(QStringLiteral("vigilo.lock"))));
+
+    Child second;
+    second.start(elsewhere.path());
+    QVERIFY(second.finish());
+    QCOMPARE(second.process.exitCode(), 1);
+    QVERIFY2(second.text().contains(QStringLiteral("すでに開いています")), second.output.constData());
+    QVERIFY(first.waitFor("this window comes to the front", 5000));
+
+    first.send("close");
+    QVERIFY(first.finish());
+    QCOMPARE(first.process.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(elsewhere.filePath(QStringLiteral("vigilo.lock"))));
+    QVERIFY(readAll(elsewhere.filePath(pageName(1))).contains("kept,moved,"));
 }
 
 void FaultTest::closeRequestedBySignalSaves_data()

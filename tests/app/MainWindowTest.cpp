@@ -100,7 +100,7 @@ private Q_SLOTS:
     void rosterFromSettingsReachesPages();
     void gradeButtonAlreadyDownWritesNothing();
     void gradeSwitchWritesOldAndReadsNew();
-    void failedSaveKeepsOldGrade();
+    void failedSaveKeepsChangesAndSwitches();
     void addPageAndReturnKeepsEverything();
     void deletePages_data();
     void deletePages();
@@ -129,6 +129,8 @@ private Q_SLOTS:
     void sessionEndSaves();
     void readOnlyFolderOffersCopyAtClose_data();
     void readOnlyFolderOffersCopyAtClose();
+    void copyElsewhereAsksAndTakesTheFolder_data();
+    void copyElsewhereAsksAndTakesTheFolder();
     void timetablePreviewOfTheShownPage();
 };
 
@@ -278,7 +280,10 @@ void MainWindowTest::gradeSwitchWritesOldAndReadsNew()
     QCOMPARE(back.cell(0, 1, 0), QStringLiteral("教　科"));
 }
 
-void MainWindowTest::failedSaveKeepsOldGrade()
+// A grade whose file cannot be written when the teacher leaves it keeps its
+// changes in memory: the other grades can be looked at and edited, and the
+// close writes every grade left unsaved.
+void MainWindowTest::failedSaveKeepsChangesAndSwitches()
 {
     Fixture fx;
     MainWindow &w = fx.start();
@@ -288,12 +293,31 @@ void MainWindowTest::failedSaveKeepsOldGrade()
     fx.msg.clear();
     w.gradeButton(3)->click();
     QCOMPARE(fx.msg.errors.size(), 1);
-    QVERIFY2(fx.msg.errors[0].contains(kBase + QStringLiteral(".da1")), qPrintable(fx.msg.errors[0]));
+    QVERIFY2(fx.msg.errors[0].contains(kBase + QStringLiteral(".da1"))
+                 && fx.msg.errors[0].contains(QStringLiteral("1年の変更は消えていません")),
+             qPrintable(fx.msg.errors[0]));
+    QCOMPARE(fx.gradeShown(), 3);
+    QVERIFY(w.gradeButton(3)->isChecked());
+    fx.grid().setText(3, 2, QStringLiteral("2"));
+
+    // Back and forth: the failure is told once, nothing is lost.
+    w.gradeButton(1)->click();
     QCOMPARE(fx.gradeShown(), 1);
-    QVERIFY(w.gradeButton(1)->isChecked());
-    QVERIFY(!w.gradeButton(3)->isChecked());
     QCOMPARE(fx.grid().text(2, 6), QStringLiteral("3"));
-    QCOMPARE(fx.cell(0, 6, 2), QStringLiteral("3"));
+    w.gradeButton(3)->click();
+    QCOMPARE(fx.grid().text(3, 2), QStringLiteral("2"));
+    QCOMPARE(fx.msg.errors.size(), 1);
+
+    // Once the file can be written, the close writes both grades.
+    QVERIFY(QDir(fx.pageFile(1)).removeRecursively());
+    fx.msg.clear();
+    w.close();
+    QCOMPARE(fx.msg.errors, QStringList());
+    const test::DiskPages grade1 = test::ReadPagesBack(fx.dir.path(), 1, kBase);
+    const test::DiskPages grade3 = test::ReadPagesBack(fx.dir.path(), 3, kBase);
+    QVERIFY(grade1.loaded && grade3.loaded);
+    QCOMPARE(grade1.cell(0, 6, 2), QStringLiteral("3"));
+    QCOMPARE(grade3.cell(0, 2, 3), QStringLiteral("2"));
 }
 
 void MainWindowTest::addPageAndReturnKeepsEverything()
@@ -920,6 +944,90 @@ void MainWindowTest::readOnlyFolderOffersCopyAtClose()
         QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList());
         QVERIFY(!QFileInfo::exists(fx.paths().settingsPath));
     }
+}
+
+void MainWindowTest::copyElsewhereAsksAndTakesTheFolder_data()
+{
+    QTest::addColumn<QStringList>("there");      // files in the chosen folder
+    QTest::addColumn<bool>("heldByOther");       // another copy works there at first
+    QTest::addColumn<QStringList>("replaced");   // named in the question, empty: none asked
+    QTest::addColumn<QString>("otherYear");      // said in the question
+    const QString settings = QStringLiteral("vigilo.ini");
+    QTest::newRow("empty folder") << QStringList() << false << QStringList() << QString();
+    QTest::newRow("settings of another setup") << QStringList{settings} << false << QStringList{settings}
+                                               << QString();
+    QTest::newRow("another year's plans")
+        << QStringList{settings, QStringLiteral("監督2019.da1"), QStringLiteral("監督2019.dat")} << false
+        << QStringList{settings} << QStringLiteral("2019年度");
+    QTest::newRow("this year's file") << QStringList{kBase + QStringLiteral(".da2")} << false
+                                      << QStringList{kBase + QStringLiteral(".da2")} << QString();
+    QTest::newRow("another copy works there") << QStringList() << true << QStringList() << QString();
+}
+
+// A save into another folder asks before it replaces anything there, and
+// the program then works in that folder: its lock and beacon go along.
+void MainWindowTest::copyElsewhereAsksAndTakesTheFolder()
+{
+    QFETCH(QStringList, there);
+    QFETCH(bool, heldByOther);
+    QFETCH(QStringList, replaced);
+    QFETCH(QString, otherYear);
+    Fixture fx;
+    fx.writePages(1, {QStringLiteral("一")});
+    AppPaths paths = fx.paths();
+    paths.readOnlyError = EROFS;
+    fx.window = std::make_unique<MainWindow>(paths, fx.msg, kToday);
+    MainWindow &w = *fx.window;
+    QStringList moves;
+    w.setFolderMover([&](const AppPaths &to) {
+        moves << to.dataDir + QLatin1Char('|') + to.settingsPath;
+        return !(heldByOther && moves.size() == 1);
+    });
+    w.show();
+
+    QTemporaryDir elsewhere;
+    const QByteArray foreign("not this program's");
+    for (const QString &name : there) {
+        QFile f(elsewhere.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(foreign);
+    }
+    fx.grid().setText(2, 2, QStringLiteral("new"));
+    fx.msg.clear();
+    fx.msg.folder = elsewhere.path();
+    QVERIFY(w.saveAll());
+
+    const QString dir = elsewhere.path() + QLatin1Char('/');
+    const QString taken = dir + QLatin1Char('|') + dir + QStringLiteral("vigilo.ini");
+    const QStringList expectedMoves = heldByOther ? QStringList{taken, taken} : QStringList{taken};
+    QCOMPARE(moves, expectedMoves);
+    QCOMPARE(fx.msg.errors.size(), heldByOther ? 1 : 0);
+    if (heldByOther)
+        QVERIFY2(fx.msg.errors[0].contains(QStringLiteral("もうひとつの Vigilo が使っています")),
+                 qPrintable(fx.msg.errors[0]));
+    // The read-only question (again after a folder in use), then maybe the
+    // one about replacing.
+    QCOMPARE(fx.msg.questions.size(), (heldByOther ? 2 : 1) + (replaced.isEmpty() ? 0 : 1));
+    if (!replaced.isEmpty()) {
+        const QString &q = fx.msg.questions.last();
+        QVERIFY2(q.contains(replaced.join(QStringLiteral("、"))), qPrintable(q));
+        QCOMPARE(q.contains(QStringLiteral("年度")), !otherYear.isEmpty());
+        if (!otherYear.isEmpty())
+            QVERIFY2(q.contains(otherYear), qPrintable(q));
+    }
+    QCOMPARE(w.settings().path, dir + QStringLiteral("vigilo.ini"));
+    QVERIFY(readAll(dir + kBase + QStringLiteral(".da1")).contains(",p0,new,"));
+    // Another year's plans stay as they were.
+    for (const QString &name : there) {
+        if (name.startsWith(QStringLiteral("監督2019")))
+            QCOMPARE(readAll(dir + name), foreign);
+    }
+    // Later saves go to the new folder.
+    fx.grid().setText(3, 2, QStringLiteral("later"));
+    fx.msg.clear();
+    QVERIFY(w.saveAll());
+    QCOMPARE(fx.msg.questions, QStringList());
+    QVERIFY(readAll(dir + kBase + QStringLiteral(".da1")).contains(",p0,new,later,"));
 }
 
 void MainWindowTest::timetablePreviewOfTheShownPage()

@@ -320,12 +320,12 @@ void EditHistoryTest::gradeSwitchClearsTheHistory()
     QUndoStack &stack = f.editor->history().stack();
     f.editor->writeCell(2, 4, QStringLiteral("1"));
     QVERIFY(stack.canUndo());
-    QVERIFY(f.editor->selectGrade(2));
+    f.editor->selectGrade(2);
     QVERIFY(!stack.canUndo());
     QCOMPARE(stack.count(), 0);
 
     // Back on grade 1, the entry saved with it is there and stays.
-    QVERIFY(f.editor->selectGrade(1));
+    f.editor->selectGrade(1);
     QCOMPARE(f.cell(2, 4), QStringLiteral("1"));
     QVERIFY(!stack.canUndo());
 }
