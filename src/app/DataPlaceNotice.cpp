@@ -35,6 +35,8 @@ void tellDataPlace(const AppPaths &paths, const QString &programFilePath, Messen
 std::function<void(MainWindow &)> dataPlaceTeller(Messenger &messenger, const QString &programFilePath)
 {
     return [&messenger, programFilePath](MainWindow &window) {
+        if (window.welcomePanel())
+            return; // the welcome names the folder
         const PageEditor &pages = window.pages();
         tellDataPlace(AppPaths{pages.files().dataDir(), pages.settings().path, {}}, programFilePath, messenger,
                       &window);

@@ -17,6 +17,7 @@
 #include "masterdata/SettingsTransaction.h"
 #include "app/AboutDialog.h"
 #include "app/HelpWindow.h"
+#include "app/WelcomePanel.h"
 #include "app/WindowZoom.h"
 #include "masterdata/ExamDaysDialog.h"
 #include "editor/SubjectPalette.h"
@@ -173,6 +174,16 @@ void MainWindow::startUp(const AppPaths &paths)
         label->clear();
     m_files = YearFiles(paths.dataDir, m_doc->baseName());
     m_files.setFolderReadOnly(paths.readOnlyError != 0);
+    // A first start: no settings and nothing of the school year yet. The
+    // welcome above the grid says where the data go and what comes first,
+    // instead of a box for each file not found.
+    bool firstStart = !QFileInfo::exists(paths.settingsPath);
+    for (const DataFile file : {DataFile::Roster, DataFile::Classes, DataFile::Pages1, DataFile::Pages2,
+                                DataFile::Pages3}) {
+        firstStart = firstStart && !QFileInfo::exists(m_files.path(file));
+    }
+    if (firstStart)
+        m_settings.welcome = true;
 
     const auto report = [this](const std::optional<ReadError> &error, DataFile file) {
         if (!error)
@@ -183,14 +194,86 @@ void MainWindow::startUp(const AppPaths &paths)
     report(LoadRoster(*m_doc, m_files), DataFile::Roster);
     report(LoadClasses(*m_doc, m_files), DataFile::Classes);
     // Every grade is read now; what went wrong with one is told when it is shown.
-    for (int g = 1; g <= kGrades; ++g)
-        m_pages->setLoadResult(g, LoadPages(*m_doc, m_files, g));
+    for (int g = 1; g <= kGrades; ++g) {
+        const PagesLoadResult loaded = LoadPages(*m_doc, m_files, g);
+        if (!(firstStart && loaded.outcome == PagesLoad::NotFound))
+            m_pages->setLoadResult(g, loaded);
+    }
     m_files.setRosterChanged(false);
     m_settings.grade = shownGrade;
     gradeButton(shownGrade)->setChecked(true);
     m_pages->selectGrade(shownGrade); // tells what the reading of its file found
     m_pages->showLastPage();
+    if (m_settings.welcome)
+        showWelcome();
     fitToGrid();
+}
+
+void MainWindow::showWelcome()
+{
+    m_welcome = new WelcomePanel(m_paths.dataDir, centralWidget());
+    m_welcome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    static_cast<QBoxLayout *>(centralWidget()->layout())->insertWidget(0, m_welcome);
+    connect(m_welcome, &WelcomePanel::stepRequested, this, [this](FirstStep step) {
+        runShowingErrors(&m_messenger, this, [this, step] { runFirstStep(static_cast<int>(step)); });
+    });
+    connect(m_welcome, &WelcomePanel::closeRequested, this, &MainWindow::closeWelcome);
+    connect(m_pages, &PageEditor::yearChanged, m_welcome, [this] { updateWelcome(); });
+    connect(m_tabs, &QTabBar::currentChanged, m_welcome, [this] { updateWelcome(); });
+    updateWelcome();
+}
+
+void MainWindow::updateWelcome()
+{
+    if (!m_welcome)
+        return;
+    FirstStepsDone done = FirstStepsDoneIn(*m_doc, m_pages->grade(), m_pages->page());
+    done[static_cast<int>(FirstStep::Check)] = m_checked;
+    m_welcome->setDone(done);
+}
+
+void MainWindow::closeWelcome()
+{
+    if (!m_welcome)
+        return;
+    // The window keeps its place; the grid gets the room.
+    const int panelHeight = m_welcome->height();
+    m_welcome->hide();
+    m_welcome->deleteLater();
+    m_welcome = nullptr;
+    m_settings.welcome = false;
+    if (m_fullHeight > 0) {
+        m_fullHeight -= panelHeight;
+        setMaximumHeight(m_fullHeight);
+        applyWidthRule();
+    }
+}
+
+void MainWindow::runFirstStep(int step)
+{
+    switch (static_cast<FirstStep>(step)) {
+    case FirstStep::Classes:
+        editSettings();
+        break;
+    case FirstStep::Roster:
+        editSettings(true);
+        break;
+    case FirstStep::ExamDays:
+        editExamDays();
+        break;
+    case FirstStep::Subjects:
+        enterSubjects();
+        break;
+    case FirstStep::Duties:
+        m_actions.autoFill->trigger();
+        break;
+    case FirstStep::Check:
+        checkCoverage();
+        break;
+    case FirstStep::Print:
+        printSheets();
+        break;
+    }
 }
 
 void MainWindow::fitToGrid()
@@ -206,7 +289,9 @@ void MainWindow::fitToGrid()
     m_fullHeight = chromeHeight + m_grid->fullGridHeight();
     setMaximumHeight(m_fullHeight);
     m_widthLocked = true;
-    resize(m_fullWidth, std::min(m_settings.windowHeight, m_fullHeight));
+    // On a first start the welcome does not take the grid's rows.
+    const int welcomeRoom = m_welcome && !QFileInfo::exists(m_settings.path) ? m_welcome->sizeHint().height() : 0;
+    resize(m_fullWidth, std::min(m_settings.windowHeight + welcomeRoom, m_fullHeight));
     applyWidthRule();
 }
 
@@ -228,10 +313,10 @@ void MainWindow::resizeEvent(QResizeEvent *event)
         applyWidthRule();
 }
 
-void MainWindow::editSettings()
+void MainWindow::editSettings(bool rosterFirst)
 {
     const Roster rosterBefore = m_doc->roster();
-    if (!runSettingsTransaction(*m_doc, m_files, m_settings, this, m_messenger))
+    if (!runSettingsTransaction(*m_doc, m_files, m_settings, this, m_messenger, rosterFirst))
         return;
     m_pages->history().clear(); // steps made before may not fit the new class counts and roster
     // The class count of the grade may have changed under the palette's
@@ -274,6 +359,8 @@ void MainWindow::placeOverGrid(QWidget &dialog) const
 
 void MainWindow::checkCoverage()
 {
+    m_checked = true;
+    updateWelcome();
     if (!m_coverageCheck) {
         m_coverageCheck = new CoverageCheckWindow(*m_pages, this);
         connect(m_coverageCheck, &CoverageCheckWindow::periodChosen, this, &MainWindow::showPeriod);

@@ -33,6 +33,7 @@ class GridWidget;
 class Messenger;
 class PageEditor;
 class NumberPalette;
+class WelcomePanel;
 
 // The commands of the menus, the tool bar and the teacher column's pop-up.
 struct MainWindowActions {
@@ -85,6 +86,8 @@ public:
     QLabel *coverageStatus() const { return m_coverageStatus; }
     CoverageCheckWindow *coverageCheckWindow() const { return m_coverageCheck; }
     DutyCountWindow *dutyCountWindow() const { return m_dutyCounts; }
+    // The first steps above the grid; null when they are not shown.
+    WelcomePanel *welcomePanel() const { return m_welcome; }
     // Shows column col (1..14) of page p of the current grade.
     void showPeriod(int page, int col);
     QToolBar *toolBar() const { return m_toolBar; }
@@ -133,7 +136,11 @@ private:
     // action handlers
     QAction *makeAction(const QIcon &icon, const QString &caption, const QString &hint,
                         std::function<void()> run);
-    void editSettings();
+    void editSettings(bool rosterFirst = false);
+    void showWelcome();
+    void updateWelcome();
+    void closeWelcome();
+    void runFirstStep(int step);
     void renamePage();
     void editExamDays();
     void enterSubjects();
@@ -173,6 +180,8 @@ private:
     QLabel *m_coverageStatus = nullptr;
     CoverageCheckWindow *m_coverageCheck = nullptr;
     DutyCountWindow *m_dutyCounts = nullptr;
+    WelcomePanel *m_welcome = nullptr;
+    bool m_checked = false; // 配置点検 has been opened in this run
 
     bool m_widthLocked = false;
     int m_fullWidth = 0;

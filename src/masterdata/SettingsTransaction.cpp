@@ -1,5 +1,7 @@
 #include "masterdata/SettingsTransaction.h"
 
+#include <QTimer>
+
 #include "store/ClassSizeRules.h"
 #include "widgets/Messenger.h"
 #include "masterdata/InitialSettingsDialog.h"
@@ -7,6 +9,7 @@
 #include "masterdata/RosterDialog.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 namespace vigilo {
 
@@ -46,8 +49,10 @@ void SettingsTransaction::load()
     m_roster->workRoster() = m_doc.roster();
 }
 
-bool SettingsTransaction::exec()
+bool SettingsTransaction::exec(bool rosterFirst)
 {
+    if (rosterFirst)
+        QTimer::singleShot(0, m_roster.get(), [this] { m_roster->exec(); });
     return m_settings->exec() == QDialog::Accepted;
 }
 
@@ -70,11 +75,11 @@ void SettingsTransaction::commit()
 }
 
 bool runSettingsTransaction(SchoolYearDocument &doc, YearFiles &files, ProgramSettings &settings,
-                            QWidget *mainWindow, Messenger &messenger)
+                            QWidget *mainWindow, Messenger &messenger, bool rosterFirst)
 {
     SettingsTransaction transaction(doc, files, settings, mainWindow, messenger);
     transaction.load();
-    if (!transaction.exec())
+    if (!transaction.exec(rosterFirst))
         return false;
     transaction.commit();
     return true;

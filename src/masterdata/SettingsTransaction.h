@@ -26,8 +26,9 @@ public:
 
     // Copies the document into the working copies and prepares the dialogs.
     void load();
-    // Shows the initial settings modally; true when left with OK.
-    bool exec();
+    // Shows the initial settings modally; true when left with OK. With
+    // rosterFirst, the roster opens over it at once.
+    bool exec(bool rosterFirst = false);
     // Writes the working copies into the document (after OK).
     void commit();
 
@@ -50,6 +51,6 @@ private:
 // The main window's "設定(&O)": one whole settings transaction.
 // True when it was confirmed.
 bool runSettingsTransaction(SchoolYearDocument &doc, YearFiles &files, ProgramSettings &settings,
-                            QWidget *mainWindow, Messenger &messenger);
+                            QWidget *mainWindow, Messenger &messenger, bool rosterFirst = false);
 
 } // namespace vigilo

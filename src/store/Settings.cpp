@@ -39,6 +39,9 @@ int mainWindowTop(const ProgramSettings &m, int) { return m.windowTop; }
 template <int value>
 int fixed(const ProgramSettings &, int) { return value; }
 
+const QStringView kWelcomeSection = u"Window";
+const QStringView kWelcomeKey = u"Welcome";
+
 const SettingsKey kSettingsKeys[] = {
     {u"Window", u"Left", +[](ProgramSettings &m) -> int & { return m.windowLeft; }, fixed<0>},
     {u"Window", u"Top", +[](ProgramSettings &m) -> int & { return m.windowTop; }, fixed<0>},
@@ -165,6 +168,7 @@ ProgramSettings LoadSettings(const QString &path, int designedWidth)
     }
     if (m.grade < 1 || m.grade > kGrades)
         m.grade = 1;
+    m.welcome = ini.readBool(kWelcomeSection, kWelcomeKey, false);
     return m;
 }
 
@@ -190,6 +194,9 @@ void SaveSettings(const ProgramSettings &m)
         else
             ini.writeString(section, key, std::get<QString &(*)(ProgramSettings &)>(k.field)(fields));
     }
+
+    if (m.welcome || ini.value(kWelcomeSection, kWelcomeKey))
+        ini.writeBool(kWelcomeSection, kWelcomeKey, m.welcome);
 
     const QString text = ini.text();
     const auto bytes = cp932().encode(text);

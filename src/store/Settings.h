@@ -60,6 +60,10 @@ struct ProgramSettings {
     int grade = 1;            // 1..3
     std::array<QString, 3> userMarkTexts; // captions of user mark buttons 3, 4, 5
     PrintSettings print;
+    // The first steps are shown above the grid: from a first start until the
+    // first sheets are printed or the teacher closes them. Kept in the file
+    // only from the first start on, so that older files stay as they are.
+    bool welcome = false;
 };
 
 // Reads the settings file at path. designedWidth is the main window's outer

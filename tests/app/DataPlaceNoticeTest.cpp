@@ -1,10 +1,12 @@
 #include "FakeMessenger.h"
 #include "app/DataPlaceNotice.h"
 #include "app/MainWindow.h"
+#include "app/WelcomePanel.h"
 #include "YearData.h"
 #include "store/SchoolYearDocument.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,19 +50,35 @@ private Q_SLOTS:
             QVERIFY(msg.infos[0].contains(QDir::toNativeSeparators(QDir(programDir.path()).canonicalPath())));
     }
 
-    // At start the notice names the folder the main window has loaded from.
+    // At start the notice names the folder the main window has loaded from;
+    // on a first start the welcome in the window names it instead.
+    void tellerUsesTheWindowsFolder_data()
+    {
+        QTest::addColumn<bool>("firstStart");
+        QTest::newRow("roster there") << false;
+        QTest::newRow("first start") << true;
+    }
     void tellerUsesTheWindowsFolder()
     {
+        QFETCH(bool, firstStart);
         QTemporaryDir dir;
         const QString folder = dir.path() + QLatin1Char('/');
+        if (!firstStart) {
+            QFile roster(folder + QStringLiteral("監督2026.dat"));
+            QVERIFY(roster.open(QIODevice::WriteOnly));
+        }
         FakeMessenger msg;
         MainWindow window(AppPaths{folder, folder + QStringLiteral("vigilo.ini"), {}}, msg,
                           QDate(2026, 6, 1));
         window.show();
         msg.clear();
         dataPlaceTeller(msg, folder + QStringLiteral("vigilo"))(window);
-        QCOMPARE(msg.infos.size(), 1);
-        QVERIFY(msg.infos[0].contains(QDir::toNativeSeparators(QDir(dir.path()).canonicalPath())));
+        QCOMPARE(msg.infos.size(), firstStart ? 0 : 1);
+        QCOMPARE(window.welcomePanel() != nullptr, firstStart);
+        const QString shown = firstStart ? window.welcomePanel()->folderLabel()->text() : msg.infos[0];
+        QVERIFY2(shown.contains(QDir::toNativeSeparators(QDir(dir.path()).canonicalPath()))
+                     || shown.contains(QDir::toNativeSeparators(dir.path())),
+                 qPrintable(shown));
     }
 };
 

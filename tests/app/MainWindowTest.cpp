@@ -10,6 +10,8 @@
 #include "app/HelpWindow.h"
 #include "editor/NumberPalette.h"
 #include "app/MainWindow.h"
+#include "app/WelcomePanel.h"
+#include "app/CoverageCheckWindow.h"
 #include "editor/PageNameDialog.h"
 #include "masterdata/InitialSettingsDialog.h"
 #include "masterdata/RosterDialog.h"
@@ -92,7 +94,9 @@ QByteArray readAll(const QString &path)
 class MainWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void startWithoutFiles_data();
     void startWithoutFiles();
+    void welcomeLeadsThroughTheSteps();
     void closeAskedDuringStartUpWaits();
     void cancelledSettingsKeepTheHistory();
     void startsOnStoredGradeAtLastPage();
@@ -134,19 +138,104 @@ private Q_SLOTS:
     void timetablePreviewOfTheShownPage();
 };
 
+void MainWindowTest::startWithoutFiles_data()
+{
+    QTest::addColumn<QStringList>("there");   // files in the folder before the start
+    QTest::addColumn<QByteArray>("settings"); // the settings file, when "vigilo.ini" is there
+    QTest::addColumn<bool>("welcome");
+    const QString notFound = kBase + QStringLiteral(".da1 が見つかりません。\n\n       新規作成します。");
+    QTest::newRow("first start") << QStringList() << QByteArray() << true;
+    QTest::newRow("settings there") << QStringList{"vigilo.ini"} << QByteArray("[Window]\r\nInit=1\r\n") << false;
+    QTest::newRow("another grade's file there") << QStringList{kBase + ".da2"} << QByteArray() << false;
+    QTest::newRow("welcome not closed last time")
+        << QStringList{"vigilo.ini", kBase + ".da1"} << QByteArray("[Window]\r\nWelcome=1\r\n") << true;
+}
+
+// A first start greets the teacher in the window, without a box; a grade
+// file missing beside the year's other files is still said.
 void MainWindowTest::startWithoutFiles()
 {
+    QFETCH(QStringList, there);
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, welcome);
     Fixture fx;
+    for (const QString &name : there) {
+        if (name == QLatin1String("vigilo.ini"))
+            fx.writeSettings(settings);
+        else if (name.endsWith(QLatin1String(".da1")))
+            fx.writePages(1, {QStringLiteral("一学期中間")});
+        else
+            fx.writePages(name.right(1).toInt(), {QStringLiteral("新規")});
+    }
     MainWindow &w = fx.start();
-    QCOMPARE(fx.msg.infos, QStringList{kBase + QStringLiteral(".da1 が見つかりません。\n\n       新規作成します。")});
+    const bool da1There = there.contains(kBase + ".da1");
+    const QStringList boxes = welcome || da1There
+        ? QStringList()
+        : QStringList{kBase + QStringLiteral(".da1 が見つかりません。\n\n       新規作成します。")};
+    QCOMPARE(fx.msg.infos, boxes);
     QVERIFY(fx.msg.errors.isEmpty());
+    QCOMPARE(w.welcomePanel() != nullptr, welcome);
+    if (welcome)
+        QVERIFY(w.welcomePanel()->folderLabel()->text().contains(QDir::toNativeSeparators(fx.dir.path())));
     QCOMPARE(w.tabs().count(), 1);
-    QCOMPARE(w.tabs().tabText(0), QStringLiteral("新規"));
-    QCOMPARE(fx.grid().text(0, 0), QStringLiteral("教師＼校時"));
-    QCOMPARE(fx.grid().text(0, 1), QStringLiteral("教　科"));
+    if (!da1There) {
+        QCOMPARE(fx.grid().text(0, 0), QStringLiteral("教師＼校時"));
+        QCOMPARE(fx.grid().text(0, 1), QStringLiteral("教　科"));
+    }
     QVERIFY(w.gradeButton(1)->isChecked());
     QCOMPARE(w.windowTitle(), QStringLiteral("Vigilo"));
     QCOMPARE(fx.doc().baseName(), kBase);
+    // Nor is the box said later, on the first visit of another grade.
+    if (welcome && !da1There) {
+        w.gradeButton(3)->click();
+        QCOMPARE(fx.msg.infos, QStringList());
+    }
+}
+
+// The welcome ticks each step as its work shows, opens each step's window,
+// and once closed stays away.
+void MainWindowTest::welcomeLeadsThroughTheSteps()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    WelcomePanel *welcome = w.welcomePanel();
+    QVERIFY(welcome);
+    for (int s = 0; s < kFirstStepCount; ++s)
+        QVERIFY(!welcome->isDone(static_cast<FirstStep>(s)));
+
+    fx.doc().setClasses({4, 0, 0}, fx.doc().classTable());
+    QVERIFY(welcome->isDone(FirstStep::Classes));
+    fx.grid().setText(0, 2, QStringLiteral("佐藤"));
+    QVERIFY(!welcome->isDone(FirstStep::Roster)); // the roster, not the grid
+    fx.grid().setText(1, 1, QStringLiteral("国"));
+    QVERIFY(welcome->isDone(FirstStep::Subjects));
+
+    // A step's button opens its window.
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        opened = dialog ? dialog->windowTitle() : QString();
+        if (dialog)
+            dialog->close();
+    });
+    welcome->stepButton(FirstStep::ExamDays)->click();
+    QCOMPARE(opened, QStringLiteral("月日入力"));
+
+    welcome->stepButton(FirstStep::Check)->click();
+    QVERIFY(welcome->isDone(FirstStep::Check));
+    QVERIFY(w.coverageCheckWindow() && w.coverageCheckWindow()->isVisible());
+    w.coverageCheckWindow()->close();
+
+    const int heightBefore = w.maximumHeight();
+    welcome->closeButton()->click();
+    QCOMPARE(w.welcomePanel(), nullptr);
+    QVERIFY(w.maximumHeight() < heightBefore);
+    w.close();
+    QVERIFY(!readAll(fx.paths().settingsPath).contains("Welcome=1"));
+    fx.window.reset();
+    fx.msg.clear();
+    MainWindow &again = fx.start();
+    QCOMPARE(again.welcomePanel(), nullptr);
 }
 
 // A first start: pages exist before the roster is typed in the settings.
@@ -515,7 +604,7 @@ void MainWindowTest::widthRule_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<bool>("scrolls");
-    QTest::newRow("default height scrolls") << QByteArray() << true;
+    QTest::newRow("default height scrolls") << QByteArray("[Window]\r\nInit=1\r\n") << true;
     QTest::newRow("above the whole grid") << QByteArray("[Window]\r\nHeight=3000\r\n") << false;
 }
 
@@ -1085,9 +1174,16 @@ void MainWindowTest::closeAskedDuringStartUpWaits()
     Closing msg;
     const AppPaths paths{dir.path() + QLatin1Char('/'), dir.path() + QStringLiteral("/vigilo.ini"),
                          dir.path() + QStringLiteral("/vigilo.hlp")};
+    {
+        // Not a first start, which would show no box.
+        QFile f(paths.settingsPath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Window]\r\nInit=1\r\n");
+    }
     MainWindow w(paths, msg, kToday);
     QCOMPARE(msg.closes, 1); // the page file of grade 1 is missing
-    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty() || !QFileInfo::exists(paths.settingsPath));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("vigilo.ini")});
+    QCOMPARE(readAll(paths.settingsPath), QByteArray("[Window]\r\nInit=1\r\n"));
     w.show();
     QVERIFY(w.close());
 }
