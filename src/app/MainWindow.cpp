@@ -207,6 +207,8 @@ void MainWindow::startUp(const AppPaths &paths)
     if (m_settings.welcome)
         showWelcome();
     fitToGrid();
+    if (m_settings.toolCaptions)
+        m_actions.toolCaptions->setChecked(true);
 }
 
 void MainWindow::showWelcome()
@@ -237,16 +239,25 @@ void MainWindow::closeWelcome()
     if (!m_welcome)
         return;
     // The window keeps its place; the grid gets the room.
-    const int panelHeight = m_welcome->height();
+    const int chromeBefore = height() - m_grid->height();
     m_welcome->hide();
     m_welcome->deleteLater();
     m_welcome = nullptr;
     m_settings.welcome = false;
-    if (m_fullHeight > 0) {
-        m_fullHeight -= panelHeight;
-        setMaximumHeight(m_fullHeight);
-        applyWidthRule();
-    }
+    refitAboveGrid(chromeBefore);
+}
+
+void MainWindow::refitAboveGrid(int chromeBefore)
+{
+    if (m_fullHeight == 0)
+        return;
+    layout()->activate();
+    centralWidget()->layout()->activate();
+    const int delta = (height() - m_grid->height()) - chromeBefore;
+    m_fullHeight += delta;
+    setMaximumHeight(m_fullHeight);
+    resize(width(), std::min(height() + std::max(delta, 0), m_fullHeight));
+    applyWidthRule();
 }
 
 void MainWindow::runFirstStep(int step)

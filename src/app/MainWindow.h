@@ -58,6 +58,7 @@ struct MainWindowActions {
     QAction *about = nullptr;
     QAction *printDutySlips = nullptr;
     QAction *exportCsv = nullptr;
+    QAction *toolCaptions = nullptr; // 表示: names under the tool buttons
 };
 
 // The main window: menus, tool bar, page tabs, the day labels and the
@@ -138,6 +139,10 @@ private:
                         std::function<void()> run);
     void editSettings(bool rosterFirst = false);
     void showWelcome();
+    void showToolCaptions(bool on);
+    // After the room above the grid changed (it was chromeBefore): the
+    // window's height limit follows, and the grid keeps its rows.
+    void refitAboveGrid(int chromeBefore);
     void updateWelcome();
     void closeWelcome();
     void runFirstStep(int step);
@@ -168,6 +173,7 @@ private:
     std::array<QLabel *, kDays> m_dayLabels{};
     QWidget *m_labelStrip = nullptr;
     QToolBar *m_toolBar = nullptr;
+    QToolBar *m_toolBar2 = nullptr; // the second row, with names under the buttons
     QButtonGroup *m_gradeGroup = nullptr;
     QMenu *m_gridMenu = nullptr;
     MainWindowActions m_actions;

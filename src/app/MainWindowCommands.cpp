@@ -32,46 +32,80 @@ QAction *MainWindow::makeAction(const QIcon &icon, const QString &caption, const
 
 void MainWindow::createActions()
 {
-    m_actions.settings = makeAction(AppIcons::settings(), QStringLiteral("設定(&O)"),
-                                    QStringLiteral("初期設定"), [this] { editSettings(); });
-    m_actions.save = makeAction(AppIcons::save(), QStringLiteral("上書き保存(&S)"),
-                                QStringLiteral("上書き保存"), [this] { saveAll(); });
+    // Each hint says what the command does, as the tool tip and in the status
+    // bar; the short caption goes under the icon when the teacher asks for it.
+    const auto act = [this](const QIcon &icon, const QString &caption, const QString &shortCaption,
+                            const QString &hint, std::function<void()> run) {
+        QAction *a = makeAction(icon, caption, hint, std::move(run));
+        if (!shortCaption.isEmpty())
+            a->setIconText(shortCaption);
+        return a;
+    };
+    m_actions.settings = act(AppIcons::settings(), QStringLiteral("設定(&O)"), QStringLiteral("設定"),
+                             QStringLiteral("設定：学年ごとの学級数、各クラスの人数、教師名簿を入れます。"),
+                             [this] { editSettings(); });
+    m_actions.save = act(AppIcons::save(), QStringLiteral("上書き保存(&S)"), QStringLiteral("保存"),
+                         QStringLiteral("上書き保存：監督表・名簿・設定を、いまファイルに保存します"
+                                        "（終了するときにも保存されます）。"),
+                         [this] { saveAll(); });
     m_actions.save->setShortcut(QKeySequence::Save);
-    m_actions.exit = makeAction(AppIcons::exit(), QStringLiteral("終了(&E)"), QStringLiteral("終了"),
-                                [this] { close(); });
-    m_actions.addPage = makeAction(AppIcons::addPage(), QStringLiteral("追加(&A)"),
-                                   QStringLiteral("ページ追加"), [this] { m_pages->addPage(); });
-    m_actions.deletePage = makeAction(AppIcons::deletePage(), QStringLiteral("削除(&D)"),
-                                      QStringLiteral("ページ削除"), [this] { m_pages->deletePage(); });
-    m_actions.renamePage = makeAction(AppIcons::pageName(), QStringLiteral("ページ名(&N)"),
-                                      QStringLiteral("ページ名入力"), [this] { renamePage(); });
-    m_actions.examDays = makeAction(AppIcons::dates(), QStringLiteral("考査日時　入力(&D)"),
-                                    QStringLiteral("考査日付入力"), [this] { editExamDays(); });
-    m_actions.subjects = makeAction(AppIcons::subjects(), QStringLiteral("考査教科名　入力(&S)"),
-                                    QStringLiteral("考査教科入力"), [this] { enterSubjects(); });
-    m_actions.printTimetable = makeAction(AppIcons::timetable(), QStringLiteral("考査時間割(&P)"),
-                                          QStringLiteral("考査時間割 印刷"), [this] { printTimetable(); });
-    m_actions.printSheets = makeAction(AppIcons::sheets(), QStringLiteral("監督表(&K)"),
-                                       QStringLiteral("監督表 印刷"), [this] { printSheets(); });
-    m_actions.deleteName = makeAction(AppIcons::deleteName(), QStringLiteral("削除"),
-                                      QStringLiteral("教師名削除"), [this] { m_input->deleteTeacherName(); });
-    m_actions.pickName = makeAction(AppIcons::pickName(), QStringLiteral("教師名"),
-                                    QStringLiteral("教師名 入力"), [this] { pickTeacherName(); });
-    m_actions.checkCoverage = makeAction(AppIcons::coverageCheck(), QStringLiteral("配置点検(&C)"),
-                                         QStringLiteral("未配置・重複・学級数を超える番号を点検"), [this] { checkCoverage(); });
-    m_actions.dutyCounts = makeAction(AppIcons::dutyCounts(), QStringLiteral("監督回数(&K)"),
-                                      QStringLiteral("先生ごとの監督回数"), [this] { showDutyCounts(); });
-    m_actions.printDutySlips = makeAction(AppIcons::dutySlips(), QStringLiteral("個人別監督表(&I)"),
-                                          QStringLiteral("先生ごとの監督表 印刷・PDF"), [this] { printDutySlips(); });
-    m_actions.exportCsv = makeAction(AppIcons::exportCsv(), QStringLiteral("CSV に書き出す(&V)…"),
-                                     QStringLiteral("監督表を表計算ソフト用の CSV ファイルに書き出す"),
-                                     [this] { exportCsv(); });
-    m_actions.helpContents = makeAction(QIcon(), QStringLiteral("目次(&C)"), QString(),
-                                        [this] { showHelpContents(); });
+    m_actions.exit = act(AppIcons::exit(), QStringLiteral("終了(&E)"), QStringLiteral("終了"),
+                         QStringLiteral("終了：すべてを保存して、Vigilo を閉じます。"), [this] { close(); });
+    m_actions.addPage = act(AppIcons::addPage(), QStringLiteral("追加(&A)"), QStringLiteral("追加"),
+                            QStringLiteral("ページ追加：この学年に、別の考査のための新しいページを作ります。"),
+                            [this] { m_pages->addPage(); });
+    m_actions.deletePage = act(AppIcons::deletePage(), QStringLiteral("削除(&D)"), QStringLiteral("削除"),
+                               QStringLiteral("ページ削除：表示しているページを削除します（確認があります）。"),
+                               [this] { m_pages->deletePage(); });
+    m_actions.renamePage = act(AppIcons::pageName(), QStringLiteral("ページ名(&N)"), QStringLiteral("ページ名"),
+                               QStringLiteral("ページ名：表示しているページに、考査の名前（例：2学期期末）を付けます。"),
+                               [this] { renamePage(); });
+    m_actions.examDays = act(AppIcons::dates(), QStringLiteral("考査日時　入力(&D)"), QStringLiteral("考査日"),
+                             QStringLiteral("考査日時：このページの考査日と、各日の時限の数を入れます。"),
+                             [this] { editExamDays(); });
+    m_actions.subjects = act(AppIcons::subjects(), QStringLiteral("考査教科名　入力(&S)"), QStringLiteral("教科"),
+                             QStringLiteral("考査教科：教科パレットを開いて、時限ごとの教科を入れます。"),
+                             [this] { enterSubjects(); });
+    m_actions.printTimetable = act(AppIcons::timetable(), QStringLiteral("考査時間割(&P)"), QStringLiteral("時間割"),
+                                   QStringLiteral("考査時間割：このページの考査時間割を、プレビューで確かめてから"
+                                                  "印刷するか、PDF に保存します。"),
+                                   [this] { printTimetable(); });
+    m_actions.printSheets = act(AppIcons::sheets(), QStringLiteral("監督票(&K)"), QStringLiteral("監督票"),
+                                QStringLiteral("監督票：教室に置く、クラスと時限ごとの監督票を印刷するか、"
+                                               "PDF に保存します。"),
+                                [this] { printSheets(); });
+    m_actions.deleteName = act(AppIcons::deleteName(), QStringLiteral("削除"), QString(),
+                               QStringLiteral("教師名削除：この行の先生の名前を消します。"),
+                               [this] { m_input->deleteTeacherName(); });
+    m_actions.pickName = act(AppIcons::pickName(), QStringLiteral("教師名"), QString(),
+                             QStringLiteral("教師名：教師名簿から選んだ先生の名前を、この行に入れます。"),
+                             [this] { pickTeacherName(); });
+    m_actions.checkCoverage = act(AppIcons::coverageCheck(), QStringLiteral("配置点検(&C)"), QStringLiteral("点検"),
+                                  QStringLiteral("配置点検：監督のいないクラス、同じ時間の重なり、"
+                                                 "学級数を超える番号を一覧にします。"),
+                                  [this] { checkCoverage(); });
+    m_actions.dutyCounts = act(AppIcons::dutyCounts(), QStringLiteral("監督回数(&K)"), QStringLiteral("回数"),
+                               QStringLiteral("監督回数：先生ごとの監督の回数を、ページ・学年・全学年で数えます。"),
+                               [this] { showDutyCounts(); });
+    m_actions.printDutySlips = act(AppIcons::dutySlips(), QStringLiteral("個人別監督表(&I)"), QStringLiteral("個人別"),
+                                   QStringLiteral("個人別監督表：先生一人ひとりに渡す、その先生の監督だけの表を"
+                                                  "印刷するか、PDF に保存します。"),
+                                   [this] { printDutySlips(); });
+    m_actions.exportCsv = act(AppIcons::exportCsv(), QStringLiteral("CSV に書き出す(&V)…"), QStringLiteral("CSV"),
+                              QStringLiteral("CSV に書き出す：監督表を、Excel などで開ける CSV ファイルにします。"),
+                              [this] { exportCsv(); });
+    m_actions.helpContents = act(QIcon(), QStringLiteral("目次(&C)"), QString(),
+                                 QStringLiteral("目次：使い方の説明を開きます。"), [this] { showHelpContents(); });
     m_actions.helpContents->setShortcut(QKeySequence::HelpContents);
     m_actions.helpContents->setShortcutContext(Qt::ApplicationShortcut);
-    m_actions.about = makeAction(QIcon(), QStringLiteral("バージョン情報(&A)"), QString(),
-                                 [this] { showAbout(); });
+    m_actions.about = act(QIcon(), QStringLiteral("バージョン情報(&A)"), QString(),
+                          QStringLiteral("バージョン情報：Vigilo の版と、使っているライブラリを表示します。"),
+                          [this] { showAbout(); });
+    m_actions.toolCaptions = new QAction(QStringLiteral("ボタンの下に名前を表示(&B)"), this);
+    m_actions.toolCaptions->setCheckable(true);
+    m_actions.toolCaptions->setStatusTip(
+        QStringLiteral("ボタンの下に名前を表示：ツールバーのボタンに名前を付け、二段に並べます。"));
+    connect(m_actions.toolCaptions, &QAction::toggled, this, &MainWindow::showToolCaptions);
     createEditActions();
 }
 
@@ -100,6 +134,8 @@ void MainWindow::createMenus()
     data->addSeparator();
     data->addAction(m_actions.autoFill);
     QMenu *print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
+    QMenu *view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    view->addAction(m_actions.toolCaptions);
     print->addAction(m_actions.printTimetable);
     print->addAction(m_actions.printSheets);
     print->addAction(m_actions.printDutySlips);
@@ -138,7 +174,8 @@ void MainWindow::createToolBar()
         b->setFixedSize(34, 22);
         b->setFont(pGothic(12, true));
         b->setObjectName(QStringLiteral("grade%1Button").arg(i + 1));
-        b->setToolTip(QStringLiteral("%1年の監督表").arg(i + 1));
+        b->setToolTip(QStringLiteral("%1年：%1年の監督表を表示します（いまの学年は保存されます）。").arg(i + 1));
+        b->setStatusTip(b->toolTip());
         m_gradeGroup->addButton(b, i);
         m_toolBar->addWidget(b);
     }
@@ -147,6 +184,14 @@ void MainWindow::createToolBar()
         runShowingErrors(&m_messenger, this, [this, id] { m_pages->selectGrade(id + 1); });
     });
     m_toolBar->addSeparator();
+    m_toolBar2 = new QToolBar(QStringLiteral("tools2"), this);
+    m_toolBar2->setObjectName(QStringLiteral("secondToolBar"));
+    m_toolBar2->setMovable(false);
+    m_toolBar2->setFloatable(false);
+    m_toolBar2->setIconSize(m_toolBar->iconSize());
+    m_toolBar2->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_toolBar2->toggleViewAction()->setVisible(false);
+    m_toolBar2->hide();
     m_toolBar->addAction(m_actions.addPage);
     m_toolBar->addAction(m_actions.deletePage);
     m_toolBar->addAction(m_actions.renamePage);
@@ -160,6 +205,41 @@ void MainWindow::createToolBar()
     m_toolBar->addAction(m_actions.printSheets);
     // The slips stay in the menu: the bar must fit the window's fixed width
     // without hiding buttons behind its overflow arrow.
+}
+
+void MainWindow::showToolCaptions(bool on)
+{
+    // With names the buttons need about twice the room: from the page
+    // commands on they go to a second row.
+    const Qt::ToolButtonStyle style = on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
+    m_toolBar->setToolButtonStyle(style);
+    m_toolBar2->setToolButtonStyle(style);
+    if (on == (m_toolBar2->actions().size() > 0))
+        return;
+    const int chromeBefore = height() - m_grid->height();
+    QToolBar *from = on ? m_toolBar : m_toolBar2;
+    QToolBar *to = on ? m_toolBar2 : m_toolBar;
+    QList<QAction *> moving;
+    bool found = !on;
+    for (QAction *a : from->actions()) {
+        found = found || a == m_actions.addPage;
+        if (found)
+            moving << a;
+    }
+    for (QAction *a : moving) {
+        from->removeAction(a);
+        to->addAction(a); // a separator is an action too
+    }
+    if (on) {
+        addToolBarBreak();
+        addToolBar(m_toolBar2);
+        m_toolBar2->show();
+    } else {
+        removeToolBarBreak(m_toolBar2);
+        removeToolBar(m_toolBar2);
+    }
+    m_settings.toolCaptions = on;
+    refitAboveGrid(chromeBefore);
 }
 
 } // namespace vigilo

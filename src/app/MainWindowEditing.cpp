@@ -25,6 +25,18 @@ QString stepCaption(const QString &verb, const QString &mnemonic, const QString 
 }
 
 
+// What the undo and redo buttons say they would do, in a sentence.
+QString undoHint(const QString &step)
+{
+    return step.isEmpty() ? QStringLiteral("元に戻す：取り消せる操作はありません。")
+                          : QStringLiteral("元に戻す：直前の操作（%1）を取り消します。").arg(step);
+}
+QString redoHint(const QString &step)
+{
+    return step.isEmpty() ? QStringLiteral("やり直し：やり直せる操作はありません。")
+                          : QStringLiteral("やり直し：取り消した操作（%1）を、もう一度行います。").arg(step);
+}
+
 const QString kUndoVerb = QStringLiteral("元に戻す");
 const QString kRedoVerb = QStringLiteral("やり直し");
 const QString kUndoKey = QStringLiteral("(&U)");
@@ -47,14 +59,18 @@ void MainWindow::createEditActions()
     });
     m_actions.redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m_actions.undo->setIconText(kUndoVerb); // under the icon, whatever the step
+    m_actions.redo->setIconText(kRedoVerb);
     for (QAction *action : {m_actions.undo, m_actions.redo}) {
         action->setShortcutContext(Qt::ApplicationShortcut); // also from the palettes
         action->setEnabled(false);
     }
 
     m_actions.autoFill = makeAction(AppIcons::autoFill(), QStringLiteral("自動配置(&F)"),
-                                    QStringLiteral("空いているクラスに監督の先生を自動で配置"),
+                                    QStringLiteral("自動配置：監督のいないクラスに、その時間の空いている先生を、"
+                                                   "監督の少ない先生から割り当てます。"),
                                     [this] { RunAutoFill(*m_pages, this); });
+    m_actions.autoFill->setIconText(QStringLiteral("自動配置"));
 }
 
 void MainWindow::followEditHistory()
@@ -63,10 +79,12 @@ void MainWindow::followEditHistory()
     const auto follow = [this, &stack] {
         m_actions.undo->setEnabled(stack.canUndo());
         m_actions.undo->setText(stepCaption(kUndoVerb, kUndoKey, stack.undoText()));
-        m_actions.undo->setToolTip(stepCaption(kUndoVerb, QString(), stack.undoText()));
+        m_actions.undo->setToolTip(undoHint(stack.undoText()));
+        m_actions.undo->setStatusTip(undoHint(stack.undoText()));
         m_actions.redo->setEnabled(stack.canRedo());
         m_actions.redo->setText(stepCaption(kRedoVerb, kRedoKey, stack.redoText()));
-        m_actions.redo->setToolTip(stepCaption(kRedoVerb, QString(), stack.redoText()));
+        m_actions.redo->setToolTip(redoHint(stack.redoText()));
+        m_actions.redo->setStatusTip(redoHint(stack.redoText()));
     };
     // The window's children go before the stack does, and the stack's
     // last signal comes as it is cleared: the first action created is the

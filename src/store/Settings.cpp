@@ -41,6 +41,7 @@ int fixed(const ProgramSettings &, int) { return value; }
 
 const QStringView kWelcomeSection = u"Window";
 const QStringView kWelcomeKey = u"Welcome";
+const QStringView kToolCaptionsKey = u"ToolCaptions";
 
 const SettingsKey kSettingsKeys[] = {
     {u"Window", u"Left", +[](ProgramSettings &m) -> int & { return m.windowLeft; }, fixed<0>},
@@ -169,6 +170,7 @@ ProgramSettings LoadSettings(const QString &path, int designedWidth)
     if (m.grade < 1 || m.grade > kGrades)
         m.grade = 1;
     m.welcome = ini.readBool(kWelcomeSection, kWelcomeKey, false);
+    m.toolCaptions = ini.readBool(kWelcomeSection, kToolCaptionsKey, false);
     return m;
 }
 
@@ -195,8 +197,12 @@ void SaveSettings(const ProgramSettings &m)
             ini.writeString(section, key, std::get<QString &(*)(ProgramSettings &)>(k.field)(fields));
     }
 
+    // Keys of later versions go into a file only once they differ from the
+    // default, so that a file of an earlier version stays as it is.
     if (m.welcome || ini.value(kWelcomeSection, kWelcomeKey))
         ini.writeBool(kWelcomeSection, kWelcomeKey, m.welcome);
+    if (m.toolCaptions || ini.value(kWelcomeSection, kToolCaptionsKey))
+        ini.writeBool(kWelcomeSection, kToolCaptionsKey, m.toolCaptions);
 
     const QString text = ini.text();
     const auto bytes = cp932().encode(text);

@@ -64,6 +64,8 @@ struct ProgramSettings {
     // first sheets are printed or the teacher closes them. Kept in the file
     // only from the first start on, so that older files stay as they are.
     bool welcome = false;
+    // Names under the tool buttons (表示 menu); kept in the file once set.
+    bool toolCaptions = false;
 };
 
 // Reads the settings file at path. designedWidth is the main window's outer

@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAction>
+#include <QWidgetAction>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QDir>
@@ -116,6 +117,7 @@ private Q_SLOTS:
     void widthRule_data();
     void widthRule();
     void unreadablePageFileIsNotOverwritten();
+    void toolButtonsSayWhatTheyDo();
     void pageNameDialogTakesTypedText_data();
     void pageNameDialogTakesTypedText();
     void helpAndVersionBox();
@@ -640,6 +642,59 @@ void MainWindowTest::widthRule()
     w.resize(w.width(), 300);
     QCOMPARE(w.height(), 300);
     QCOMPARE(w.width(), w.fullWidth() + bar);
+}
+
+// Every tool button says in a sentence what it does; with names under the
+// buttons (表示 menu) they go on two rows, all of them still visible, and
+// the grid keeps its rows.
+void MainWindowTest::toolButtonsSayWhatTheyDo()
+{
+    Fixture fx;
+    fx.writeSettings("[Window]\r\nInit=1\r\n");
+    MainWindow &w = fx.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *first = w.findChild<QToolBar *>(QStringLiteral("mainToolBar"));
+    auto *second = w.findChild<QToolBar *>(QStringLiteral("secondToolBar"));
+    QVERIFY(first && second);
+    const QList<QAction *> all = first->actions();
+    for (QAction *a : all) {
+        if (a->isSeparator())
+            continue;
+        QWidget *button = first->widgetForAction(a);
+        const QString tip = a->toolTip().isEmpty() && button ? button->toolTip() : a->toolTip();
+        QVERIFY2(tip.contains(QStringLiteral("：")) && tip.endsWith(QStringLiteral("。")), qPrintable(tip));
+        if (!qobject_cast<QWidgetAction *>(a))
+            QCOMPARE(a->statusTip(), tip);
+    }
+
+    const int gridHeight = fx.grid().height();
+    const int maxBefore = w.maximumHeight();
+    w.actions().toolCaptions->setChecked(true);
+    QVERIFY(second->isVisible());
+    QVERIFY(second->actions().contains(w.actions().addPage));
+    QVERIFY(second->actions().contains(w.actions().printSheets));
+    QVERIFY(w.maximumHeight() > maxBefore);
+    QCOMPARE(fx.grid().height(), gridHeight);
+    for (QToolBar *bar : {first, second}) {
+        QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        for (QAction *a : bar->actions()) {
+            if (!a->isSeparator())
+                QVERIFY2(bar->widgetForAction(a)->isVisible(), qPrintable(a->text()));
+        }
+    }
+    QVERIFY(w.width() <= w.fullWidth() + w.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+
+    // Kept for the next start.
+    w.close();
+    QVERIFY(readAll(fx.paths().settingsPath).contains("ToolCaptions=1"));
+    fx.window.reset();
+    MainWindow &again = fx.start();
+    QVERIFY(again.actions().toolCaptions->isChecked());
+    again.actions().toolCaptions->setChecked(false);
+    auto *secondAgain = again.findChild<QToolBar *>(QStringLiteral("secondToolBar"));
+    QVERIFY(secondAgain->actions().isEmpty());
+    QVERIFY(!secondAgain->isVisible());
+    QCOMPARE(again.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().size(), all.size());
 }
 
 void MainWindowTest::unreadablePageFileIsNotOverwritten()
