@@ -206,8 +206,8 @@ int main(int argc, char **argv)
         const QString path = outFile(QStringLiteral("sheets-grade%1.pdf").arg(kSheetGrade));
         const auto saved = PdfSave::save(
             window.get(), messenger, [&](QWidget *, const QString &) { return path; }, SheetPrintRun::kJobTitle,
-            PdfSave::a4Portrait(), [&](QPrinter &printer) { return SheetPrintRun::print(printer, sheets); },
-            bench::kBenchToday);
+            QStringLiteral("sheets"), PdfSave::a4Portrait(),
+            [&](QPrinter &printer) { return SheetPrintRun::print(printer, sheets); });
         if (saved != PdfSave::Result::Saved)
             fail(path + QStringLiteral(" was not saved"));
         std::fprintf(stderr, "%zu sheets\n", sheets.size());

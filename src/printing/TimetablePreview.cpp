@@ -1,5 +1,6 @@
 #include "printing/TimetablePreview.h"
 
+#include "printing/OutputFileName.h"
 #include "printing/PdfSave.h"
 #include "printing/TimetablePrinter.h"
 #include "store/Cp932.h"
@@ -38,6 +39,7 @@ constexpr int kNarrowButtonGap = 4;
 constexpr int kButtons = 4;
 constexpr int kButtonPadding = 6;
 const QString kCellFace = QStringLiteral("ＭＳ ゴシック");
+const QString kTimetableFileWord = QStringLiteral("時間割");
 
 PaperOrientation orientationOf(const QPrinter &printer)
 {
@@ -353,13 +355,19 @@ void TimetablePreview::savePdf()
     if (!confirmFit(p))
         return;
     // The PDF gets the paper and margins the preview was fitted to.
-    const auto result = PdfSave::save(this, m_messenger, m_choosePdfPath, kTimetableJobTitle, m_printer.pageLayout(),
+    const auto result = PdfSave::save(this, m_messenger, m_choosePdfPath, kTimetableJobTitle, fileStem(),
+                                      m_printer.pageLayout(),
                                       [&](QPrinter &pdf) {
                                           return printTimetable(pdf, 1, p) ? PrintOutcome::Printed
                                                                            : PrintOutcome::Failed;
                                       });
     if (result == PdfSave::Result::Saved)
         accept();
+}
+
+QString TimetablePreview::fileStem() const
+{
+    return outputFileStem(m_grade, m_page.name, kTimetableFileWord);
 }
 
 void TimetablePreview::openPageSetup()

@@ -41,6 +41,9 @@ public:
 
     void setPageSetup(PageSetup pageSetup) { m_pageSetup = std::move(pageSetup); }
     void setPdfPathChooser(PdfSave::PathChooser chooser) { m_choosePdfPath = std::move(chooser); }
+    // The grade of the page, which names the PDF ("2年_期末_時間割").
+    void setGrade(int grade) { m_grade = grade; }
+    QString fileStem() const;
 
     GridWidget &grid() const { return *m_grid; }
     QSpinBox *fontSizeBox() const { return m_fontSize; }
@@ -82,6 +85,7 @@ private:
     int gridFontPixels() const;
 
     const Page &m_page;
+    int m_grade = 0;
     PrintSettings &m_printSettings;
     const GridWidget &m_main;
     QPrinter &m_printer;

@@ -405,12 +405,14 @@ void TimetablePreviewTest::savesPdfOnThePrintersPaper()
     Fixture fx;
     fx.fill("1234", 31); // runs past the bottom at the default sizes
     fx.printer.setPageOrientation(QPageLayout::Landscape);
+    fx.page.name = QStringLiteral("期末:再");
     TimetablePreview &p = fx.open();
+    p.setGrade(3);
     const QString chosen = fx.dir.filePath(QStringLiteral("時間割.pdf"));
     int asked = 0;
     p.setPdfPathChooser([&](QWidget *, const QString &suggested) {
         ++asked;
-        return QFileInfo(suggested).fileName().startsWith(QStringLiteral("教師担当時間割_")) ? chosen : QString();
+        return QFileInfo(suggested).fileName() == QStringLiteral("3年_期末：再_時間割.pdf") ? chosen : QString();
     });
     p.show();
 
