@@ -206,8 +206,8 @@ int main(int argc, char **argv)
         const QString path = outFile(QStringLiteral("sheets-grade%1.pdf").arg(kSheetGrade));
         const auto saved = PdfSave::save(
             window.get(), messenger, [&](QWidget *, const QString &) { return path; }, SheetPrintRun::kJobTitle,
-            PdfSave::a4Portrait(), [&](QPrinter &printer) { return SheetPrintRun::print(printer, sheets); },
-            bench::kBenchToday);
+            QStringLiteral("sheets"), PdfSave::a4Portrait(),
+            [&](QPrinter &printer) { return SheetPrintRun::print(printer, sheets); });
         if (saved != PdfSave::Result::Saved)
             fail(path + QStringLiteral(" was not saved"));
         std::fprintf(stderr, "%zu sheets\n", sheets.size());
@@ -220,8 +220,8 @@ int main(int argc, char **argv)
     });
     expectFile(timetable);
 
-    // The program's sizes cut the full page off the paper (it asks, and is
-    // told to go ahead); smaller ones show all of it and reach the settings.
+    // The preview fits the page to the paper by itself; sizes set by hand
+    // turn that off, print as set and reach the settings.
     const QString fitted = outFile(QStringLiteral("timetable-grade%1-page1-fitted.pdf").arg(kSheetGrade));
     const qsizetype said = messenger.lines.size();
     runDialog<TimetablePreview>(actions.printTimetable, fitted, [&](TimetablePreview &preview) {

@@ -1,5 +1,6 @@
 #include "app/CsvExportDialog.h"
 
+#include "printing/OutputFileName.h"
 #include "store/FileAccess.h"
 #include "store/Limits.h"
 #include "widgets/Messenger.h"
@@ -13,7 +14,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -71,11 +71,8 @@ CsvExportDialog::CsvExportDialog(const SchoolYearDocument &doc, const YearFiles 
 
 QString CsvExportDialog::suggestedPath() const
 {
-    const QString what = m_allPages->isChecked() ? QStringLiteral("全ページ") : m_doc.page(m_grade, m_page).name;
-    QString name = QStringLiteral("%1_%2年_%3").arg(m_doc.baseName()).arg(m_grade).arg(what);
-    // Characters that no file name on Windows may hold.
-    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]"));
-    name.replace(unsafe, QStringLiteral("_"));
+    const QString test = m_allPages->isChecked() ? QStringLiteral("全ページ") : m_doc.page(m_grade, m_page).name;
+    const QString name = outputFileStem(m_grade, test, QStringLiteral("監督表"));
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QDir(docs.isEmpty() ? QDir::homePath() : docs).filePath(name + QLatin1Char('.') + kCsvSuffix);
 }
@@ -86,7 +83,7 @@ void CsvExportDialog::exportTable()
     const auto pages = PagesInScope(m_doc, m_files, m_grade, m_page,
                                     m_allPages->isChecked() ? PageScope::CurrentGrade : PageScope::CurrentPage,
                                     unreadable);
-    const QString text = CsvText(m_allPages->isChecked() ? PagesTable(pages) : PageTable(pages.front()));
+    const QString text = CsvText(PagesTable(pages));
     const auto encoding = m_shiftJis->isChecked() ? CsvEncoding::ShiftJis : CsvEncoding::Utf8WithBom;
     const std::optional<QByteArray> bytes = EncodeCsv(text, encoding);
     if (!bytes) {

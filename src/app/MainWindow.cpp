@@ -431,6 +431,7 @@ void MainWindow::printTimetable()
 {
     m_pages->endTextEditing();
     TimetablePreview preview(m_pages->shownPage(), m_settings.print, *m_grid, printer(), m_messenger, this);
+    preview.setGrade(m_pages->grade());
     preview.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "printing/DutySlipDialog.h"
 
 #include "printing/DutySlipPrintRun.h"
+#include "printing/OutputFileName.h"
 #include "printing/PrintJob.h"
 #include "printing/SheetPrintProgress.h"
 #include "store/Limits.h"
@@ -158,6 +159,20 @@ QString DutySlipDialog::caption() const
     return QStringLiteral("全学年");
 }
 
+QString DutySlipDialog::fileStem() const
+{
+    const QString &what = DutySlipPrintRun::kJobTitle;
+    switch (scope()) {
+    case PageScope::CurrentPage:
+        return outputFileStem(m_grade, m_doc.page(m_grade, m_page).name, what);
+    case PageScope::CurrentGrade:
+        return outputFileStem(m_grade, QStringLiteral("全ページ"), what);
+    case PageScope::AllGrades:
+        break;
+    }
+    return outputFileStem(0, QStringLiteral("全学年"), what);
+}
+
 PrintOutcome DutySlipDialog::runOn(QPrinter &printer, const std::vector<DutySlip> &slips)
 {
     SheetPrintProgress progress(this);
@@ -195,7 +210,7 @@ void DutySlipDialog::savePdf()
         m_messenger.info(this, QStringLiteral("保存する個人別監督表がありません。"));
         return;
     }
-    const auto result = PdfSave::save(this, m_messenger, m_choosePdfPath, DutySlipPrintRun::kJobTitle,
+    const auto result = PdfSave::save(this, m_messenger, m_choosePdfPath, DutySlipPrintRun::kJobTitle, fileStem(),
                                       PdfSave::a4Portrait(), [&](QPrinter &printer) { return runOn(printer, list); });
     if (result == PdfSave::Result::Saved)
         accept();

@@ -47,6 +47,8 @@ public:
     // The slips the buttons would make now, and the words that name their pages.
     std::vector<DutySlip> slips() const;
     QString caption() const;
+    // The name the PDF is offered under: "1年_期末_個人別監督表".
+    QString fileStem() const;
 
     void printSlips();
     void savePdf();

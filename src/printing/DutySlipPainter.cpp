@@ -43,7 +43,7 @@ std::vector<DutySlipPainter::Line> DutySlipPainter::lines(const DutySlip &slip, 
 {
     std::vector<Line> all;
     for (const SlipDay &day : slip.days) {
-        all.push_back({Line::Day, day.date, {}, {}});
+        all.push_back({Line::Day, day.heading(slip.withTests), {}, {}});
         for (const SlipEntry &e : day.entries)
             all.push_back({Line::Entry, e.period + QStringLiteral("校時"), e.subject, e.placeText(slip.withGrade)});
     }

@@ -67,10 +67,9 @@ void removeStrayTemporaries(const QString &path)
 
 const QString PdfSave::kButtonCaption = QStringLiteral("PDF に保存…");
 
-QString PdfSave::defaultPath(const QString &jobTitle, const QDate &date, const QString &folder)
+QString PdfSave::defaultPath(const QString &fileStem, const QString &folder)
 {
-    return QDir(folder).filePath(jobTitle + QLatin1Char('_') + date.toString(Qt::ISODate) + QLatin1Char('.')
-                                 + kPdfSuffix);
+    return QDir(folder).filePath(fileStem + QLatin1Char('.') + kPdfSuffix);
 }
 
 QString PdfSave::documentsFolder()
@@ -92,10 +91,10 @@ QPageLayout PdfSave::a4Portrait()
 }
 
 PdfSave::Result PdfSave::save(QWidget *parent, Messenger &messenger, const PathChooser &choose,
-                              const QString &jobTitle, const QPageLayout &layout, const Draw &draw,
-                              const QDate &today)
+                              const QString &jobTitle, const QString &fileStem, const QPageLayout &layout,
+                              const Draw &draw)
 {
-    QString path = choose(parent, defaultPath(jobTitle, today, documentsFolder()));
+    QString path = choose(parent, defaultPath(fileStem, documentsFolder()));
     if (path.isEmpty())
         return Result::NotChosen;
     if (QFileInfo(path).suffix().compare(kPdfSuffix, Qt::CaseInsensitive) != 0)

@@ -2,7 +2,6 @@
 
 #include "printing/PrintJob.h"
 
-#include <QDate>
 #include <QPageLayout>
 #include <QString>
 
@@ -28,8 +27,9 @@ public:
 
     static const QString kButtonCaption; // "PDF に保存…"
 
-    // "<job title>_<yyyy-MM-dd>.pdf" in folder.
-    static QString defaultPath(const QString &jobTitle, const QDate &date, const QString &folder);
+    // "<file stem>.pdf" in folder; the stem names grade, test and printout
+    // (outputFileStem).
+    static QString defaultPath(const QString &fileStem, const QString &folder);
     // The documents folder of the user, or the home folder where there is none.
     static QString documentsFolder();
     static QString chooseWithDialog(QWidget *parent, const QString &suggested);
@@ -38,12 +38,12 @@ public:
     // shaped by a printer's set-up.
     static QPageLayout a4Portrait();
 
-    // Asks for the file, draws into a temporary file beside it and renames
-    // that over the chosen name only when the drawing finished and the PDF
-    // is complete. A stop or a failure leaves neither file behind; a failure
+    // Asks for the file (offering fileStem in the documents folder), draws
+    // into a temporary file beside it and renames that over the chosen name
+    // only when the drawing finished and the PDF is complete. A stop or a failure leaves neither file behind; a failure
     // is told to the teacher naming the file.
     static Result save(QWidget *parent, Messenger &messenger, const PathChooser &choose, const QString &jobTitle,
-                       const QPageLayout &layout, const Draw &draw, const QDate &today = QDate::currentDate());
+                       const QString &fileStem, const QPageLayout &layout, const Draw &draw);
 };
 
 } // namespace vigilo

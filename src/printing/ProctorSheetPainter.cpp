@@ -26,6 +26,15 @@ constexpr float kHeadSize = 4.0f;
 constexpr float kCountSize = 5.0f;
 constexpr float kDataSize = 10.0f;
 
+// The test's name stands under the title, in the gap above the first box;
+// the grade stands small at the left of the class box, before the number
+// (centred from 75 mm on, a number of two digits starts at about 85 mm).
+constexpr float kTestTop = 14.0f;
+constexpr float kTestSize = 5.0f;
+constexpr float kGradeLeft = 74.0f;
+constexpr float kGradeTop = 61.5f;
+constexpr float kGradeSize = 5.0f;
+
 // The name slot runs from 73 to 105 mm; a name is fitted to it from this
 // width in device pixels on.
 constexpr float kNameLeft = 73.0f;
@@ -120,6 +129,10 @@ void ProctorSheetPainter::fill(QPainter &painter, const PrintFrame &frame, const
     const PrintFrame &f = frame;
     QPainter &p = painter;
 
+    if (!sheet.test.isEmpty())
+        f.textCentred(p, kMincho, sheet.test, 0, kWidth, kTestTop, kTestSize, kBlack);
+    if (sheet.grade > 0)
+        f.textAt(p, kMincho, QStringLiteral("%1年").arg(sheet.grade), kGradeLeft, kGradeTop, kGradeSize, kGreen);
     f.textAt(p, kMincho, sheet.date, 10, 28, kDataSize, kBlue);
     f.textAt(p, kMincho, sheet.period, 90, 28, kDataSize, kBlue);
     f.textCentred(p, kMincho, sheet.subject, 0, 60, 57, kDataSize, kGreen);

@@ -22,7 +22,9 @@ public:
     // Whether a whole sheet fits on the device's page.
     static bool fitsOn(const QPaintDevice &device);
 
-    // The form, then the data on it.
+    // The form, then the data on it. The data name the test under the title
+    // and the grade in the class box, so that sheets of the same class of
+    // two grades or two tests cannot be mixed up.
     static void draw(QPainter &painter, const PrintFrame &frame, const ProctorSheet &sheet);
     static void drawForm(QPainter &painter, const PrintFrame &frame, bool splitBySex);
     static void fill(QPainter &painter, const PrintFrame &frame, const ProctorSheet &sheet);

@@ -1,5 +1,6 @@
 #include "printing/SheetPrintDialog.h"
 
+#include "printing/OutputFileName.h"
 #include "printing/ProctorSheetPainter.h"
 #include "printing/PrintJob.h"
 #include "printing/SheetPrintProgress.h"
@@ -25,6 +26,7 @@ constexpr int kPanelHeight = 68;
 constexpr int kItemHeight = 12;
 const QPoint kBesideOwner(50, 50);
 const QPoint kProgressBeside(5, 10);
+const QString kFileWord = QStringLiteral("監督票"); // the printed form's title is "テスト監督票"
 } // namespace
 
 SheetPrintDialog::SheetPrintDialog(const SchoolYearDocument &doc, const PrintSettings &print, int grade, int page,
@@ -131,7 +133,9 @@ void SheetPrintDialog::savePdf()
         accept();
         return;
     }
-    const auto result = PdfSave::save(this, m_messenger, m_choosePdfPath, SheetPrintRun::kJobTitle, PdfSave::a4Portrait(),
+    const QString stem = outputFileStem(m_grade, m_doc.page(m_grade, m_page).name, kFileWord);
+    const auto result = PdfSave::save(this, m_messenger, m_choosePdfPath, SheetPrintRun::kJobTitle, stem,
+                                      PdfSave::a4Portrait(),
                                       [&](QPrinter &printer) { return runOn(printer, sheets); });
     // Otherwise the choice stays, for another folder or another try.
     if (result == PdfSave::Result::Saved)

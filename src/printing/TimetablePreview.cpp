@@ -1,6 +1,8 @@
 #include "printing/TimetablePreview.h"
 
+#include "printing/OutputFileName.h"
 #include "printing/PdfSave.h"
+#include "printing/TimetableHeading.h"
 #include "printing/TimetablePrinter.h"
 #include "store/Cp932.h"
 #include "widgets/GridWidget.h"
@@ -8,6 +10,7 @@
 #include "widgets/UiFont.h"
 #include "widgets/WindowFrame.h"
 
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
@@ -17,19 +20,21 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
 
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <optional>
 
 namespace vigilo {
 
 namespace {
 
 constexpr int kMinimumWidth = 280;
-constexpr int kTopPanelHeight = 78;
+constexpr int kTopPanelHeight = 102;
 constexpr int kBottomPanelHeight = 41;
 constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 25;
@@ -38,6 +43,19 @@ constexpr int kNarrowButtonGap = 4;
 constexpr int kButtons = 4;
 constexpr int kButtonPadding = 6;
 const QString kCellFace = QStringLiteral("ＭＳ ゴシック");
+const QString kTimetableFileWord = QStringLiteral("時間割");
+
+// "2年 期末 時間割", or "期末 時間割" while the grade is not known.
+QString defaultTitle(int grade, const QString &pageName)
+{
+    const QString title = pageName + QStringLiteral(" 時間割");
+    return grade >= 1 && grade <= kGrades ? QStringLiteral("%1年 ").arg(grade) + title : title;
+}
+
+QPageLayout::Orientation toLayout(PaperOrientation o)
+{
+    return o == PaperOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
 
 PaperOrientation orientationOf(const QPrinter &printer)
 {
@@ -81,8 +99,12 @@ TimetablePreview::TimetablePreview(const Page &page, PrintSettings &print, const
 
     createControls();
     copyMainGrid();
+    // A table of many periods is fitted across landscape paper.
+    m_ownOrientation = orientationOf(m_printer);
+    m_printer.setPageOrientation(toLayout(wantedOrientation()));
     restorePlacement();
-    m_title->setText(m_page.name + QStringLiteral(" 時間割"));
+    m_title->setText(defaultTitle(m_grade, m_page.name));
+    m_wantedRowHeight = m_printSettings.CellHeight;
     m_settingSpins = true;
     m_fontSize->setValue(m_printSettings.FontSize);
     m_colWidth->setValue(m_printSettings.CellWidth);
@@ -112,12 +134,34 @@ void TimetablePreview::createControls()
     m_title = new QLineEdit(m_top);
     m_title->setObjectName(QStringLiteral("titleEdit"));
     m_title->setGeometry(56, 54, 180, 20);
+    connect(m_title, &QLineEdit::textChanged, this, [this] { updateHeading(); });
+    m_fit = new QCheckBox(QStringLiteral("用紙に合わせる"), m_top);
+    m_fit->setObjectName(QStringLiteral("fitBox"));
+    m_fit->setToolTip(QStringLiteral("列の幅を用紙の幅に合わせ、下にはみ出す行は高さを縮めます"));
+    m_fit->move(56, 79);
+    m_fit->adjustSize();
+    m_fit->setChecked(true);
+    connect(m_fit, &QCheckBox::toggled, this, [this] {
+        if (!m_settingSpins)
+            turnPaper();
+    });
     for (QSpinBox *box : {m_fontSize, m_colWidth, m_rowHeight})
-        connect(box, &QSpinBox::valueChanged, this, [this] {
-            if (!m_settingSpins)
-                rescale();
+        connect(box, &QSpinBox::valueChanged, this, [this, box] {
+            if (m_settingSpins)
+                return;
+            // A size set by hand is the teacher's, not the fit's.
+            if (box == m_rowHeight)
+                m_wantedRowHeight = box->value();
+            if (box != m_fontSize && m_fit->isChecked()) {
+                const QSignalBlocker quiet(m_fit);
+                m_fit->setChecked(false);
+                turnPaper(); // back to the teacher's own orientation
+            }
+            rescale();
         });
 
+    m_heading = new TimetableHeading(this);
+    m_heading->setObjectName(QStringLiteral("previewHeading"));
     m_grid = new GridWidget(kCols, kRows, this);
     m_grid->setObjectName(QStringLiteral("previewGrid"));
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -248,15 +292,45 @@ void TimetablePreview::layOut()
     const int w = width();
     m_top->setGeometry(0, 0, w, kTopPanelHeight);
     m_bottom->setGeometry(0, h - kBottomPanelHeight, w, kBottomPanelHeight);
-    m_grid->setGeometry(0, kTopPanelHeight, w, std::max(0, h - kTopPanelHeight - kBottomPanelHeight));
+    // The paper between the panels: the heading down to where the table
+    // starts, then the grid.
+    m_paperHeight = std::max(0, h - kTopPanelHeight - kBottomPanelHeight);
+    m_grid->resize(w, m_grid->height()); // the scale is the grid's width
+    const int headingHeight = std::min(m_paperHeight, roundHalfEven(kTableTopMm * previewPixelsPerMm()));
+    m_heading->setGeometry(0, kTopPanelHeight, w, headingHeight);
+    m_grid->setGeometry(0, kTopPanelHeight + headingHeight, w, m_paperHeight - headingHeight);
     placeButtons(w);
     rescale();
     m_resizing = false;
 }
 
+double TimetablePreview::previewPixelsPerMm() const
+{
+    const PrintArea area = timetableAreaOf(m_printer);
+    const double printableMm = (area.width - 2 * area.offsetX) / area.pixelsPerMmX;
+    return printableMm > 0 ? m_grid->width() / printableMm : 0;
+}
+
+void TimetablePreview::fitToPaper()
+{
+    const int periods = m_grid->colCount() - 1;
+    const std::optional<int> width =
+        fittingCellWidth(m_grid->width(), m_orientation, periods, m_main.colWidth(0), m_grid->lineWidth());
+    const int height = fittingCellHeight(m_wantedRowHeight, m_grid->rowCount(), m_grid->width(),
+                                         m_paperHeight, m_orientation, m_grid->lineWidth(), timetableAreaOf(m_printer));
+    m_settingSpins = true;
+    if (width)
+        m_colWidth->setValue(*width);
+    m_rowHeight->setValue(height);
+    m_settingSpins = false;
+}
+
 void TimetablePreview::rescale()
 {
-    const PreviewScale scale = previewScale(m_grid->width(), m_grid->height(), m_orientation);
+    if (m_fit->isChecked())
+        fitToPaper();
+    // The settings' units are measured on the whole paper area, heading included.
+    const PreviewScale scale = previewScale(m_grid->width(), m_paperHeight, m_orientation);
     const PreviewMeasures measures = previewMeasures(scale, m_fontSize->value(), m_colWidth->value(),
                                                      m_rowHeight->value(), m_main.colWidth(0));
     m_grid->setDefaultColWidth(measures.colWidth);
@@ -266,6 +340,23 @@ void TimetablePreview::rescale()
     f.setPointSize(std::max(1, measures.fontPoints));
     m_grid->setFont(f);
     fitCellFonts();
+    updateHeading();
+}
+
+void TimetablePreview::updateHeading()
+{
+    if (m_grid->width() <= 0)
+        return;
+    const TimetablePage p = page();
+    m_heading->setContent(p, layoutTimetable(p.table, timetableAreaOf(m_printer)), previewPixelsPerMm());
+}
+
+void TimetablePreview::setGrade(int grade)
+{
+    const bool untouched = m_title->text() == defaultTitle(m_grade, m_page.name);
+    m_grade = grade;
+    if (untouched)
+        m_title->setText(defaultTitle(m_grade, m_page.name));
 }
 
 int TimetablePreview::gridFontPixels() const
@@ -353,7 +444,8 @@ void TimetablePreview::savePdf()
     if (!confirmFit(p))
         return;
     // The PDF gets the paper and margins the preview was fitted to.
-    const auto result = PdfSave::save(this, m_messenger, m_choosePdfPath, kTimetableJobTitle, m_printer.pageLayout(),
+    const auto result = PdfSave::save(this, m_messenger, m_choosePdfPath, kTimetableJobTitle, fileStem(),
+                                      m_printer.pageLayout(),
                                       [&](QPrinter &pdf) {
                                           return printTimetable(pdf, 1, p) ? PrintOutcome::Printed
                                                                            : PrintOutcome::Failed;
@@ -362,14 +454,48 @@ void TimetablePreview::savePdf()
         accept();
 }
 
-void TimetablePreview::openPageSetup()
+QString TimetablePreview::fileStem() const
+{
+    return outputFileStem(m_grade, m_page.name, kTimetableFileWord);
+}
+
+PaperOrientation TimetablePreview::wantedOrientation() const
+{
+    if (!m_fit->isChecked() || m_orientationChosen)
+        return m_ownOrientation;
+    return fittingOrientation(m_grid->colCount() - 1, m_main.colWidth(0), m_ownOrientation);
+}
+
+void TimetablePreview::turnPaper()
+{
+    if (orientationOf(m_printer) == wantedOrientation()) {
+        rescale();
+        return;
+    }
+    storePlacement();
+    m_printer.setPageOrientation(toLayout(wantedOrientation()));
+    m_resizing = true;
+    restorePlacement();
+    m_resizing = false;
+    layOut();
+}
+
+void TimetablePreview::storePlacement()
 {
     PrintSettings &s = m_printSettings;
     s.PreviewLeft = x();
     s.PreviewTop = y();
     s.PreviewWidth = width();
     s.PreviewHeight = height();
+}
+
+void TimetablePreview::openPageSetup()
+{
+    storePlacement();
     m_pageSetup(m_printer, this);
+    // The teacher's choice stands from now on, also against the fit.
+    m_ownOrientation = orientationOf(m_printer);
+    m_orientationChosen = true;
     m_resizing = true;
     restorePlacement();
     m_resizing = false;
@@ -378,6 +504,8 @@ void TimetablePreview::openPageSetup()
 
 void TimetablePreview::done(int result)
 {
+    // A turn the fit made was for this page only.
+    m_printer.setPageOrientation(toLayout(m_ownOrientation));
     PrintSettings &s = m_printSettings;
     s.FontSize = m_fontSize->value();
     s.CellWidth = m_colWidth->value();

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+class QCheckBox;
 class QFrame;
 class QLineEdit;
 class QPrinter;
@@ -20,13 +21,18 @@ namespace vigilo {
 
 class GridWidget;
 class Messenger;
+class TimetableHeading;
 struct TimetablePage;
 
 // "印刷プレビュー": a copy of the current page's grid, trimmed to the used
-// columns and rows and scaled to the proportions of the printer's page. The
-// user sets the font size, column width, row height, title and copies, may
-// open the page set-up, and prints one page. Its place and the three sizes
-// go back into the print settings when it closes.
+// columns and rows and scaled to the proportions of the printer's page,
+// under the title and the dates as they print. The user sets the font size,
+// column width, row height, title and copies, may open the page set-up, and
+// prints one page. "用紙に合わせる", on when the window opens, makes the
+// columns span the paper's width and lowers the rows where they would run
+// off the bottom (and turns the paper to landscape for a table of many
+// periods); a width or height set by hand turns it off. Its place and the
+// three sizes go back into the print settings when it closes.
 class TimetablePreview : public QDialog {
     Q_OBJECT
 public:
@@ -41,6 +47,10 @@ public:
 
     void setPageSetup(PageSetup pageSetup) { m_pageSetup = std::move(pageSetup); }
     void setPdfPathChooser(PdfSave::PathChooser chooser) { m_choosePdfPath = std::move(chooser); }
+    // The grade of the page, which names the PDF ("2年_期末_時間割") and,
+    // unless the title was changed, goes into it ("2年 期末 時間割").
+    void setGrade(int grade);
+    QString fileStem() const;
 
     GridWidget &grid() const { return *m_grid; }
     QSpinBox *fontSizeBox() const { return m_fontSize; }
@@ -48,6 +58,8 @@ public:
     QSpinBox *rowHeightBox() const { return m_rowHeight; }
     QSpinBox *copiesBox() const { return m_copies; }
     QLineEdit *titleEdit() const { return m_title; }
+    QCheckBox *fitBox() const { return m_fit; }
+    TimetableHeading &heading() const { return *m_heading; }
     QPushButton *printButton() const { return m_print; }
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *pageSetupButton() const { return m_setup; }
@@ -79,9 +91,18 @@ private:
     void placeButtons(int width);
     void rescale();
     void fitCellFonts();
+    void fitToPaper();
+    // The orientation the paper should have now, and turning it so.
+    PaperOrientation wantedOrientation() const;
+    void turnPaper();
+    void storePlacement();
+    void updateHeading();
     int gridFontPixels() const;
+    // Preview pixels per millimetre of paper: the grid's width is the printable width.
+    double previewPixelsPerMm() const;
 
     const Page &m_page;
+    int m_grade = 0;
     PrintSettings &m_printSettings;
     const GridWidget &m_main;
     QPrinter &m_printer;
@@ -91,12 +112,16 @@ private:
 
     QFrame *m_top = nullptr;
     QFrame *m_bottom = nullptr;
+    TimetableHeading *m_heading = nullptr;
     GridWidget *m_grid = nullptr;
+    int m_wantedRowHeight = 0;   // the saved row height, which the fit lowers only where the rows must
+    int m_paperHeight = 0;       // the heading and the grid: what the print settings' units are measured on
     QSpinBox *m_fontSize = nullptr;
     QSpinBox *m_colWidth = nullptr;
     QSpinBox *m_rowHeight = nullptr;
     QSpinBox *m_copies = nullptr;
     QLineEdit *m_title = nullptr;
+    QCheckBox *m_fit = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_setup = nullptr;
@@ -104,6 +129,8 @@ private:
     std::array<QIcon, 4> m_buttonIcons; // print, PDF, cancel, page set-up
 
     PaperOrientation m_orientation = PaperOrientation::Portrait;
+    PaperOrientation m_ownOrientation = PaperOrientation::Portrait; // the printer's, as the teacher set it
+    bool m_orientationChosen = false; // in the page set-up of this preview
     bool m_resizing = true;      // set while built and while a size change is handled
     bool m_settingSpins = false; // set while the spin boxes get their first values
 };

@@ -14,6 +14,14 @@ PrintArea timetableAreaOf(const QPaintDevice &device)
     return timetablePrintArea(device.width(), device.height(), device.logicalDpiX(), device.logicalDpiY());
 }
 
+void drawTimetableHeading(QPainter &painter, const PrintFrame &frame, const TimetablePage &page,
+                          const TimetableDrawing &d)
+{
+    frame.titleCentred(painter, kTimetableTitleFace, page.title, float(kTitleTopMm), float(kTitleSizeMm));
+    for (const CentredText &t : d.dates)
+        frame.textCentred(painter, page.cellFace, t.text, float(t.x1), float(t.x2), float(t.top), float(t.size));
+}
+
 void drawTimetablePage(QPainter &painter, const TimetablePage &page)
 {
     const PrintArea area = timetableAreaOf(*painter.device());
@@ -25,9 +33,8 @@ void drawTimetablePage(QPainter &painter, const TimetablePage &page)
     frame.offsetY = area.offsetY;
 
     painter.save();
-    frame.titleCentred(painter, kTimetableTitleFace, page.title, float(kTitleTopMm), float(kTitleSizeMm));
-
     const TimetableDrawing d = layoutTimetable(page.table, area);
+    drawTimetableHeading(painter, frame, page, d);
     painter.fillRect(d.headerShade, page.shade);
     if (!d.nameShade.isEmpty())
         painter.fillRect(d.nameShade, page.shade);
@@ -37,8 +44,6 @@ void drawTimetablePage(QPainter &painter, const TimetablePage &page)
     }
     painter.setBrush(Qt::NoBrush);
     for (const CentredText &t : d.cells)
-        frame.textCentred(painter, page.cellFace, t.text, float(t.x1), float(t.x2), float(t.top), float(t.size));
-    for (const CentredText &t : d.dates)
         frame.textCentred(painter, page.cellFace, t.text, float(t.x1), float(t.x2), float(t.top), float(t.size));
     painter.restore();
 }

@@ -11,6 +11,8 @@ class QPrinter;
 
 namespace vigilo {
 
+class PrintFrame;
+
 // One timetable page: the title over the trimmed preview grid.
 struct TimetablePage {
     QString title;
@@ -27,6 +29,13 @@ inline const QString kTimetableTitleFace = QStringLiteral("ＤＦ中楷書体");
 
 // The page's printable area on a device, its origin the 10 mm margin.
 PrintArea timetableAreaOf(const QPaintDevice &device);
+
+// The title, centred on the device's width, and the dates over their days
+// (d.dates), in millimetres from the frame's origin: the top-left corner of
+// the page's margin on paper, the top-left corner of the grid's heading in
+// the preview.
+void drawTimetableHeading(QPainter &painter, const PrintFrame &frame, const TimetablePage &page,
+                          const TimetableDrawing &d);
 
 // Draws the page on the painter's device; the same drawing goes to the
 // printer, to a PDF and to the tests' recording device.

@@ -91,7 +91,7 @@ CsvRows PagesTable(const std::vector<SourcePage> &pages)
     for (const SourcePage &page : pages) {
         if (!rows.empty())
             rows.push_back({});
-        rows.push_back({page.name});
+        rows.push_back({QStringLiteral("%1年 %2").arg(page.grade).arg(page.name)});
         const CsvRows table = PageTable(page);
         rows.insert(rows.end(), table.begin(), table.end());
     }

@@ -18,8 +18,10 @@ using CsvRows = std::vector<QStringList>;
 // stand. Periods are the columns with a period number or a subject.
 CsvRows PageTable(const SourcePage &page);
 
-// Several pages one below the other: each page's name alone on a line, its
-// table, and an empty line between pages.
+// Pages one below the other, each under a line naming its grade and test
+// ("2年 期末", alone in the first field), with an empty line between pages.
+// A single page comes out the same way, so that every file says which grade
+// and which test it holds.
 CsvRows PagesTable(const std::vector<SourcePage> &pages);
 
 // The rows as CSV text: fields separated by commas, lines ended by CR LF;

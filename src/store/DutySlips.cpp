@@ -67,6 +67,7 @@ struct OrderedEntry {
 struct DayBucket {
     DayKey key;
     std::vector<OrderedEntry> entries;
+    QStringList tests;
 };
 
 // The bucket of a day: dated days are one bucket per date caption, undated
@@ -79,7 +80,7 @@ DayBucket &bucketFor(std::vector<DayBucket> &days, const DayKey &key)
         if (same)
             return d;
     }
-    days.push_back({key, {}});
+    days.push_back({key, {}, {}});
     return days.back();
 }
 
@@ -111,7 +112,10 @@ void gatherPage(const SourcePage &page, int pageIndex, DutySlip &slip, std::vect
             const QString date = day >= 1 && day <= kDays ? page.dates[day - 1] : QString();
             const int source = pageIndex * (kDays + 1) + day;
             const DayKey key{schoolYearKey(date), source, date.isEmpty() ? page.name : date};
-            bucketFor(days, key).entries.push_back({periodNumber(e.period), source, e});
+            DayBucket &bucket = bucketFor(days, key);
+            bucket.entries.push_back({periodNumber(e.period), source, e});
+            if (!bucket.tests.contains(page.name))
+                bucket.tests << page.name;
         }
     }
 }
@@ -128,7 +132,7 @@ std::vector<SlipDay> orderedDays(std::vector<DayBucket> &days)
         std::stable_sort(d.entries.begin(), d.entries.end(), [](const OrderedEntry &a, const OrderedEntry &b) {
             return a.period != b.period ? a.period < b.period : a.source < b.source;
         });
-        SlipDay day{d.key.date, {}};
+        SlipDay day{d.key.date, {}, d.tests};
         for (const OrderedEntry &e : d.entries)
             day.entries.push_back(e.entry);
         out.push_back(std::move(day));
@@ -143,6 +147,13 @@ QString SlipEntry::placeText(bool withGrade) const
     if (!isDuty())
         return mark;
     return withGrade ? QStringLiteral("%1年%2組").arg(grade).arg(classNo) : QStringLiteral("%1組").arg(classNo);
+}
+
+QString SlipDay::heading(bool withTests) const
+{
+    if (!withTests || tests == QStringList{date})
+        return date;
+    return date + QStringLiteral("　") + tests.join(QStringLiteral("・"));
 }
 
 QString SlipTotalText(const DutySlip &slip)
@@ -207,6 +218,7 @@ std::vector<DutySlip> ListDutySlips(const std::vector<SourcePage> &pages, const 
         DutySlip slip;
         slip.teacher = teacher;
         slip.withGrade = withGrade;
+        slip.withTests = pages.size() > 1;
         std::vector<DayBucket> days;
         for (size_t p = 0; p < pages.size(); ++p)
             gatherPage(pages[p], int(p), slip, days);

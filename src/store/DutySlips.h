@@ -48,6 +48,11 @@ struct SlipEntry {
 struct SlipDay {
     QString date;     // the day's caption, or the page's name when the day has no date
     std::vector<SlipEntry> entries;
+    QStringList tests; // the names of the pages the entries come from, in page order
+    // What the slip prints for the day: the date, followed by the tests
+    // ("6/14(金)　1学期期末") when the slip covers several pages and the date
+    // does not already name the test.
+    QString heading(bool withTests) const;
 };
 
 struct DutySlip {
@@ -56,6 +61,7 @@ struct DutySlip {
     int duties = 0;             // entries with a class
     int marks = 0;              // entries with a mark
     bool withGrade = false;     // the duties come from more than one grade
+    bool withTests = false;     // the slip covers more than one page
     int entryCount() const { return duties + marks; }
 };
 

@@ -65,6 +65,7 @@ std::vector<ProctorSheet> listProctorSheets(const SchoolYearDocument &m, int gra
 {
     std::vector<ProctorSheet> out;
     const int classes = m.classCount(grade);
+    const QString &test = m.page(grade, page).name;
     for (const SheetPeriod &period : periods) {
         const int c = checkRange(period.column, 1, kCols - 1);
         const QString &abbreviation = m.cell(grade, page, 1, c);
@@ -77,7 +78,7 @@ std::vector<ProctorSheet> listProctorSheets(const SchoolYearDocument &m, int gra
                     if (teacher.isEmpty() || CellValue(m.cell(grade, page, r, c)) != n)
                         continue;
                     out.push_back({c, pass, n, r, period.date, m.cell(grade, page, 0, c), subject, teacher,
-                                   m.classRecord(grade, n)});
+                                   m.classRecord(grade, n), grade, test});
                 }
             }
         }

@@ -31,6 +31,8 @@ struct ProctorSheet {
     QString subject;       // the printed subject name
     QString teacher;       // the proctor's name
     ClassRecord counts;    // boys, girls, total of the class
+    int grade = 0;         // 1..3, printed with the class
+    QString test;          // the page's name, which names the test
 
     // Classes with boys or girls entered get the table split by sex.
     bool splitBySex() const { return counts.Boys != 0 || counts.Girls != 0; }
@@ -53,6 +55,7 @@ int sheetPasses(const QString &abbreviation, const PrintSettings &settings);
 // The sheets of the chosen periods of a page of a grade, in print
 // order: periods as given, then pass, then class, then the proctor's row.
 // A row counts when it has a teacher and its cell reads as the class number.
+// Each sheet names the grade and the page it comes from.
 std::vector<ProctorSheet> listProctorSheets(const SchoolYearDocument &doc, int grade, int page,
                                            const PrintSettings &print, const std::vector<SheetPeriod> &periods);
 

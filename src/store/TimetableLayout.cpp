@@ -2,6 +2,7 @@
 
 #include "store/Cp932.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <climits>
 #include <cmath>
@@ -73,6 +74,47 @@ PreviewMeasures previewMeasures(PreviewScale scale, int fontSize, int cellWidth,
     return m;
 }
 
+std::optional<int> fittingCellWidth(int gridWidth, PaperOrientation orientation, int periods, int mainFirstColWidth,
+                                    int lineWidth)
+{
+    if (periods <= 0)
+        return std::nullopt;
+    // The measures as the preview grid gets them; the height plays no part.
+    const PreviewScale scale = previewScale(gridWidth, 1, orientation);
+    for (int width = kMaxCellSize; width > kMinCellSize; --width) {
+        const PreviewMeasures m = previewMeasures(scale, 1, width, 1, mainFirstColWidth);
+        if (m.firstColWidth + periods * (m.colWidth + lineWidth) <= gridWidth)
+            return width;
+    }
+    return kMinCellSize;
+}
+
+PaperOrientation fittingOrientation(int periods, int mainFirstColWidth, PaperOrientation current)
+{
+    if (periods > 0 && (kReferenceShortSide - mainFirstColWidth) / periods < kMinFittedCellWidth)
+        return PaperOrientation::Landscape;
+    return current;
+}
+
+int fittingCellHeight(int current, int rows, int gridWidth, int gridHeight, PaperOrientation orientation,
+                      int lineWidth, const PrintArea &area)
+{
+    if (gridWidth <= 0 || rows <= 0)
+        return std::clamp(current, kMinCellSize, kMaxCellSize);
+    // As layoutTimetable scales the preview grid onto the paper.
+    const double scale = double(area.width - 2 * area.offsetX) / gridWidth;
+    const PreviewScale preview = previewScale(gridWidth, gridHeight, orientation);
+    const int line = roundHalfEven(lineWidth * scale);
+    const int top = area.offsetY + roundHalfEven(kTableTopMm * area.pixelsPerMmY);
+    const int limit = area.height - area.offsetY;
+    for (int height = std::min(current, kMaxCellSize); height > kMinCellSize; --height) {
+        const int row = roundHalfEven(previewMeasures(preview, 1, 1, height, 0).rowHeight * scale);
+        if (top + rows * row + (rows - 1) * line <= limit)
+            return height;
+    }
+    return kMinCellSize;
+}
+
 int fittedPixelHeight(int colWidth, int textBytes, int mWidth, int normalPixelHeight)
 {
     if (textBytes <= 0 || colWidth >= textBytes * mWidth)
@@ -80,6 +122,17 @@ int fittedPixelHeight(int colWidth, int textBytes, int mWidth, int normalPixelHe
     // At least one pixel: a zero height would mean "the default size".
     const int fitted = std::max(1, roundHalfEven(double(colWidth) / textBytes * 2));
     return std::min(fitted, normalPixelHeight);
+}
+
+int rulePenPixels(RuleWeight weight, double pixelsPerMm)
+{
+    const int inner = std::max(1, roundHalfEven(kInnerRuleMm * pixelsPerMm));
+    if (weight == RuleWeight::Inner)
+        return inner;
+    const int section = std::max(inner + 1, roundHalfEven(kSectionRuleMm * pixelsPerMm));
+    if (weight == RuleWeight::Section)
+        return section;
+    return std::max(section + 1, roundHalfEven(kFrameRuleMm * pixelsPerMm));
 }
 
 PrintArea timetablePrintArea(int width, int height, int dpiX, int dpiY)
@@ -142,22 +195,25 @@ void addShadesAndLines(TimetableDrawing &d, const TimetableSource &src, const Pr
 
     for (int i = 0; i <= t.rows; ++i) {
         const int y = t.top + t.rowTop(i);
-        const int pen = (i == 0 || i == t.rows) ? kOuterPen : i == 2 ? kSectionPen : kInnerPen;
-        d.lines.push_back({QLine(t.left, y, t.right(), y), pen});
+        const RuleWeight weight = (i == 0 || i == t.rows) ? RuleWeight::Frame
+                                  : i == 2                 ? RuleWeight::Section
+                                                           : RuleWeight::Inner;
+        d.lines.push_back({QLine(t.left, y, t.right(), y), rulePenPixels(weight, area.pixelsPerMmX), weight});
         if (i > 0 && y > area.height)
             ++d.rowsCut;
     }
     for (int j = 0; j <= t.cols; ++j) {
         const int x = t.left + t.colLeft(j);
-        int pen = kInnerPen;
+        RuleWeight weight = RuleWeight::Inner;
         if (j == 0 || j == t.cols) {
-            pen = kOuterPen;
+            weight = RuleWeight::Frame;
         } else if (src.text(j, 0) == kFirstPeriod) {
-            pen = kSectionPen;
+            weight = RuleWeight::Section;
             if (d.dayEdges.size() < std::size_t(kDays))
                 d.dayEdges.push_back(t.colLeft(j) / area.pixelsPerMmX);
         }
-        d.lines.push_back({QLine(x, t.top + t.rowTop(0), x, t.bottom()), pen});
+        d.lines.push_back({QLine(x, t.top + t.rowTop(0), x, t.bottom()), rulePenPixels(weight, area.pixelsPerMmX),
+                           weight});
         if (j > 0 && x > area.width)
             ++d.colsCut;
     }

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace vigilo {
@@ -66,6 +67,34 @@ struct PreviewMeasures {
 PreviewMeasures previewMeasures(PreviewScale scale, int fontSize, int cellWidth, int cellHeight,
                                 int mainFirstColWidth);
 
+// --- fitting the table to the paper
+
+// The range of the column width and row height settings.
+inline constexpr int kMinCellSize = 10;
+inline constexpr int kMaxCellSize = 100;
+// Narrower period columns than this (in setting units, about 13 mm on A4)
+// are worth turning the paper for.
+inline constexpr int kMinFittedCellWidth = 20;
+
+// The widest column width setting at which the name column and `periods`
+// period columns of the preview grid, with their lines, fit its width; the
+// grid's width is the paper's printable width. kMinCellSize when even that
+// is too wide; nullopt without period columns.
+std::optional<int> fittingCellWidth(int gridWidth, PaperOrientation orientation, int periods, int mainFirstColWidth,
+                                    int lineWidth);
+
+// Landscape when the period columns would get narrower than
+// kMinFittedCellWidth across portrait paper; otherwise `current`: a page
+// turned by the teacher stays turned.
+PaperOrientation fittingOrientation(int periods, int mainFirstColWidth, PaperOrientation current);
+
+struct PrintArea;
+// The highest row height setting up to `current` at which `rows` rows of a
+// preview grid of the given size print above the page's bottom margin
+// (as wide as the top one) on area; kMinCellSize when none does.
+int fittingCellHeight(int current, int rows, int gridWidth, int gridHeight, PaperOrientation orientation,
+                      int lineWidth, const PrintArea &area);
+
 // Character height of a cell text: a text whose CP932 bytes times the width
 // of "M" do not fit its column gets the height at which its characters,
 // two bytes to a full-width one, share the column's width. Other texts keep
@@ -115,14 +144,24 @@ inline constexpr double kDatesTopMm = 20;
 inline constexpr double kDateSizeMm = 6;
 inline constexpr double kTableTopMm = 30;
 
-// Pen widths in device pixels whatever the resolution.
-inline constexpr int kOuterPen = 10;
-inline constexpr int kSectionPen = 5;
-inline constexpr int kInnerPen = 1;
+// The rules of the table by weight: the frame, the lines under the header
+// rows and between days, and the others.
+enum class RuleWeight { Frame, Section, Inner };
+// Their widths on paper (mm).
+inline constexpr double kFrameRuleMm = 0.5;
+inline constexpr double kSectionRuleMm = 0.3;
+inline constexpr double kInnerRuleMm = 0.1;
+
+// A rule's pen width in device pixels: its width in millimetres at the
+// device's resolution, but at least one pixel, and each weight at least a
+// pixel wider than the next lighter one, so that a coarse device (a screen)
+// still tells the three apart.
+int rulePenPixels(RuleWeight weight, double pixelsPerMm);
 
 struct RuleLine {
     QLine line;
-    int penWidth = kInnerPen;
+    int penWidth = 1;
+    RuleWeight weight = RuleWeight::Inner;
 };
 
 // A text centred between x1 and x2 with its top at top; all in mm from the

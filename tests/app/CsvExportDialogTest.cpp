@@ -65,11 +65,12 @@ void CsvExportDialogTest::writes_data()
     QTest::addColumn<QString>("expected"); // the file's text; empty: no file
     QTest::addColumn<QString>("error");
 
-    const QString page1 = "教師名,7/1(水) １校時 数\r\n佐藤,\"出張,午後\"\r\n";
+    const QString page1 = "2年 期末\r\n教師名,7/1(水) １校時 数\r\n佐藤,\"出張,午後\"\r\n";
     QTest::newRow("this page, UTF-8") << false << false << "出張,午後" << "表.csv" << page1 << QString();
     QTest::newRow("this page, Shift-JIS") << false << true << "出張,午後" << "表.csv" << page1 << QString();
     QTest::newRow("all pages, the suffix added")
-        << true << false << "☆" << "表" << "前期/中間\r\n教師名,１校時 国\r\n佐藤,2\r\n\r\n期末\r\n教師名,7/1(水) １校時 数\r\n佐藤,☆\r\n"
+        << true << false << "☆" << "表"
+        << "2年 前期/中間\r\n教師名,１校時 国\r\n佐藤,2\r\n\r\n2年 期末\r\n教師名,7/1(水) １校時 数\r\n佐藤,☆\r\n"
         << QString();
     QTest::newRow("Shift-JIS cannot hold it") << false << true << "😀" << "表.csv" << QString()
                                               << "Shift-JIS で表せない文字があるため書き出せません。";
@@ -118,9 +119,10 @@ void CsvExportDialogTest::suggestsANameThatIsAFileName()
     // Page 0, "前期/中間": a slash cannot stand in a file name.
     FakeMessenger msg;
     CsvExportDialog dialog(*m, kNoFiles, 2, 0, msg);
-    QCOMPARE(QFileInfo(dialog.suggestedPath()).fileName(), QStringLiteral("監督2026_2年_前期_中間.csv"));
+    // Grade and test name the file; the slash becomes its full-width look-alike.
+    QCOMPARE(QFileInfo(dialog.suggestedPath()).fileName(), QStringLiteral("2年_前期／中間_監督表.csv"));
     dialog.allPagesButton()->setChecked(true);
-    QCOMPARE(QFileInfo(dialog.suggestedPath()).fileName(), QStringLiteral("監督2026_2年_全ページ.csv"));
+    QCOMPARE(QFileInfo(dialog.suggestedPath()).fileName(), QStringLiteral("2年_全ページ_監督表.csv"));
 }
 
 QTEST_MAIN(CsvExportDialogTest)

@@ -1197,7 +1197,7 @@ void MainWindowTest::timetablePreviewOfTheShownPage()
         preview->cancelButton()->click();
     });
     w.actions().printTimetable->trigger();
-    QCOMPARE(seen, QStringLiteral("新規 時間割 2x6 山田"));
+    QCOMPARE(seen, QStringLiteral("1年 新規 時間割 2x6 山田")); // the title names the grade shown
     QCOMPARE(fx.cell(fx.pageShown(), 5, 0), QStringLiteral("山田"));
     QCOMPARE(fx.window->settings().print.FontSize, 14);
     QVERIFY(!QFile::exists(fx.file(QStringLiteral("timetable.pdf"))));

@@ -117,19 +117,20 @@ void DutySlipDialogTest::choices_data()
     QTest::addColumn<int>("slips");
     QTest::addColumn<QString>("lastTeacher");
     QTest::addColumn<QString>("lastTotal");
+    QTest::addColumn<QString>("fileStem"); // the PDF's name offered
 
     // 60 duties on page 0 over 29 teachers; teacher 30 has only the mark there.
     QTest::newRow("this page") << PageScope::CurrentPage << false << QStringList{} << 30 << "教師30"
-                               << "監督 0 回　☆ 1";
+                               << "監督 0 回　☆ 1" << "1年_中間_個人別監督表";
     QTest::newRow("the grade adds page 1") << PageScope::CurrentGrade << false << QStringList{} << 30 << "教師30"
-                                           << "監督 1 回　☆ 1";
+                                           << "監督 1 回　☆ 1" << "1年_全ページ_個人別監督表";
     QTest::newRow("a teacher taken off") << PageScope::CurrentGrade << false << QStringList{"教師30"} << 29
-                                         << "教師29" << "";
+                                         << "教師29" << "" << "1年_全ページ_個人別監督表";
     QTest::newRow("a teacher without duties when asked") << PageScope::CurrentGrade << true << QStringList{} << 31
-                                                         << "転任者" << "監督 0 回";
+                                                         << "転任者" << "監督 0 回" << "1年_全ページ_個人別監督表";
     // Grade 3 has no page file: what its page holds is not counted.
     QTest::newRow("all grades with a page file") << PageScope::AllGrades << false << QStringList{} << 31 << "転任者"
-                                                 << "監督 1 回";
+                                                 << "監督 1 回" << "全学年_個人別監督表";
 }
 
 void DutySlipDialogTest::choices()
@@ -155,6 +156,7 @@ void DutySlipDialogTest::choices()
     QFETCH(QString, lastTotal);
     if (!lastTotal.isEmpty())
         QCOMPARE(SlipTotalText(slips.back()), lastTotal);
+    QTEST(dialog.fileStem(), "fileStem");
     QCOMPARE(msg.infos, QStringList{});
 }
 
@@ -177,7 +179,7 @@ void DutySlipDialogTest::savesThirtySlipsAsPdf()
     dialog.scopeButton(PageScope::CurrentGrade)->click();
     QTest::mouseClick(dialog.pdfButton(), Qt::LeftButton);
 
-    QVERIFY(QFileInfo(suggested).fileName().startsWith(QStringLiteral("個人別監督表_")));
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("1年_全ページ_個人別監督表.pdf"));
     QCOMPARE(msg.errors, QStringList{});
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(pdfPageCount(path), 8); // 30 slips, four to a sheet

@@ -18,7 +18,7 @@ DutySlip slipOf(const QString &teacher, const std::vector<int> &entriesPerDay)
     DutySlip s;
     s.teacher = teacher;
     for (size_t d = 0; d < entriesPerDay.size(); ++d) {
-        SlipDay day{QStringLiteral("6/%1(月)").arg(10 + d), {}};
+        SlipDay day{QStringLiteral("6/%1(月)").arg(10 + d), {}, {}};
         for (int i = 1; i <= entriesPerDay[d]; ++i)
             day.entries.push_back({QString(QChar(0xFF10 + i)), QStringLiteral("国　語"), 1, i, {}});
         s.duties += entriesPerDay[d];
@@ -44,6 +44,8 @@ private Q_SLOTS:
     void lines_data();
     void lines();
     void fourSlipsToASheetWithCutLines();
+    void slipNamesGradeAndTest_data();
+    void slipNamesGradeAndTest();
 };
 
 void DutySlipPainterTest::lines_data()
@@ -115,6 +117,49 @@ void DutySlipPainterTest::fourSlipsToASheetWithCutLines()
         QVERIFY(quarter.contains(total[i].topLeft));
         QVERIFY(total[i].topLeft.y() > quarter.center().y());
     }
+}
+
+void DutySlipPainterTest::slipNamesGradeAndTest_data()
+{
+    QTest::addColumn<bool>("severalPages");
+    QTest::addColumn<bool>("severalGrades");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("expected"); // heading, day line, place, in drawing order
+
+    QTest::newRow("one page: the heading names grade and test")
+        << false << false << "1年 期末" << QStringList{"個人別監督表　1年 期末", "6/10(月)", "1組"};
+    QTest::newRow("pages of a grade: the day names its tests")
+        << true << false << "1年 全ページ"
+        << QStringList{"個人別監督表　1年 全ページ", "6/10(月)　期末・追試", "1組"};
+    QTest::newRow("all grades: the class names its grade")
+        << true << true << "全学年" << QStringList{"個人別監督表　全学年", "6/10(月)　期末・追試", "2年1組"};
+}
+
+void DutySlipPainterTest::slipNamesGradeAndTest()
+{
+    QFETCH(bool, severalPages);
+    QFETCH(bool, severalGrades);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, expected);
+
+    DutySlip slip = slipOf("佐藤", {1});
+    slip.days[0].tests = QStringList{"期末", "追試"};
+    slip.days[0].entries[0].grade = 2;
+    slip.withTests = severalPages;
+    slip.withGrade = severalGrades;
+    RecordingPaintDevice device;
+    {
+        QPainter painter(&device);
+        DutySlipPainter::draw(painter, 3, slip, caption);
+    }
+    QStringList got;
+    const QRect lastQuarter(device.width() / 2, device.height() / 2, device.width() / 2, device.height() / 2);
+    for (const RecordedShape &t : device.texts()) {
+        QVERIFY2(lastQuarter.contains(t.topLeft), qPrintable(t.text));
+        if (expected.contains(t.text))
+            got << t.text;
+    }
+    QCOMPARE(got, expected);
 }
 
 QTEST_MAIN(DutySlipPainterTest)

@@ -53,7 +53,7 @@ class PdfSaveTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { InstallFontSubstitutions(); }
-    void suggestsTitleAndDateInDocuments();
+    void suggestsTheStemInDocuments();
     void save_data();
     void save();
     void savesIntoFolderWithJapaneseAndSpaces();
@@ -61,7 +61,7 @@ private Q_SLOTS:
     void removesTheStrayOfAnInterruptedSave();
 };
 
-void PdfSaveTest::suggestsTitleAndDateInDocuments()
+void PdfSaveTest::suggestsTheStemInDocuments()
 {
     FakeMessenger msg;
     QString suggested;
@@ -71,10 +71,10 @@ void PdfSaveTest::suggestsTitleAndDateInDocuments()
             suggested = s;
             return QString();
         },
-        QStringLiteral("テスト監督表"), PdfSave::a4Portrait(), [](QPrinter &) { return PrintOutcome::Printed; },
-        QDate(2026, 12, 15));
+        QStringLiteral("テスト監督表"), QStringLiteral("1年_2学期期末_監督票"), PdfSave::a4Portrait(),
+        [](QPrinter &) { return PrintOutcome::Printed; });
     QCOMPARE(result, PdfSave::Result::NotChosen);
-    QCOMPARE(suggested, QDir(PdfSave::documentsFolder()).filePath(QStringLiteral("テスト監督表_2026-12-15.pdf")));
+    QCOMPARE(suggested, QDir(PdfSave::documentsFolder()).filePath(QStringLiteral("1年_2学期期末_監督票.pdf")));
     QCOMPARE(msg.infos + msg.errors, QStringList{});
 }
 
@@ -127,7 +127,8 @@ void PdfSaveTest::save()
     FakeMessenger msg;
     const auto result = PdfSave::save(
         nullptr, msg, [&](QWidget *, const QString &) { return chosen.isEmpty() ? chosen : dir.filePath(chosen); },
-        QStringLiteral("個人別監督表"), PdfSave::a4Portrait(), [&](QPrinter &p) { return draw(p, drawing); });
+        QStringLiteral("個人別監督表"), QStringLiteral("1年_期末_個人別監督表"), PdfSave::a4Portrait(),
+        [&](QPrinter &p) { return draw(p, drawing); });
 
     QTEST(int(result), "result");
     // No temporary file is left behind whatever happened.
@@ -160,7 +161,8 @@ void PdfSaveTest::savesIntoFolderWithJapaneseAndSpaces()
         FakeMessenger msg;
         const auto result = PdfSave::save(
             nullptr, msg, [&](QWidget *, const QString &) { return target; }, QStringLiteral("個人別監督表"),
-            PdfSave::a4Portrait(), [&](QPrinter &p) { return draw(p, Drawing::Draws); });
+            QStringLiteral("1年_期末_個人別監督表"), PdfSave::a4Portrait(),
+            [&](QPrinter &p) { return draw(p, Drawing::Draws); });
         QCOMPARE(result, PdfSave::Result::Saved);
         QCOMPARE(msg.errors, QStringList{});
         QCOMPARE(pdfPageCount(target), 1);
@@ -203,7 +205,8 @@ void PdfSaveTest::removesTheStrayOfAnInterruptedSave()
     FakeMessenger msg;
     const auto result = PdfSave::save(
         nullptr, msg, [&](QWidget *, const QString &) { return dir.filePath("監督表.pdf"); },
-        QStringLiteral("監督表"), PdfSave::a4Portrait(), [&](QPrinter &p) { return draw(p, Drawing::Draws); });
+        QStringLiteral("監督表"), QStringLiteral("1年_期末_監督票"), PdfSave::a4Portrait(),
+        [&](QPrinter &p) { return draw(p, Drawing::Draws); });
     QFETCH(bool, removed);
     QCOMPARE(result, PdfSave::Result::Saved);
     QCOMPARE(QFileInfo::exists(otherPath), !removed);

@@ -68,6 +68,8 @@ private slots:
     void formLabels();
     void filledTexts_data();
     void filledTexts();
+    void gradeAndTestNamed_data();
+    void gradeAndTestNamed();
     void teacherNameSize_data();
     void teacherNameSize();
     void sheetCentredOnThePage_data();
@@ -224,6 +226,81 @@ void ProctorSheetPainterTest::filledTexts()
     // "%4d": the padded string is centred, so the digits sit right of the middle
     const RecordedShape &last = texts.back();
     QVERIFY(qAbs(centreOf(last) - 39.5 * 600 / 25.4) <= 1);
+}
+
+void ProctorSheetPainterTest::gradeAndTestNamed_data()
+{
+    QTest::addColumn<int>("grade");
+    QTest::addColumn<int>("classNo");
+    QTest::addColumn<QString>("test");
+    QTest::addColumn<QString>("gradeText"); // empty: none drawn
+
+    QTest::newRow("grade 1, class 1") << 1 << 1 << "2学期期末" << "1年";
+    QTest::newRow("grade 2, class 12, a long test name") << 2 << 12 << "前期／中間Ａ" << "2年";
+    QTest::newRow("neither known") << 0 << 3 << "" << "";
+}
+
+void ProctorSheetPainterTest::gradeAndTestNamed()
+{
+    QFETCH(int, grade);
+    QFETCH(int, classNo);
+    QFETCH(QString, test);
+    QFETCH(QString, gradeText);
+
+    ProctorSheet s = sheet(0, 0, 30);
+    s.grade = grade;
+    s.classNo = classNo;
+    s.test = test;
+    RecordingPaintDevice page;
+    {
+        QPainter p(&page);
+        ProctorSheetPainter::draw(p, at600(), s);
+    }
+    const auto width = [&](const RecordedShape &t) { return QFontMetrics(t.font, &page).horizontalAdvance(t.text); };
+    const auto number = page.texts(QString::number(classNo));
+    QCOMPARE(number.size(), size_t(1));
+
+    const auto grades = page.texts(gradeText);
+    if (gradeText.isEmpty()) {
+        QVERIFY(grades.empty());
+    } else {
+        QCOMPARE(grades.size(), size_t(1));
+        const RecordedShape &g = grades[0];
+        QCOMPARE(g.topLeft, QPoint(px(74), px(61.5)));
+        QCOMPARE(g.font.pixelSize(), px(5));
+        QCOMPARE(colourName(g.pen), QStringLiteral("#008000"));
+        // Inside the class box (70..130 mm across, 52..70 down) and clear of the number.
+        QVERIFY(g.topLeft.x() > px(70));
+        QVERIFY(g.topLeft.y() + px(5) < px(70));
+        QVERIFY(g.topLeft.x() + width(g) < number[0].topLeft.x());
+    }
+
+    const auto tests = page.texts(test);
+    if (test.isEmpty()) {
+        QVERIFY(tests.empty());
+    } else {
+        QCOMPARE(tests.size(), size_t(1));
+        const RecordedShape &t = tests[0];
+        // Under the title (13 mm high from the top) and above the first box (20 mm).
+        QCOMPARE(t.topLeft.y(), px(14));
+        QCOMPARE(t.font.pixelSize(), px(5));
+        QVERIFY(t.topLeft.y() >= px(13));
+        QVERIFY(t.topLeft.y() + t.font.pixelSize() <= px(20));
+        QVERIFY(qAbs(t.topLeft.x() + width(t) / 2.0 - 65 * 600 / 25.4) <= 1);
+    }
+    // The form itself stays as it was: its texts come first, in the same order.
+    RecordingPaintDevice formOnly;
+    {
+        QPainter p(&formOnly);
+        ProctorSheetPainter::drawForm(p, at600(), false);
+    }
+    for (size_t i = 0; i < formOnly.shapes.size(); ++i) {
+        QCOMPARE(page.shapes[i].kind, formOnly.shapes[i].kind);
+        QCOMPARE(page.shapes[i].text, formOnly.shapes[i].text);
+        QCOMPARE(page.shapes[i].topLeft, formOnly.shapes[i].topLeft);
+        QCOMPARE(page.shapes[i].rect, formOnly.shapes[i].rect);
+        QCOMPARE(page.shapes[i].line, formOnly.shapes[i].line);
+    }
 }
 
 void ProctorSheetPainterTest::teacherNameSize_data()

@@ -240,6 +240,7 @@ void SheetPrintDialogTest::savesChosenPeriodsAsPdf()
     test::YearData m = sheetData();
     FakeMessenger msg;
     const auto doc = m.document();
+    doc->renamePage(1, 0, QStringLiteral("期末/再"));
     SheetPrintDialog dialog(*doc, kSheetPrint, 1, 0, msg);
     dialog.setPrinterChooser(chooser.function());
     QString suggested;
@@ -256,8 +257,8 @@ void SheetPrintDialogTest::savesChosenPeriodsAsPdf()
     QTest::mouseClick(dialog.pdfButton(), Qt::LeftButton);
 
     QCOMPARE(chooser.calls, 0); // no printer involved
-    QCOMPARE(QFileInfo(suggested).fileName(),
-             QStringLiteral("テスト監督表_%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+    // Named after the grade and the test (the page), not the day it was made.
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("1年_期末／再_監督票.pdf"));
     QCOMPARE(msg.errors, QStringList{});
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(pdfPageCount(chosen), 8); // two sets of 技/家 for four classes

@@ -1,15 +1,18 @@
 #include "printing/TimetablePreview.h"
 
 #include "FakeMessenger.h"
+#include "printing/TimetableHeading.h"
 #include "printing/TimetablePrinter.h"
 #include "store/SchoolYearDocument.h"
 #include "store/Settings.h"
 #include "widgets/GridWidget.h"
 #include "widgets/UiFont.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -70,7 +73,26 @@ struct Fixture {
         return *preview;
     }
     QPageLayout::Orientation nextOrientation = QPageLayout::Landscape;
+
+    // Opened with the saved sizes set by hand, as a teacher does who turns
+    // the fit off.
+    TimetablePreview &openByHand()
+    {
+        const PrintSettings saved = print;
+        TimetablePreview &p = open();
+        p.colWidthBox()->setValue(saved.CellWidth);
+        p.rowHeightBox()->setValue(saved.CellHeight);
+        return p;
+    }
 };
+
+// The printable width of the printer's page in mm, less the side margins:
+// what the preview grid's width stands for.
+double printableMm(const QPrinter &printer)
+{
+    const PrintArea area = timetableAreaOf(printer);
+    return (area.width - 2 * area.offsetX) / area.pixelsPerMmX;
+}
 
 int pdfPages(const QString &path)
 {
@@ -105,6 +127,10 @@ private Q_SLOTS:
     void savesPdfOnThePrintersPaper();
     void buttonsShareTheWidth_data();
     void buttonsShareTheWidth();
+    void fitsThePaperAtFirst_data();
+    void fitsThePaperAtFirst();
+    void sizesSetByHandEndTheFit();
+    void headingShowsTitleAndDatesAsPrinted();
 };
 
 void TimetablePreviewTest::opensInB5Proportions_data()
@@ -132,15 +158,19 @@ void TimetablePreviewTest::opensInB5Proportions()
     QCOMPARE(p.height(), height);
     QCOMPARE(p.pos(), QPoint(0, 0));
     QCOMPARE(p.orientation(), landscape ? PaperOrientation::Landscape : PaperOrientation::Portrait);
-    // Panels at the top and bottom, the grid in between, all full width.
-    QCOMPARE(p.grid().geometry(), QRect(0, 78, width, height - 78 - 41));
+    // Panels at the top and bottom, the paper in between, all full width:
+    // the heading down to where the table starts on paper (30 mm at the
+    // scale of grid width to printable width), then the grid.
+    const int heading = qRound(30 * width / printableMm(fx.printer));
+    QCOMPARE(p.heading().geometry(), QRect(0, 102, width, heading));
+    QCOMPARE(p.grid().geometry(), QRect(0, 102 + heading, width, height - 102 - 41 - heading));
 }
 
 void TimetablePreviewTest::pageSetupTurnsTheWindow()
 {
     Fixture fx;
     fx.fill("12", 3);
-    TimetablePreview &p = fx.open();
+    TimetablePreview &p = fx.openByHand();
     p.show();
     QCOMPARE(p.size(), QSize(300, 424));
     const int colPortrait = p.grid().colWidth(1);
@@ -215,13 +245,15 @@ void TimetablePreviewTest::spinBoxesRescaleTheGrid()
 {
     Fixture fx;
     fx.fill("1234", 10);
-    TimetablePreview &p = fx.open();
+    TimetablePreview &p = fx.openByHand();
     p.show();
-    // 300 x 305 grid for 283 x 380 units.
-    QCOMPARE(p.grid().size(), QSize(300, 305));
+    QVERIFY(!p.fitBox()->isChecked());
+    // The paper between the panels, 300 x 281 (heading and grid), stands
+    // for 283 x 380 units.
+    QCOMPARE(p.heading().height() + p.grid().height(), 281);
     QCOMPARE(p.grid().colWidth(0), 69);  // 65 * 300 / 283
     QCOMPARE(p.grid().colWidth(1), 32);  // 30 * 300 / 283
-    QCOMPARE(p.grid().rowHeight(3), 14); // 18 * 305 / 380
+    QCOMPARE(p.grid().rowHeight(3), 13); // 18 * 281 / 380
     QCOMPARE(p.grid().font().pointSize(), 7);
 
     p.colWidthBox()->setValue(20);
@@ -229,9 +261,9 @@ void TimetablePreviewTest::spinBoxesRescaleTheGrid()
     p.fontSizeBox()->setValue(20);
     QCOMPARE(p.grid().colWidth(0), 69);
     QCOMPARE(p.grid().colWidth(4), 21);
-    QCOMPARE(p.grid().rowHeight(0), 24);
-    QCOMPARE(p.grid().rowHeight(10), 24);
-    QCOMPARE(p.grid().font().pointSize(), 16);
+    QCOMPARE(p.grid().rowHeight(0), 22);
+    QCOMPARE(p.grid().rowHeight(10), 22);
+    QCOMPARE(p.grid().font().pointSize(), 15);
 }
 
 void TimetablePreviewTest::wideCellTextsGetSmallerFonts()
@@ -240,7 +272,7 @@ void TimetablePreviewTest::wideCellTextsGetSmallerFonts()
     fx.fill("12", 3);
     fx.page.cells[kSubjectRow][1] = QStringLiteral("保健体育");
     fx.page.cells[kSubjectRow][2] = QStringLiteral("英");
-    TimetablePreview &p = fx.open();
+    TimetablePreview &p = fx.openByHand();
     p.show();
     p.fontSizeBox()->setValue(12);
     const int normal = QFontInfo(p.grid().font()).pixelSize();
@@ -346,8 +378,9 @@ void TimetablePreviewTest::warnsBeforeCuttingOff_data()
     QTest::addColumn<int>("lastTeacherRow");
     QTest::addColumn<bool>("rowsOff");
     QTest::addColumn<bool>("colsOff");
-    // At the default sizes on B5: thirty teachers run past the bottom,
-    // fourteen periods past the right edge.
+    // At the default sizes set by hand on B5: thirty teachers run past the
+    // bottom, fourteen periods past the right edge (of landscape paper, which
+    // the preview chose for them).
     QTest::newRow("rows") << "1234" << 31 << true << false;
     QTest::newRow("columns") << "12345612345612" << 6 << false << true;
     QTest::newRow("both") << "12345612345612" << 31 << true << true;
@@ -361,7 +394,7 @@ void TimetablePreviewTest::warnsBeforeCuttingOff()
     QFETCH(bool, colsOff);
     Fixture fx;
     fx.fill(periods, lastTeacherRow);
-    TimetablePreview &p = fx.open();
+    TimetablePreview &p = fx.openByHand();
     p.show();
     const TimetableDrawing drawing = layoutTimetable(p.page().table, timetableAreaOf(fx.printer));
     QCOMPARE(drawing.rowsCut > 0, rowsOff);
@@ -391,7 +424,7 @@ void TimetablePreviewTest::printsACutTableWhenTold()
 {
     Fixture fx;
     fx.fill("1234", 31);
-    TimetablePreview &p = fx.open();
+    TimetablePreview &p = fx.openByHand();
     p.show();
     fx.msg.answers = {true};
     p.printButton()->click();
@@ -405,12 +438,14 @@ void TimetablePreviewTest::savesPdfOnThePrintersPaper()
     Fixture fx;
     fx.fill("1234", 31); // runs past the bottom at the default sizes
     fx.printer.setPageOrientation(QPageLayout::Landscape);
-    TimetablePreview &p = fx.open();
+    fx.page.name = QStringLiteral("期末:再");
+    TimetablePreview &p = fx.openByHand();
+    p.setGrade(3);
     const QString chosen = fx.dir.filePath(QStringLiteral("時間割.pdf"));
     int asked = 0;
     p.setPdfPathChooser([&](QWidget *, const QString &suggested) {
         ++asked;
-        return QFileInfo(suggested).fileName().startsWith(QStringLiteral("教師担当時間割_")) ? chosen : QString();
+        return QFileInfo(suggested).fileName() == QStringLiteral("3年_期末：再_時間割.pdf") ? chosen : QString();
     });
     p.show();
 
@@ -466,6 +501,158 @@ void TimetablePreviewTest::buttonsShareTheWidth()
     }
     QVERIFY(right < p.width());
     QVERIFY(qAbs(row[0]->x() - (p.width() - 1 - right)) <= 1); // centred
+}
+
+void TimetablePreviewTest::fitsThePaperAtFirst_data()
+{
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::addColumn<bool>("landscapeBefore"); // as the teacher's page set-up left the printer
+    QTest::addColumn<QString>("periods");
+    QTest::addColumn<int>("lastTeacherRow");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<bool>("rowsFit"); // at the lowest row height at most
+
+    QTest::newRow("A4, eight periods on three days, thirty teachers")
+        << QPageSize::A4 << false << "12312312" << 31 << false << true;
+    QTest::newRow("B5, eight periods, a few teachers") << QPageSize::JisB5 << false << "12312312" << 6 << false
+                                                       << true;
+    QTest::newRow("A4, ten periods") << QPageSize::A4 << false << "1234123412" << 31 << false << true;
+    QTest::newRow("A4, eleven periods: landscape") << QPageSize::A4 << false << "12341234123" << 20 << true << true;
+    QTest::newRow("B5, fourteen periods: landscape") << QPageSize::JisB5 << false << "12345612345612" << 20 << true
+                                                     << true;
+    QTest::newRow("three periods: wide columns") << QPageSize::A4 << false << "123" << 4 << false << true;
+    QTest::newRow("landscape chosen before stays") << QPageSize::A4 << true << "12312312" << 20 << true << true;
+    // Thirty teachers are too many for landscape at the lowest height the
+    // setting allows: the rows go down to it and reach into the margin.
+    QTest::newRow("landscape, thirty teachers") << QPageSize::A4 << false << "12341234123" << 31 << true << false;
+}
+
+void TimetablePreviewTest::fitsThePaperAtFirst()
+{
+    QFETCH(QPageSize::PageSizeId, paper);
+    QFETCH(bool, landscapeBefore);
+    QFETCH(QString, periods);
+    QFETCH(int, lastTeacherRow);
+    QFETCH(bool, landscape);
+    QFETCH(bool, rowsFit);
+    Fixture fx;
+    fx.printer.setPageSize(QPageSize(paper));
+    fx.printer.setPageOrientation(landscapeBefore ? QPageLayout::Landscape : QPageLayout::Portrait);
+    fx.fill(periods, lastTeacherRow);
+    TimetablePreview &p = fx.open();
+    p.show();
+    QVERIFY(p.fitBox()->isChecked());
+    QCOMPARE(p.orientation(), landscape ? PaperOrientation::Landscape : PaperOrientation::Portrait);
+    QCOMPARE(fx.printer.pageLayout().orientation(), landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+
+    // Nothing runs off the paper...
+    const TimetablePage page = p.page();
+    const TimetableDrawing d = layoutTimetable(page.table, timetableAreaOf(fx.printer));
+    QCOMPARE(d.colsCut, 0);
+    if (rowsFit)
+        QCOMPARE(d.rowsCut, 0);
+    // ...the table spans the printable width, short of it by less than a
+    // unit of the width setting per column (a printer pixel per line over)...
+    const double tableMm = d.dayEdges.back();
+    const double widthMm = printableMm(fx.printer);
+    const double unitMm = widthMm / (landscape ? 380 : 283);
+    QVERIFY2(tableMm <= widthMm + 0.1 && tableMm > widthMm - periods.size() * unitMm,
+             qPrintable(QStringLiteral("%1 of %2 mm").arg(tableMm).arg(widthMm)));
+    // ...and ends above the bottom margin, with rows no higher than saved.
+    const PrintArea area = timetableAreaOf(fx.printer);
+    QCOMPARE(d.lines[page.table.rows].line.y1() <= area.height - area.offsetY, rowsFit);
+    QVERIFY(p.rowHeightBox()->value() <= fx.print.CellHeight);
+    if (!rowsFit)
+        QCOMPARE(p.rowHeightBox()->value(), p.rowHeightBox()->minimum());
+
+    // A wider window shows the same page larger: still all of it.
+    p.resize(p.width() + 150, 10);
+    QTRY_COMPARE(p.width() > 400, true);
+    const TimetableDrawing wider = layoutTimetable(p.page().table, timetableAreaOf(fx.printer));
+    QCOMPARE(wider.colsCut, 0);
+    QVERIFY(wider.dayEdges.back() <= widthMm);
+
+    // The turn is the fit's: without the fit, and after the window, the
+    // paper lies as the teacher left it.
+    const auto before = landscapeBefore ? PaperOrientation::Landscape : PaperOrientation::Portrait;
+    p.fitBox()->setChecked(false);
+    QCOMPARE(p.orientation(), before);
+    p.fitBox()->setChecked(true);
+    QCOMPARE(p.orientation(), landscape ? PaperOrientation::Landscape : PaperOrientation::Portrait);
+    p.done(QDialog::Rejected);
+    QCOMPARE(fx.printer.pageLayout().orientation(), landscapeBefore ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void TimetablePreviewTest::sizesSetByHandEndTheFit()
+{
+    Fixture fx;
+    fx.fill("12312312", 31);
+    TimetablePreview &p = fx.open();
+    p.show();
+    const int fittedWidth = p.colWidthBox()->value();
+    const int fittedHeight = p.rowHeightBox()->value();
+    QVERIFY(fittedHeight < fx.print.CellHeight); // thirty rows of the saved height run off B5
+
+    p.fontSizeBox()->setValue(12); // the font is not part of the fit
+    QVERIFY(p.fitBox()->isChecked());
+    p.colWidthBox()->setValue(fittedWidth + 10);
+    QVERIFY(!p.fitBox()->isChecked());
+    QCOMPARE(p.colWidthBox()->value(), fittedWidth + 10);
+    QVERIFY(layoutTimetable(p.page().table, timetableAreaOf(fx.printer)).colsCut > 0
+            || p.grid().colWidth(1) * 8 + p.grid().colWidth(0) > p.grid().width());
+
+    p.fitBox()->setChecked(true);
+    QCOMPARE(p.colWidthBox()->value(), fittedWidth);
+    QCOMPARE(p.rowHeightBox()->value(), fittedHeight);
+    p.rowHeightBox()->setValue(fittedHeight - 2);
+    QVERIFY(!p.fitBox()->isChecked());
+    p.done(QDialog::Rejected);
+    QCOMPARE(fx.print.CellHeight, fittedHeight - 2);
+}
+
+void TimetablePreviewTest::headingShowsTitleAndDatesAsPrinted()
+{
+    Fixture fx;
+    fx.fill("12312312", 10);
+    fx.page.name = QStringLiteral("期末");
+    fx.page.captions = {QStringLiteral("7/1(火)"), QStringLiteral("7/2(水)"), QStringLiteral("7/3(木)")};
+    TimetablePreview &p = fx.open();
+    p.setGrade(2);
+    p.show();
+    QCOMPARE(p.titleEdit()->text(), QStringLiteral("2年 期末 時間割"));
+    QCOMPARE(p.heading().page().title, QStringLiteral("2年 期末 時間割"));
+    // The heading sits over the grid at the grid's scale of the paper.
+    QCOMPARE(p.heading().width(), p.grid().width());
+    QCOMPARE(p.heading().geometry().bottom() + 1, p.grid().y());
+    QCOMPARE(p.heading().pixelsPerMm(), p.grid().width() / printableMm(fx.printer));
+
+    // What it draws is the printout's heading at its scale: the title and each
+    // date over its day, where the printer puts them.
+    QImage shot(p.heading().size(), QImage::Format_RGB32);
+    p.heading().render(&shot);
+    const TimetableDrawing printed = layoutTimetable(p.page().table, timetableAreaOf(fx.printer));
+    QCOMPARE(printed.dates.size(), std::size_t(3));
+    QCOMPARE(p.heading().drawing().dates.size(), std::size_t(3));
+    const double scale = p.heading().pixelsPerMm();
+    for (std::size_t i = 0; i < 3; ++i) {
+        QCOMPARE(p.heading().drawing().dates[i].text, fx.page.captions[i]);
+        QCOMPARE(p.heading().drawing().dates[i].x1, printed.dates[i].x1);
+        // Ink in the middle of each day's span, at the dates' height.
+        const int x1 = int(printed.dates[i].x1 * scale), x2 = int(printed.dates[i].x2 * scale);
+        const int y1 = int(printed.dates[i].top * scale), y2 = int((printed.dates[i].top + printed.dates[i].size) * scale);
+        bool ink = false;
+        for (int y = y1; y <= y2 && !ink; ++y)
+            for (int x = x1; x < x2 && !ink; ++x)
+                ink = qGray(shot.pixel(x, y)) < 128;
+        QVERIFY2(ink, qPrintable(fx.page.captions[i]));
+    }
+
+    // A new title shows at once.
+    p.titleEdit()->setText(QStringLiteral("考査監督"));
+    QCOMPARE(p.heading().page().title, QStringLiteral("考査監督"));
+    // A title changed by hand is not overwritten by the grade.
+    p.setGrade(1);
+    QCOMPARE(p.titleEdit()->text(), QStringLiteral("考査監督"));
 }
 
 QTEST_MAIN(TimetablePreviewTest)

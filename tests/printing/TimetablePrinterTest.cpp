@@ -60,6 +60,8 @@ private Q_SLOTS:
     void titleCentredOnThePage();
     void datesCentredOverTheirDays();
     void everyCellTextOnce();
+    void heavyLinesInMillimetres_data();
+    void heavyLinesInMillimetres();
 };
 
 void TimetablePrinterTest::linesReachTheDeviceAtTheirWidths()
@@ -77,9 +79,9 @@ void TimetablePrinterTest::linesReachTheDeviceAtTheirWidths()
         QCOMPARE(lines[i].pen.color(), QColor(Qt::black));
         ++byWidth[lines[i].pen.width()];
     }
-    // The frame; the line under the header rows and the three day starts;
-    // four inner lines across and four down.
-    QCOMPARE(byWidth, (QMap<int, int>{{10, 4}, {5, 4}, {1, 4 + 4}}));
+    // The frame (0.5 mm); the line under the header rows and the three day
+    // starts (0.3 mm); four inner lines across and four down (0.1 mm).
+    QCOMPARE(byWidth, (QMap<int, int>{{12, 4}, {7, 4}, {2, 4 + 4}}));
 }
 
 void TimetablePrinterTest::shadesHeaderRowsAndNameColumn()
@@ -92,9 +94,15 @@ void TimetablePrinterTest::shadesHeaderRowsAndNameColumn()
     QCOMPARE(rects.size(), std::size_t(2));
     QCOMPARE(rects[0].rect, QRectF(d.headerShade));
     QCOMPARE(rects[1].rect, QRectF(d.nameShade));
-    // Shades first: the lines and texts are drawn over them.
-    QCOMPARE(device.shapes[1].kind, RecordedShape::Rect);
-    QCOMPARE(device.shapes[0].kind, RecordedShape::Text);
+    // Shades before the table: its lines and cell texts are drawn over them
+    // (only the title and the dates, above the table, may come first).
+    std::size_t firstShade = 0;
+    while (device.shapes[firstShade].kind != RecordedShape::Rect)
+        ++firstShade;
+    QCOMPARE(device.shapes[0].text, page.title);
+    for (std::size_t i = 0; i < firstShade; ++i)
+        QCOMPARE(device.shapes[i].kind, RecordedShape::Text);
+    QCOMPARE(firstShade, std::size_t(1 + 3)); // the title and three dates
 }
 
 void TimetablePrinterTest::titleCentredOnThePage()
@@ -152,6 +160,46 @@ void TimetablePrinterTest::everyCellTextOnce()
     // The wide subject prints smaller than a class number.
     QVERIFY(device.texts(QStringLiteral("保健体育"))[0].font.pixelSize()
             < device.texts(QStringLiteral("5"))[0].font.pixelSize());
+}
+
+void TimetablePrinterTest::heavyLinesInMillimetres_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QList<int>>("pixels"); // frame, section, inner
+    // A screen: whole pixels, each weight still a pixel heavier than the next.
+    QTest::newRow("screen, 96 dpi") << 96 << QList<int>{3, 2, 1};
+    QTest::newRow("300 dpi") << 300 << QList<int>{6, 4, 1};
+    QTest::newRow("600 dpi") << 600 << QList<int>{12, 7, 2};
+    QTest::newRow("high-resolution printer, 1200 dpi") << 1200 << QList<int>{24, 14, 5};
+}
+
+void TimetablePrinterTest::heavyLinesInMillimetres()
+{
+    QFETCH(int, dpi);
+    QFETCH(QList<int>, pixels);
+    // A4's printable area at this resolution.
+    RecordingPaintDevice device(QSize(qRound(200 / 25.4 * dpi), qRound(287 / 25.4 * dpi)), dpi);
+    draw(device, threeDays());
+    const auto lines = device.ofKind(RecordedShape::Line);
+    QCOMPARE(lines.size(), std::size_t(16));
+    const QLineF top = lines.front().line;
+    const QLineF underHeader = lines[2].line;
+    const QLineF firstInner = lines[1].line;
+    QCOMPARE(top.y1(), top.y2());
+    QCOMPARE(lines.front().pen.width(), pixels[0]);
+    QCOMPARE(lines[2].pen.width(), pixels[1]);
+    QCOMPARE(firstInner.y1(), firstInner.y2());
+    QCOMPARE(lines[1].pen.width(), pixels[2]);
+    QVERIFY(underHeader.y1() > firstInner.y1());
+    // Vertical: the frame, then the name column's right edge, a day start.
+    QCOMPARE(lines[7].pen.width(), pixels[0]);
+    QCOMPARE(lines[8].pen.width(), pixels[1]);
+    // Where a pixel is small enough, the widths are the millimetres asked for.
+    const double pixelMm = 25.4 / dpi;
+    if (dpi >= 300) {
+        QVERIFY(qAbs(pixels[0] * pixelMm - 0.5) <= pixelMm / 2);
+        QVERIFY(qAbs(pixels[1] * pixelMm - 0.3) <= pixelMm / 2);
+    }
 }
 
 QTEST_MAIN(TimetablePrinterTest)

@@ -180,11 +180,15 @@ void CsvExportTest::pageTable()
 
 void CsvExportTest::pagesFollowOneAnother()
 {
-    const SourcePage first = page("前期", {"１"}, {"国"}, {"6/1(月)"}, {{"佐藤", "1"}});
-    const SourcePage second = page("後期", {"１"}, {"数"}, {}, {{"佐藤", "2"}});
+    // Each page under its grade and test, a single page too.
+    SourcePage first = page("前期", {"１"}, {"国"}, {"6/1(月)"}, {{"佐藤", "1"}});
+    first.grade = 2;
+    SourcePage second = page("後期", {"１"}, {"数"}, {}, {{"佐藤", "2"}});
+    second.grade = 3;
     QCOMPARE(PagesTable({first, second}),
-             (CsvRows{{"前期"}, {"教師名", "6/1(月) １校時 国"}, {"佐藤", "1"}, {},
-                      {"後期"}, {"教師名", "１校時 数"}, {"佐藤", "2"}}));
+             (CsvRows{{"2年 前期"}, {"教師名", "6/1(月) １校時 国"}, {"佐藤", "1"}, {},
+                      {"3年 後期"}, {"教師名", "１校時 数"}, {"佐藤", "2"}}));
+    QCOMPARE(PagesTable({second}), (CsvRows{{"3年 後期"}, {"教師名", "１校時 数"}, {"佐藤", "2"}}));
 }
 
 void CsvExportTest::spreadsheetReaderGetsTheCellsBack_data()

@@ -40,7 +40,8 @@ SourcePage page(int grade, const QString &name, const QStringList &periods, cons
     return p;
 }
 
-// Slips as text: "name|day: period subject place; ...|day: ...|total".
+// Slips as text: "name|day: period subject place; ...|day: ...|total", each
+// day under the heading the slip prints.
 QStringList describe(const std::vector<DutySlip> &slips)
 {
     QStringList out;
@@ -53,7 +54,7 @@ QStringList describe(const std::vector<DutySlip> &slips)
                 fields.removeAll(QString());
                 entries << fields.join(QLatin1Char(' '));
             }
-            parts << d.date + QStringLiteral(": ") + entries.join(QStringLiteral("; "));
+            parts << d.heading(s.withTests) + QStringLiteral(": ") + entries.join(QStringLiteral("; "));
         }
         parts << SlipTotalText(s);
         out << parts.join(QLatin1Char('|'));
@@ -103,23 +104,29 @@ void DutySlipsTest::slips_data()
         << QStringList{"伊藤"} << false << QStringList{"伊藤|7/1(月): １ 技術家庭 1組; ２ 保健体育 2組|監督 2 回"};
 
     // Two grades on the same day merge into one day, by period, grade 1 first
-    // in a period both have; the class names its grade.
+    // in a period both have; the class names its grade, the day its test.
     const SourcePage grade1 = page(1, "中間", {"１", "２"}, {"国", "数"}, {"6/14(金)"}, {"田中:,2"});
     const SourcePage grade3 = page(3, "中間", {"１", "２", "１"}, {"英", "数", "音"}, {"6/14(金)", "6/13(木)"},
                                    {"田中:1,3,4"});
     QTest::newRow("grades merge by date, earlier dates first")
         << std::vector<SourcePage>{grade1, grade3} << QStringList{"田中"} << false
-        << QStringList{"田中|6/13(木): １ 音　楽 3年4組|6/14(金): １ 英　語 3年1組; ２ 数　学 1年2組; ２ 数　学 3年3組"
-                       "|監督 4 回"};
+        << QStringList{"田中|6/13(木)　中間: １ 音　楽 3年4組|6/14(金)　中間: １ 英　語 3年1組; ２ 数　学 1年2組; "
+                       "２ 数　学 3年3組|監督 4 回"};
+    // Two tests of a grade on one day: the day names both, in page order.
+    const SourcePage makeUp = page(1, "追試", {"１"}, {"理"}, {"6/14(金)"}, {"田中:3"});
+    QTest::newRow("two tests on one day")
+        << std::vector<SourcePage>{grade1, makeUp} << QStringList{"田中"} << false
+        << QStringList{"田中|6/14(金)　中間・追試: １ 理　科 3組; ２ 数　学 2組|監督 2 回"};
 
     // The school year runs April to March: January after December. A day
-    // without a date follows the dated ones under its page's name.
+    // without a date follows the dated ones under its page's name (and only that).
     const SourcePage winter = page(2, "学年末", {"１"}, {"国"}, {"1/20(水)"}, {"山本:1"});
     const SourcePage autumn = page(2, "後期中間", {"１"}, {"数"}, {"12/3(木)"}, {"山本:2"});
     const SourcePage undated = page(2, "補充", {"１"}, {"英"}, {}, {"山本:3"});
     QTest::newRow("school-year order, undated last")
         << std::vector<SourcePage>{undated, winter, autumn} << QStringList{"山本"} << false
-        << QStringList{"山本|12/3(木): １ 数　学 2組|1/20(水): １ 国　語 1組|補充: １ 英　語 3組|監督 3 回"};
+        << QStringList{"山本|12/3(木)　後期中間: １ 数　学 2組|1/20(水)　学年末: １ 国　語 1組|補充: １ 英　語 3組"
+                       "|監督 3 回"};
 
     // A column before the first "１" belongs to no day; two undated days of
     // one page stay apart.

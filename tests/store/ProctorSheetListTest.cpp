@@ -240,6 +240,9 @@ void ProctorSheetListTest::sheetCarriesWhatIsPrinted()
     QCOMPARE(s.teacher, QStringLiteral("教師5"));
     QCOMPARE(s.classNo, 3);
     QCOMPARE(s.counts, (ClassRecord{2, 3, 0, 15, 15}));
+    // The grade and the test of page 1, not of page 0 or of another grade.
+    QCOMPARE(s.grade, 2);
+    QCOMPARE(s.test, QStringLiteral("本"));
     QVERIFY(s.splitBySex());
     m.classRecord(2, 3) = {2, 3, 0, 0, 35};
     QVERIFY(!sheetsOf(m, {{4, QString(), QStringLiteral("数")}}).at(0).splitBySex());

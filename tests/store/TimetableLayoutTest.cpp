@@ -57,6 +57,16 @@ QList<int> pens(const std::vector<RuleLine> &lines, bool vertical)
     return out;
 }
 
+// The weights of the lines one way: F frame, S section, i inner.
+QString weights(const std::vector<RuleLine> &lines, bool vertical)
+{
+    QString out;
+    for (const RuleLine &l : lines)
+        if ((l.line.x1() == l.line.x2()) == vertical)
+            out += l.weight == RuleWeight::Frame ? 'F' : l.weight == RuleWeight::Section ? 'S' : 'i';
+    return out;
+}
+
 } // namespace
 
 class TimetableLayoutTest : public QObject {
@@ -75,6 +85,12 @@ private Q_SLOTS:
     void frameOfTheTable();
     void penWidthsWhateverTheResolution_data();
     void penWidthsWhateverTheResolution();
+    void fittingTheWidth_data();
+    void fittingTheWidth();
+    void fittingTheOrientation_data();
+    void fittingTheOrientation();
+    void fittingTheHeight_data();
+    void fittingTheHeight();
     void teacherColumnOnly();
     void wideCellTextsPrintSmaller();
     void datesOverTheirDays();
@@ -249,21 +265,135 @@ void TimetableLayoutTest::frameOfTheTable()
     QCOMPARE(last.x2, (right - left) / kMm600);
 }
 
+// The heavy lines were a fixed number of device pixels (0.2 and 0.1 mm on a
+// 1200 dpi PDF, hardly told apart); they are millimetres now.
 void TimetableLayoutTest::penWidthsWhateverTheResolution_data()
 {
     QTest::addColumn<int>("dpi");
-    QTest::newRow("150 dpi") << 150;
-    QTest::newRow("600 dpi") << 600;
-    QTest::newRow("1200 dpi") << 1200;
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<int>("section");
+    QTest::addColumn<int>("inner");
+    // A screen rounds 0.5 / 0.3 / 0.1 mm to 2 / 1 / 0 pixels: each weight
+    // is kept a pixel above the next so that the three still differ.
+    QTest::newRow("96 dpi, a screen") << 96 << 3 << 2 << 1;
+    QTest::newRow("150 dpi") << 150 << 3 << 2 << 1;
+    QTest::newRow("300 dpi") << 300 << 6 << 4 << 1;
+    QTest::newRow("600 dpi") << 600 << 12 << 7 << 2;
+    QTest::newRow("1200 dpi") << 1200 << 24 << 14 << 5;
+    QTest::newRow("2400 dpi") << 2400 << 47 << 28 << 9;
 }
 
 void TimetableLayoutTest::penWidthsWhateverTheResolution()
 {
     QFETCH(int, dpi);
+    QFETCH(int, frame);
+    QFETCH(int, section);
+    QFETCH(int, inner);
     const TimetableDrawing d = layoutTimetable(source(page("1231212", {2, 3, 4, 5})),
                                                timetablePrintArea(dpi * 7, dpi * 10, dpi, dpi));
-    QCOMPARE(pens(d.lines, false), (QList<int>{10, 1, 5, 1, 1, 1, 10}));
-    QCOMPARE(pens(d.lines, true), (QList<int>{10, 5, 1, 1, 5, 1, 5, 1, 10}));
+    // Which line is which does not depend on the resolution.
+    QCOMPARE(weights(d.lines, false), QStringLiteral("FiSiiiF"));
+    QCOMPARE(weights(d.lines, true), QStringLiteral("FSiiSiSiF"));
+    QCOMPARE(pens(d.lines, false), (QList<int>{frame, inner, section, inner, inner, inner, frame}));
+    QCOMPARE(pens(d.lines, true), (QList<int>{frame, section, inner, inner, section, inner, section, inner, frame}));
+    // From 300 dpi on, the widths are the millimetres to within half a pixel.
+    const double mm = 25.4 / dpi;
+    if (dpi >= 300) {
+        QVERIFY(qAbs(frame * mm - kFrameRuleMm) <= mm / 2);
+        QVERIFY(qAbs(section * mm - kSectionRuleMm) <= mm / 2);
+        QVERIFY(qAbs(inner * mm - kInnerRuleMm) <= mm / 2);
+    }
+}
+
+void TimetableLayoutTest::fittingTheWidth_data()
+{
+    QTest::addColumn<int>("gridWidth");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<int>("periods");
+    QTest::addColumn<int>("width"); // setting units; -1: none
+    // Name column 65 units, lines a pixel. Portrait: 283 units across, so
+    // at 300 pixels the name column is 69 and 25 units are 27 pixels:
+    // 69 + 8 * 28 = 293, where 26 units (28 pixels) would make 301.
+    QTest::newRow("portrait, 8 periods") << 300 << false << 8 << 25;
+    QTest::newRow("portrait, 8 periods, a wider window") << 600 << false << 8 << 26;
+    QTest::newRow("portrait, 4 periods") << 300 << false << 4 << 53;
+    QTest::newRow("portrait, 2 periods: at most 100") << 300 << false << 2 << 100;
+    QTest::newRow("landscape, 14 periods") << 600 << true << 14 << 21;
+    QTest::newRow("no period columns") << 300 << false << 0 << -1;
+    QTest::newRow("too narrow for any: the smallest") << 40 << false << 14 << 10;
+}
+
+void TimetableLayoutTest::fittingTheWidth()
+{
+    QFETCH(int, gridWidth);
+    QFETCH(bool, landscape);
+    QFETCH(int, periods);
+    QFETCH(int, width);
+    const PaperOrientation o = landscape ? PaperOrientation::Landscape : PaperOrientation::Portrait;
+    const std::optional<int> got = fittingCellWidth(gridWidth, o, periods, 65, 1);
+    QCOMPARE(got.value_or(-1), width);
+    if (!got || *got == kMinCellSize)
+        return;
+    // The widest that fits: the table at this width fits, one unit more does not.
+    const auto tableWidth = [&](int w) {
+        const PreviewMeasures m = previewMeasures(previewScale(gridWidth, 1, o), 1, w, 1, 65);
+        return m.firstColWidth + periods * (m.colWidth + 1);
+    };
+    QVERIFY(tableWidth(*got) <= gridWidth);
+    if (*got < kMaxCellSize)
+        QVERIFY(tableWidth(*got + 1) > gridWidth);
+}
+
+void TimetableLayoutTest::fittingTheOrientation_data()
+{
+    QTest::addColumn<int>("periods");
+    QTest::addColumn<bool>("before"); // landscape before
+    QTest::addColumn<bool>("after");
+    // (283 - 65) / periods under 20 units: landscape.
+    QTest::newRow("8 periods stay portrait") << 8 << false << false;
+    QTest::newRow("10 periods stay portrait") << 10 << false << false;
+    QTest::newRow("11 periods turn the paper") << 11 << false << true;
+    QTest::newRow("14 periods turn the paper") << 14 << false << true;
+    QTest::newRow("a turned page stays turned") << 3 << true << true;
+    QTest::newRow("no periods") << 0 << false << false;
+}
+
+void TimetableLayoutTest::fittingTheOrientation()
+{
+    QFETCH(int, periods);
+    QFETCH(bool, before);
+    QFETCH(bool, after);
+    const auto o = [](bool landscape) { return landscape ? PaperOrientation::Landscape : PaperOrientation::Portrait; };
+    QCOMPARE(fittingOrientation(periods, 65, o(before)), o(after));
+}
+
+void TimetableLayoutTest::fittingTheHeight_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("height");
+    // A 300 x 380 preview paper (a unit a pixel down) printed ten printer
+    // pixels to the preview pixel at 600 dpi: the table starts 236 + 709
+    // pixels down, the margin leaves 7000 - 236.
+    QTest::newRow("few rows keep the saved height") << 18 << 6 << 18;
+    QTest::newRow("32 rows of 18 run off: 17") << 18 << 32 << 17;
+    QTest::newRow("never higher than the saved one") << 12 << 10 << 12;
+    QTest::newRow("too many for the smallest") << 18 << 80 << 10;
+}
+
+void TimetableLayoutTest::fittingTheHeight()
+{
+    QFETCH(int, current);
+    QFETCH(int, rows);
+    QFETCH(int, height);
+    const PrintArea area = area600();
+    const int got = fittingCellHeight(current, rows, 300, 380, PaperOrientation::Portrait, 1, area);
+    QCOMPARE(got, height);
+    const auto bottom = [&](int h) { return 236 + 709 + rows * h * 10 + (rows - 1) * 10; };
+    if (got > kMinCellSize)
+        QVERIFY(bottom(got) <= 7000 - 236);
+    if (got < current)
+        QVERIFY(bottom(got + 1) > 7000 - 236);
 }
 
 void TimetableLayoutTest::teacherColumnOnly()
@@ -271,7 +401,7 @@ void TimetableLayoutTest::teacherColumnOnly()
     PageGrid p = page("", {2, 3});
     p[2][1] = QStringLiteral("3"); // an entry under a column without a period number
     const TimetableDrawing d = layoutTimetable(source(p), area600());
-    QCOMPARE(pens(d.lines, true), (QList<int>{10, 10}));
+    QCOMPARE(weights(d.lines, true), QStringLiteral("FF"));
     QCOMPARE(d.lines.back().line.x1(), 236 + 610);
     QStringList texts;
     for (const CentredText &t : d.cells)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace vigilo {
+
+// The name a saved printout or table is offered under: the grade, the test
+// (the page's name) and what it is, "1年_2学期期末_監督票". A grade outside
+// 1..3 and an empty test are left out ("全学年_個人別監督表" is grade 0 with
+// the test "全学年").
+QString outputFileStem(int grade, const QString &test, const QString &what);
+
+// A text as a part of a file name that Windows accepts: \ / : * ? " < > |
+// become their full-width look-alikes (a teacher still reads "前期／中間"),
+// control characters become "_", and blanks and dots at the ends go.
+QString fileNamePart(const QString &text);
+
+} // namespace vigilo
