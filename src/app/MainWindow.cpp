@@ -418,6 +418,9 @@ void MainWindow::printSheets()
     m_pages->endTextEditing();
     SheetPrintDialog dialog(*m_doc, m_settings.print, m_pages->grade(), m_pages->page(), m_messenger, this);
     dialog.exec();
+    // The first sheets are out: the welcome has led the way.
+    if (dialog.sheetsWentOut())
+        closeWelcome();
 }
 
 QPrinter &MainWindow::printer()

@@ -34,7 +34,7 @@ SheetPrintDialog::SheetPrintDialog(const SchoolYearDocument &doc, const PrintSet
     : QDialog(parent), m_doc(doc), m_printSettings(print), m_grade(grade), m_page(page), m_messenger(messenger), m_choosePrinter(choosePrinterWithDialog),
       m_choosePdfPath(PdfSave::chooseWithDialog)
 {
-    setWindowTitle(QStringLiteral("考査表 印刷"));
+    setWindowTitle(QStringLiteral("監督票 印刷"));
     useDialogButtons(this);
     setFixedSize(kClientWidth, kClientHeight);
     setFont(pGothic(12));
@@ -82,7 +82,7 @@ std::vector<ProctorSheet> SheetPrintDialog::chosenSheets()
         return {};
     std::vector<ProctorSheet> sheets = listProctorSheets(m_doc, m_grade, m_page, m_printSettings, chosen);
     if (sheets.empty())
-        m_messenger.info(this, QStringLiteral("印刷する監督表がありません。"));
+        m_messenger.info(this, QStringLiteral("印刷する監督票がありません。"));
     m_captions.clear();
     for (const SheetPeriod &p : chosen)
         m_captions[p.column] = p.caption();
@@ -116,13 +116,15 @@ void SheetPrintDialog::printChosen()
         return;
     }
     if (!ProctorSheetPainter::fitsOn(printer)) {
-        m_messenger.info(this, QStringLiteral("用紙が監督表（130 × 230 mm）より小さいため印刷できません。"
+        m_messenger.info(this, QStringLiteral("用紙が監督票（130 × 230 mm）より小さいため印刷できません。"
                                       "縦置きのA4など、大きな用紙を選んでください。"));
         accept();
         return;
     }
-    if (runOn(printer, sheets) == SheetPrintRun::Result::Failed)
+    const PrintOutcome outcome = runOn(printer, sheets);
+    if (outcome == SheetPrintRun::Result::Failed)
         m_messenger.info(this, QStringLiteral("印刷できませんでした。プリンターまたは出力先を確かめてください。"));
+    m_sheetsWentOut = outcome == PrintOutcome::Printed;
     accept();
 }
 
@@ -138,8 +140,10 @@ void SheetPrintDialog::savePdf()
                                       PdfSave::a4Portrait(),
                                       [&](QPrinter &printer) { return runOn(printer, sheets); });
     // Otherwise the choice stays, for another folder or another try.
-    if (result == PdfSave::Result::Saved)
+    if (result == PdfSave::Result::Saved) {
+        m_sheetsWentOut = true;
         accept();
+    }
 }
 
 } // namespace vigilo

@@ -17,7 +17,7 @@ namespace vigilo {
 
 class Messenger;
 
-// "考査表 印刷": lists the periods of the current page that have a subject
+// "監督票 印刷": lists the periods of the current page that have a subject
 // and prints the proctor sheets of the chosen ones, read from the document.
 class SheetPrintDialog : public QDialog {
     Q_OBJECT
@@ -43,6 +43,8 @@ public:
     void printChosen();
     // The same sheets into a PDF file; the dialog closes once it is saved.
     void savePdf();
+    // Whether sheets were printed to the end or saved as a PDF.
+    bool sheetsWentOut() const { return m_sheetsWentOut; }
 
 private:
     // The sheets of the chosen periods. Empty when nothing is chosen or
@@ -63,6 +65,7 @@ private:
     PrinterChooser m_choosePrinter;
     PdfSave::PathChooser m_choosePdfPath;
     std::map<int, QString> m_captions; // of the chosen periods, by column
+    bool m_sheetsWentOut = false;
 };
 
 } // namespace vigilo

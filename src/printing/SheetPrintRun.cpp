@@ -9,7 +9,7 @@
 
 namespace vigilo {
 
-const QString SheetPrintRun::kJobTitle = QStringLiteral("テスト監督表");
+const QString SheetPrintRun::kJobTitle = QStringLiteral("監督票");
 
 SheetPrintRun::Result SheetPrintRun::print(QPrinter &printer, const std::vector<ProctorSheet> &sheets,
                                            const Progress &progress)

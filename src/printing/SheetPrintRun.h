@@ -19,7 +19,7 @@ class SheetPrintRun {
 public:
     using Result = PrintOutcome;
 
-    static const QString kJobTitle; // "テスト監督表"
+    static const QString kJobTitle; // "監督票", as the sheet, its command, its window and its file are called
 
     // Called before sheet index (0-based) of total is drawn; false stops the
     // job. It may process events (a cancel button), so it must not touch

@@ -43,7 +43,7 @@ constexpr int kNarrowButtonGap = 4;
 constexpr int kButtons = 4;
 constexpr int kButtonPadding = 6;
 const QString kCellFace = QStringLiteral("ＭＳ ゴシック");
-const QString kTimetableFileWord = QStringLiteral("時間割");
+const QString kTimetableFileWord = QStringLiteral("考査時間割");
 
 // "2年 期末 時間割", or "期末 時間割" while the grade is not known.
 QString defaultTitle(int grade, const QString &pageName)
@@ -87,7 +87,7 @@ TimetablePreview::TimetablePreview(const Page &page, PrintSettings &print, const
       m_choosePdfPath(PdfSave::chooseWithDialog)
 {
     setObjectName(QStringLiteral("timetablePreview"));
-    setWindowTitle(QStringLiteral("印刷プレビュー"));
+    setWindowTitle(QStringLiteral("考査時間割 印刷プレビュー"));
     useDialogButtons(this);
     setFont(pGothic(12));
     setMinimumWidth(kMinimumWidth);

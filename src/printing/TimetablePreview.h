@@ -24,7 +24,7 @@ class Messenger;
 class TimetableHeading;
 struct TimetablePage;
 
-// "印刷プレビュー": a copy of the current page's grid, trimmed to the used
+// "考査時間割 印刷プレビュー": a copy of the current page's grid, trimmed to the used
 // columns and rows and scaled to the proportions of the printer's page,
 // under the title and the dates as they print. The user sets the font size,
 // column width, row height, title and copies, may open the page set-up, and
@@ -47,7 +47,7 @@ public:
 
     void setPageSetup(PageSetup pageSetup) { m_pageSetup = std::move(pageSetup); }
     void setPdfPathChooser(PdfSave::PathChooser chooser) { m_choosePdfPath = std::move(chooser); }
-    // The grade of the page, which names the PDF ("2年_期末_時間割") and,
+    // The grade of the page, which names the PDF ("2年_期末_考査時間割") and,
     // unless the title was changed, goes into it ("2年 期末 時間割").
     void setGrade(int grade);
     QString fileStem() const;

@@ -21,7 +21,7 @@ struct TimetablePage {
     QColor shade;         // header rows and name column
 };
 
-inline const QString kTimetableJobTitle = QStringLiteral("教師担当時間割");
+inline const QString kTimetableJobTitle = QStringLiteral("考査時間割"); // as its command, window and file
 // A commercial brush (kaisho) face. Where it is missing, IPAex明朝 stands in:
 // no free kaisho face is packaged, the free brush faces are cursive and hard
 // to read on a notice, and a Mincho is what formal Japanese documents use.
@@ -41,7 +41,7 @@ void drawTimetableHeading(QPainter &painter, const PrintFrame &frame, const Time
 // printer, to a PDF and to the tests' recording device.
 void drawTimetablePage(QPainter &painter, const TimetablePage &page);
 
-// Prints the page once as the job "教師担当時間割" with the given number of
+// Prints the page once as the job "考査時間割" with the given number of
 // copies. False when the printer could not start the job.
 bool printTimetable(QPrinter &printer, int copies, const TimetablePage &page);
 

@@ -77,10 +77,10 @@ private slots:
             return new PageNameDialog(QStringLiteral("一"), o.messenger, &o.mainWindow);
         });
         QTest::newRow("version") << DialogMaker([](Owner &o) -> QDialog * { return new AboutDialog(&o.mainWindow); });
-        QTest::newRow("考査表 印刷") << DialogMaker([](Owner &o) -> QDialog * {
+        QTest::newRow("監督票 印刷") << DialogMaker([](Owner &o) -> QDialog * {
             return new SheetPrintDialog(o.model, o.settings.print, 1, 0, o.messenger, &o.mainWindow);
         });
-        QTest::newRow("印刷プレビュー") << DialogMaker([](Owner &o) -> QDialog * {
+        QTest::newRow("考査時間割 印刷プレビュー") << DialogMaker([](Owner &o) -> QDialog * {
             return new TimetablePreview(o.model.page(1, 0), o.settings.print, o.mainGrid, o.printer, o.messenger,
                                         &o.mainWindow);
         });

@@ -97,6 +97,7 @@ class MainWindowTest : public QObject {
 private Q_SLOTS:
     void startWithoutFiles_data();
     void startWithoutFiles();
+    void welcomeLeadsThroughTheSteps_data();
     void welcomeLeadsThroughTheSteps();
     void closeAskedDuringStartUpWaits();
     void cancelledSettingsKeepTheHistory();
@@ -194,8 +195,15 @@ void MainWindowTest::startWithoutFiles()
     }
 }
 
+void MainWindowTest::welcomeLeadsThroughTheSteps_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("closed by the teacher") << false;
+    QTest::newRow("first sheets printed") << true;
+}
+
 // The welcome ticks each step as its work shows, opens each step's window,
-// and once closed stays away.
+// and once closed (or the first sheets out) stays away.
 void MainWindowTest::welcomeLeadsThroughTheSteps()
 {
     Fixture fx;
@@ -229,9 +237,33 @@ void MainWindowTest::welcomeLeadsThroughTheSteps()
     w.coverageCheckWindow()->close();
 
     const int heightBefore = w.maximumHeight();
-    welcome->closeButton()->click();
+    const int gridBefore = fx.grid().height();
+    QFETCH(bool, printed);
+    if (printed) {
+        fx.grid().setText(1, 2, QStringLiteral("1"));
+        // Leaving the sheet window without printing keeps the welcome.
+        QTimer::singleShot(0, [&] {
+            if (auto *d = qobject_cast<SheetPrintDialog *>(QApplication::activeModalWidget()))
+                d->closeButton()->click();
+        });
+        welcome->stepButton(FirstStep::Print)->click();
+        QCOMPARE(w.welcomePanel(), welcome);
+        // The first sheets saved as a PDF: the welcome is done.
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<SheetPrintDialog *>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            d->setPdfPathChooser([&](QWidget *, const QString &) { return fx.file(QStringLiteral("sheets.pdf")); });
+            d->periodList()->item(0)->setSelected(true);
+            d->savePdf();
+        });
+        welcome->stepButton(FirstStep::Print)->click();
+        QVERIFY2(QFileInfo::exists(fx.file(QStringLiteral("sheets.pdf"))), qPrintable(fx.msg.infos.join("/") + fx.msg.errors.join("/")));
+    } else {
+        welcome->closeButton()->click();
+    }
     QCOMPARE(w.welcomePanel(), nullptr);
     QVERIFY(w.maximumHeight() < heightBefore);
+    QVERIFY(fx.grid().height() >= gridBefore);
     w.close();
     QVERIFY(!readAll(fx.paths().settingsPath).contains("Welcome=1"));
     fx.window.reset();
@@ -798,7 +830,7 @@ void MainWindowTest::sheetsCommandListsThePageAsShown()
         }
     });
     w.actions().printSheets->trigger();
-    QCOMPARE(title, QStringLiteral("考査表 印刷"));
+    QCOMPARE(title, QStringLiteral("監督票 印刷"));
     QCOMPARE(listed, QStringList{QStringLiteral("  英")});
     QCOMPARE(offset, QPoint(50, 50));
     QCOMPARE(fx.cell(fx.pageShown(), 1, 3), QStringLiteral("英"));

@@ -118,7 +118,7 @@ void SheetPrintDialogTest::listsPeriodsWithSubjects()
     const auto doc = m.document();
     FakeMessenger msg;
     SheetPrintDialog dialog(*doc, kSheetPrint, grade, page, msg);
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("考査表 印刷"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("監督票 印刷"));
     QStringList items;
     for (int i = 0; i < dialog.periodList()->count(); ++i)
         items << dialog.periodList()->item(i)->text();
@@ -172,10 +172,10 @@ void SheetPrintDialogTest::refusals_data()
 
     QTest::newRow("nothing chosen") << QList<int>{} << 4 << true << false << 0 << QString();
     QTest::newRow("no classes") << QList<int>{0, 1} << 0 << true << false << 0
-                                << QStringLiteral("印刷する監督表がありません。");
+                                << QStringLiteral("印刷する監督票がありません。");
     QTest::newRow("printer dialog cancelled") << QList<int>{0} << 4 << false << false << 1 << QString();
     QTest::newRow("landscape page") << QList<int>{0} << 4 << true << true << 1
-                                    << QStringLiteral("用紙が監督表（130 × 230 mm）より小さいため印刷できません。"
+                                    << QStringLiteral("用紙が監督票（130 × 230 mm）より小さいため印刷できません。"
                                                       "縦置きのA4など、大きな用紙を選んでください。");
 }
 

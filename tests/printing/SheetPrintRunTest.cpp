@@ -60,7 +60,7 @@ void SheetPrintRunTest::oneSheetPerPage()
     QCOMPARE(result, SheetPrintRun::Result::Printed);
     QCOMPARE(seen, (QList<int>{0, 1, 2, 3, 4}));
     QCOMPARE(pdfPageCount(path), 5);
-    QCOMPARE(printer.docName(), QStringLiteral("テスト監督表"));
+    QCOMPARE(printer.docName(), QStringLiteral("監督票"));
 }
 
 void SheetPrintRunTest::stoppedJobLeavesNoFile()

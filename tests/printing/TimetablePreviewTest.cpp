@@ -294,7 +294,7 @@ void TimetablePreviewTest::defaultTitleAndSpinValues()
     fx.print.CellWidth = 25;
     fx.print.CellHeight = 500; // hand-edited: brought into range
     TimetablePreview &p = fx.open();
-    QCOMPARE(p.windowTitle(), QStringLiteral("印刷プレビュー"));
+    QCOMPARE(p.windowTitle(), QStringLiteral("考査時間割 印刷プレビュー"));
     QCOMPARE(p.titleEdit()->text(), QStringLiteral("新規 時間割"));
     QCOMPARE(p.fontSizeBox()->value(), 12);
     QCOMPARE(p.colWidthBox()->value(), 25);
@@ -368,7 +368,7 @@ void TimetablePreviewTest::printsOnceWithTheCopies()
     QVERIFY(fx.msg.errors.isEmpty());
     QCOMPARE(p.result(), int(QDialog::Accepted));
     QCOMPARE(fx.printer.copyCount(), 3);
-    QCOMPARE(fx.printer.docName(), QStringLiteral("教師担当時間割"));
+    QCOMPARE(fx.printer.docName(), QStringLiteral("考査時間割"));
     QCOMPARE(pdfPages(fx.pdfPath()), 1);
 }
 
@@ -445,7 +445,7 @@ void TimetablePreviewTest::savesPdfOnThePrintersPaper()
     int asked = 0;
     p.setPdfPathChooser([&](QWidget *, const QString &suggested) {
         ++asked;
-        return QFileInfo(suggested).fileName() == QStringLiteral("3年_期末：再_時間割.pdf") ? chosen : QString();
+        return QFileInfo(suggested).fileName() == QStringLiteral("3年_期末：再_考査時間割.pdf") ? chosen : QString();
     });
     p.show();
 
