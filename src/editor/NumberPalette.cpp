@@ -543,6 +543,10 @@ bool NumberPalette::event(QEvent *event)
         QCoreApplication::sendEvent(parentWidget(), event);
         return true;
     }
+    // A window system that activates the palette all the same (on showing
+    // or on a click) gets the main window activated back at once.
+    if (event->type() == QEvent::WindowActivate && m_editedMark < 0 && parentWidget())
+        QMetaObject::invokeMethod(parentWidget(), [w = parentWidget()] { w->activateWindow(); }, Qt::QueuedConnection);
     return QWidget::event(event);
 }
 

@@ -91,6 +91,10 @@ bool SubjectPalette::event(QEvent *event)
         QCoreApplication::sendEvent(parentWidget(), event);
         return true;
     }
+    // A window system that activates the palette all the same gets the
+    // main window activated back at once.
+    if (event->type() == QEvent::WindowActivate && parentWidget())
+        QMetaObject::invokeMethod(parentWidget(), [w = parentWidget()] { w->activateWindow(); }, Qt::QueuedConnection);
     return QWidget::event(event);
 }
 
