@@ -91,10 +91,10 @@ void GridClipboardTest::pasteBlock()
     QGuiApplication::clipboard()->setText(text);
     GridClipboard::pasteFromClipboard(*f.editor);
     for (const QString &cell : cells) {
-        const QStringList parts = cell.split(QLatin1Char('='));
-        const QStringList place = parts[0].split(QLatin1Char(','));
-        QVERIFY2(f.stored(place[0].toInt(), place[1].toInt()) == parts[1], qPrintable(cell));
-        QCOMPARE(f.cell(place[0].toInt(), place[1].toInt()), parts[1]); // the grid shows it
+        const QStringList pieces = cell.split(QLatin1Char('='));
+        const QStringList place = pieces[0].split(QLatin1Char(','));
+        QVERIFY2(f.stored(place[0].toInt(), place[1].toInt()) == pieces[1], qPrintable(cell));
+        QCOMPARE(f.cell(place[0].toInt(), place[1].toInt()), pieces[1]); // the grid shows it
     }
     if (said.isEmpty()) {
         QCOMPARE(f.messenger.infos, QStringList());
