@@ -42,6 +42,9 @@ struct MainWindowActions {
     QAction *exit = nullptr;
     QAction *undo = nullptr;
     QAction *redo = nullptr;
+    QAction *cut = nullptr;
+    QAction *copy = nullptr;
+    QAction *paste = nullptr;
     QAction *autoFill = nullptr;
     QAction *addPage = nullptr;
     QAction *deletePage = nullptr;

@@ -1,15 +1,23 @@
 #include "app/MainWindow.h"
 
-// The main window's edit commands: undo, redo and the automatic fill.
+// The main window's edit commands: undo, redo, cut, copy and paste (also
+// in the cells' pop-up menu) and the automatic fill.
 
 #include "app/AppIcons.h"
 #include "editor/EditHistory.h"
+#include "editor/GridClipboard.h"
 #include "editor/PageEditor.h"
 #include "editor/PageFill.h"
+#include "store/Limits.h"
+#include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QUndoStack>
 
 namespace vigilo {
@@ -66,6 +74,28 @@ void MainWindow::createEditActions()
         action->setEnabled(false);
     }
 
+    // While a cell's text is being typed, the commands work on that text.
+    const auto onCells = [this](void (*cells)(PageEditor &), auto text) {
+        return [this, cells, text] {
+            if (QLineEdit *editor = m_grid->editor())
+                (editor->*text)();
+            else
+                cells(*m_pages);
+        };
+    };
+    m_actions.cut = makeAction(QIcon(), QStringLiteral("切り取り(&T)"),
+                               QStringLiteral("選んだ欄をコピーして消します（Excel に貼り付けられます）"),
+                               onCells(&GridClipboard::cutSelection, &QLineEdit::cut));
+    m_actions.cut->setShortcuts(QKeySequence::Cut);
+    m_actions.copy = makeAction(QIcon(), QStringLiteral("コピー(&C)"),
+                                QStringLiteral("選んだ欄をコピーします（Excel に貼り付けられます）"),
+                                onCells(&GridClipboard::copySelection, &QLineEdit::copy));
+    m_actions.copy->setShortcuts(QKeySequence::Copy);
+    m_actions.paste = makeAction(QIcon(), QStringLiteral("貼り付け(&P)"),
+                                 QStringLiteral("Excel などでコピーした欄を、選んだ欄から右下へ貼り付けます"),
+                                 onCells(&GridClipboard::pasteFromClipboard, &QLineEdit::paste));
+    m_actions.paste->setShortcuts(QKeySequence::Paste);
+
     m_actions.autoFill = makeAction(AppIcons::autoFill(), QStringLiteral("自動配置(&F)"),
                                     QStringLiteral("自動配置：監督のいないクラスに、その時間の空いている先生を、"
                                                    "監督の少ない先生から割り当てます。"),
@@ -75,6 +105,34 @@ void MainWindow::createEditActions()
 
 void MainWindow::followEditHistory()
 {
+    // Runs once the menus and the grid exist: the clipboard commands join
+    // the edit menu after undo and redo, and the cells get their pop-up.
+    const QList<QObject *> holders = m_actions.undo->associatedObjects();
+    for (QObject *holder : holders) {
+        auto *menu = qobject_cast<QMenu *>(holder);
+        if (menu && menu->parent() == menuBar() && !menu->actions().contains(m_actions.paste)) {
+            menu->addSeparator();
+            menu->addActions({m_actions.cut, m_actions.copy, m_actions.paste});
+        }
+    }
+    auto *cellMenu = new QMenu(this);
+    cellMenu->setObjectName(QStringLiteral("cellMenu"));
+    cellMenu->addActions({m_actions.cut, m_actions.copy, m_actions.paste});
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, cellMenu, [this, cellMenu](const QPoint &pos) {
+        // A scroll area reports the place in its viewport.
+        const QPoint cell = m_grid->cellAt(pos);
+        // The name column has a pop-up of its own.
+        if (cell.x() == kNameCol)
+            return;
+        // As in a spreadsheet: a right click outside the selection chooses
+        // that cell first.
+        if (cell.x() >= m_grid->fixedCols() && cell.y() >= m_grid->fixedRows()
+            && !m_grid->selection().contains(cell))
+            m_grid->setCurrentCell(cell.x(), cell.y());
+        cellMenu->popup(m_grid->viewport()->mapToGlobal(pos));
+    });
+
     const QUndoStack &stack = m_pages->history().stack();
     const auto follow = [this, &stack] {
         m_actions.undo->setEnabled(stack.canUndo());

@@ -9,6 +9,7 @@
 #include "store/Limits.h"
 
 #include <QLineEdit>
+#include <QUndoStack>
 
 namespace vigilo {
 
@@ -74,9 +75,9 @@ void GridInput::closeSubjectPaletteKeepingCell()
 
 void GridInput::showNumberPalette()
 {
+    // Never activated: the keyboard stays with the grid.
     m_numberPalette.show();
     m_numberPalette.raise();
-    m_numberPalette.activateWindow();
 }
 
 void GridInput::enterByClick()
@@ -86,6 +87,7 @@ void GridInput::enterByClick()
         return;
     if (m_subjectPalette)
         closeSubjectPaletteKeepingCell();
+    m_lastDigit.reset();
     if (grid.alwaysShowEditor()) {
         grid.setAlwaysShowEditor(false);
         m_lastAutoEntry.reset();
@@ -142,8 +144,9 @@ void GridInput::noteCommittedEdit(int col, int row)
 void GridInput::startTextEditing()
 {
     GridWidget &grid = m_editor.grid();
+    m_lastDigit.reset();
     grid.setAlwaysShowEditor(true);
-    // The first click of the pair handed the keyboard to the palette.
+    // In case the window system gave the keyboard elsewhere meanwhile.
     grid.activateWindow();
     if (QLineEdit *editor = grid.editor())
         editor->setFocus(Qt::MouseFocusReason);
@@ -159,10 +162,70 @@ void GridInput::notePress(Qt::MouseButton button, int col, int row, const QPoint
         Q_EMIT teacherMenuRequested(globalPos);
 }
 
-void GridInput::handleKey(int key, Qt::KeyboardModifiers)
+void GridInput::handleKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (key == Qt::Key_Delete)
+    if (key == Qt::Key_Delete) {
+        m_lastDigit.reset();
         m_editor.clearSelection();
+        return;
+    }
+    const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && key >= Qt::Key_0 && key <= Qt::Key_9)
+        typeDigit(key - Qt::Key_0);
+}
+
+void GridInput::typeDigit(int digit)
+{
+    GridWidget &grid = m_editor.grid();
+    const int c = grid.col();
+    const int r = grid.row();
+    const QPoint cell(c, r);
+    std::optional<TypedDigit> first = std::exchange(m_lastDigit, std::nullopt);
+    // The subject row takes subjects only; other closed cells take nothing.
+    if (m_subjectPalette || !m_editor.isOpen(c, r)) {
+        m_editor.messenger().beep();
+        return;
+    }
+    showNumberPalette();
+    m_lastAutoEntry.reset();
+    const int classes = m_editor.classCount();
+    QUndoStack &stack = m_editor.history().stack();
+    if (first && first->cell == cell && first->since.elapsed() < kSecondDigitMs && first->stepIndex == stack.index()
+        && m_editor.cellText(c, r) == QString::number(first->digit)) {
+        const int two = first->digit * 10 + digit;
+        if (two <= classes) {
+            // The first digit's entry is taken back, counter and all, so that
+            // the two digits are one entry and one step.
+            if (first->stepped)
+                stack.undo();
+            enterTypedNumber(c, r, two);
+            return;
+        }
+    }
+    if (digit < 1 || digit > classes) {
+        m_editor.messenger().beep();
+        return;
+    }
+    const int before = stack.index();
+    enterTypedNumber(c, r, digit);
+    TypedDigit typed{cell, digit, stack.index(), stack.index() != before, {}};
+    typed.since.start();
+    m_lastDigit = typed;
+}
+
+void GridInput::enterTypedNumber(int col, int row, int n)
+{
+    const QString number = QString::number(n);
+    {
+        const EditHistory::Step step(m_editor.history(), QStringLiteral("%1の入力").arg(number));
+        const bool automatic = m_numberPalette.fitAutoNumberToClassCount();
+        if (automatic)
+            m_numberPalette.moveAutoNumberTo(n); // the counter stands on n ...
+        m_editor.writeCell(col, row, number);
+        if (automatic)
+            m_numberPalette.advanceAutoNumber();  // ... and goes on from it
+    }
+    m_editor.checkDuplicates();
 }
 
 void GridInput::deleteTeacherName()

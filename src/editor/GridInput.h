@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -14,13 +15,23 @@ class SubjectPalette;
 class NumberPalette;
 
 // What the main grid does with the user's mouse and keys: entries by click
-// (in the mode the number palette holds), text editing on double click,
-// Delete, the teacher column's pop-up, and the subject palette's
-// subject-entry mode.
+// (in the mode the number palette holds), class numbers typed as digits,
+// text editing on double click, Delete, the teacher column's pop-up, and the
+// subject palette's subject-entry mode.
+//
+// A digit typed on a cell enters that class as the palette's number button
+// would in manual mode, in either mode; in automatic mode the counter then
+// goes on from the class entered. A second digit typed on the same cell
+// within kSecondDigitMs makes a two-digit class (1 then 2: 12) when the
+// grade has that class; otherwise it is an entry of its own. A digit for a
+// class the grade lacks, or on a cell that takes no numbers, beeps and
+// enters nothing, as the palette does.
 class GridInput : public QObject {
     Q_OBJECT
 public:
     GridInput(PageEditor &editor, NumberPalette &palette, QObject *parent = nullptr);
+
+    static constexpr int kSecondDigitMs = 1000;
 
     // Subject-entry mode: the subject palette shown (one at most).
     void openSubjectPalette();
@@ -48,6 +59,10 @@ private:
     void enterAutomatically();
     void showNumberPalette();
     void noteCommittedEdit(int col, int row);
+    void typeDigit(int digit);
+    // Class n into (col, row) as one step; in automatic mode the counter
+    // goes on from n.
+    void enterTypedNumber(int col, int row, int n);
 
     // The class number the last click entered automatically: when text typed
     // into that cell takes its place, the number is given back.
@@ -63,6 +78,16 @@ private:
     int m_mouseCol = -1;
     int m_mouseRow = -1;
     std::optional<AutoEntry> m_lastAutoEntry;
+
+    // The last digit typed, while a second one may still join it.
+    struct TypedDigit {
+        QPoint cell;
+        int digit = 0;
+        int stepIndex = 0;  // the undo stack's index after its entry
+        bool stepped = false; // its entry was a step of its own (to take back)
+        QElapsedTimer since;
+    };
+    std::optional<TypedDigit> m_lastDigit;
 };
 
 } // namespace vigilo

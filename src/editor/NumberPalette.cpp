@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 
 namespace vigilo {
 
@@ -44,10 +45,12 @@ bool captionFits(const QToolButton *b, const QString &caption)
 } // namespace
 
 NumberPalette::NumberPalette(PageEditor &editor, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowDoesNotAcceptFocus),
       m_editor(editor)
 {
+    // The teacher types digits and arrows on the grid with the palette open.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     // The buttons are built when the palette is first shown or asked for:
     // until the first click on the grid nobody sees them, and they would
     // cost the start of the program a good part of its first window.
@@ -82,6 +85,8 @@ void NumberPalette::build()
     m_modeLabel = m_ui->modeLabel;
     m_modeLabel->setFont(pGothic(12, true));
 
+    for (QAbstractButton *b : findChildren<QAbstractButton *>())
+        b->setFocusPolicy(Qt::NoFocus);
     auto *commandGroup = new QButtonGroup(this);
     for (int i = 0; i < kCommandButtons; ++i) {
         if (i < kNumberButtons)
@@ -123,6 +128,7 @@ void NumberPalette::build()
 
     // The mode may have changed before (undo, a grade switch).
     showMode();
+    describeButtons();
     if (m_mode.isAutomatic()) {
         enableAutomaticButtons(classCount());
         showAutoNumber(0);
@@ -210,6 +216,7 @@ void NumberPalette::showMode()
     setWindowTitle(m_mode.caption());
     if (!m_ui)
         return;
+    describeButtons();
     m_modeLabel->setText(m_mode.caption());
     // Automatic entry writes on every click: it stands out.
     QPalette colours = palette();
@@ -285,6 +292,8 @@ void NumberPalette::restoreEntryMode(const EntryMode &mode)
     const int old = autoNumber();
     m_mode = mode;
     setWindowTitle(m_mode.caption());
+    if (m_ui)
+        describeButtons();
     enableAutomaticButtons(classCount());
     showAutoNumber(old);
 }
@@ -362,7 +371,13 @@ void NumberPalette::setMarkCaption(int id, const QString &caption)
     b->setProperty(kCaptionProperty, caption);
     b->setText(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
     // A caption wider than its button shows cut; the hint shows it whole.
-    b->setToolTip(caption);
+    const QString hint = caption.isEmpty()
+                             ? QStringLiteral("自分で決める印のボタンです。右クリックして「文字列」を選ぶと、印の文字を決められます。")
+                             : QStringLiteral("%1：自分で決めた印です。押して下げておくと、表で選んだ欄にこの印が入ります。"
+                                              "右クリックで文字を変えられます。")
+                                   .arg(caption);
+    b->setToolTip(hint);
+    b->setStatusTip(hint);
     // Without a caption it is a plain button that never stays down.
     if (caption.isEmpty())
         b->setChecked(false);
@@ -392,6 +407,7 @@ void NumberPalette::startCaptionEdit()
     m_captionEditor->show();
     tellWhetherCaptionFits();
     m_captionEditor->raise();
+    takeKeyboard(true);
     m_captionEditor->setFocus(Qt::OtherFocusReason);
 }
 
@@ -406,6 +422,7 @@ void NumberPalette::commitCaptionEdit()
         setMarkCaption(target, m_captionEditor->text());
     m_captionEditor->hide();
     tellWhetherCaptionFits();
+    takeKeyboard(false);
 }
 
 QString NumberPalette::captionTooWideNotice()
@@ -471,6 +488,66 @@ void NumberPalette::closeEvent(QCloseEvent *event)
     setManualMode();
     storeIntoSettings();
     event->accept(); // not deleted on close: the palette only hides
+}
+
+void NumberPalette::takeKeyboard(bool take)
+{
+    // The window's own flag, not the widget's: changing the widget's flags
+    // would hide and show the palette again.
+    if (QWindow *w = windowHandle())
+        w->setFlag(Qt::WindowDoesNotAcceptFocus, !take);
+    if (take)
+        activateWindow();
+    else if (isActiveWindow() && parentWidget())
+        parentWidget()->activateWindow();
+}
+
+void NumberPalette::describeButtons()
+{
+    // Said in full, as the buttons themselves show only a digit or a mark.
+    for (int n = 1; n <= kNumberButtons; ++n) {
+        const QString digit = ToFullWidthDigits(n);
+        const QString hint = isAutomatic()
+                                 ? QStringLiteral("%1：次に自動で入る番号を %2 にします（下線が移ります）。").arg(digit).arg(n)
+                                 : QStringLiteral("%1：表で選んでいる欄に %2 組の番号を入れます。キーボードの %2 でも入ります。")
+                                       .arg(digit)
+                                       .arg(n);
+        m_commands[FirstNumberButton + n - 1]->setToolTip(hint);
+        m_commands[FirstNumberButton + n - 1]->setStatusTip(hint);
+    }
+    const QString hints[] = {
+        QStringLiteral("自動：表の欄をクリックするたびに、1、2、3… とクラスの番号を順に入れるようにします。"),
+        QStringLiteral("削除：表で選んでいる欄を消します（Delete キーと同じです）。"),
+        QStringLiteral("手動：番号のボタンか数字のキーで、選んでいる欄に番号を入れるようにします。"),
+    };
+    for (int i = AutomaticButton; i <= ManualButton; ++i) {
+        m_commands[i]->setToolTip(hints[i - AutomaticButton]);
+        m_commands[i]->setStatusTip(hints[i - AutomaticButton]);
+    }
+    const QString markHints[] = {
+        QStringLiteral("☆：予備の監督などの印です。押して下げておくと、表で選んだ欄に ☆ が入ります。"),
+        QStringLiteral("×：この時間は監督に入れない（出張・授業など）。押して下げておくと、表で選んだ欄に × が入ります。"),
+        QStringLiteral("仲：仲間と交代するなどの印です。押して下げておくと、表で選んだ欄に 仲 が入ります。"),
+    };
+    for (int i = 0; i < kFirstUserMark; ++i) {
+        m_marks[i]->setToolTip(markHints[i]);
+        m_marks[i]->setStatusTip(markHints[i]);
+    }
+}
+
+bool NumberPalette::event(QEvent *event)
+{
+    // A tool window's status tips stop at the window: the main window's
+    // status bar shows them.
+    if (event->type() == QEvent::StatusTip && parentWidget()) {
+        QCoreApplication::sendEvent(parentWidget(), event);
+        return true;
+    }
+    // A window system that activates the palette all the same (on showing
+    // or on a click) gets the main window activated back at once.
+    if (event->type() == QEvent::WindowActivate && m_editedMark < 0 && parentWidget())
+        QMetaObject::invokeMethod(parentWidget(), [w = parentWidget()] { w->activateWindow(); }, Qt::QueuedConnection);
+    return QWidget::event(event);
 }
 
 void NumberPalette::keyPressEvent(QKeyEvent *event)

@@ -25,7 +25,8 @@ class PageEditor;
 // The floating number and mark palette (its form is NumberPalette.ui). It
 // lives for the whole run (closing it only hides it) and holds the entry
 // mode that the grid's click obeys, shown as its caption ("手動" or "自動")
-// and in the strip at its foot.
+// and in the strip at its foot. It never takes the keyboard from the grid,
+// shown or clicked, except while a caption of the user's own is typed.
 class NumberPalette : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +57,9 @@ public:
     bool fitAutoNumberToClassCount();
     // An automatic entry was undone: the counter goes back to its number.
     void giveBackAutoNumber(int number);
+    // A class typed on the grid in automatic mode: the counter goes there
+    // (the entry then advances it).
+    void moveAutoNumberTo(int number) { giveBackAutoNumber(number); }
 
     void setManualMode();
     void setAutomaticMode();            // refused with the beep without classes
@@ -100,6 +104,7 @@ public:
     void setVisible(bool visible) override; // builds the buttons first
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -123,7 +128,10 @@ private:
     void deleteCaption();
     void tellWhetherCaptionFits();
     void showMode();
+    void describeButtons();
     void storeIntoSettings();
+    // The caption editor needs the keyboard; everything else leaves it to the grid.
+    void takeKeyboard(bool take);
     int classCount() const;
 
     PageEditor &m_editor;

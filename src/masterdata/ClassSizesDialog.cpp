@@ -8,6 +8,12 @@
 #include "widgets/Messenger.h"
 #include "widgets/WindowFrame.h"
 
+#include "store/TabText.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 
@@ -52,7 +58,8 @@ CellStyle rowStyle(int row, Qt::Alignment horizontal)
 } // namespace
 
 ClassSizesDialog::ClassSizesDialog(const std::array<int, kGrades> &workClassCounts, Messenger &msg, QWidget *parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::ClassSizesDialog>()), m_workCounts(workClassCounts)
+    : QDialog(parent), m_ui(std::make_unique<Ui::ClassSizesDialog>()), m_workCounts(workClassCounts),
+      m_messenger(msg)
 {
     setFont(pGothic(12)); // before the children, as they size themselves by it
     m_ui->setupUi(this);
@@ -72,6 +79,7 @@ ClassSizesDialog::ClassSizesDialog(const std::array<int, kGrades> &workClassCoun
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_grid->setEditable(true);
+    m_grid->setEntryKeysMove(true);
     m_grid->setMessenger(&msg);
 
     CellStyle corner = rowStyle(TotalRow, Qt::AlignHCenter);
@@ -85,14 +93,16 @@ ClassSizesDialog::ClassSizesDialog(const std::array<int, kGrades> &workClassCoun
         for (int c = 1; c < kSizeCols; ++c)
             m_grid->setCellStyle(c, row, value);
     }
-    // A total stands alone only while the class has no boys and no girls.
-    m_grid->setSelectFilter([this](int col, int row) {
-        return row != TotalRow || TotalCellSelectable(m_grid->text(col, BoysRow), m_grid->text(col, GirlsRow));
-    });
+    m_ui->totalHint->setWordWrap(true);
 
     connect(m_tabs, &QTabBar::currentChanged, this, &ClassSizesDialog::changeGrade);
     connect(m_grid, &GridWidget::cellTextEdited, this,
-            [this](int col, int row, const QString &) { recomputeClass(col, row); });
+            [this](int col, int row, const QString &) { followEditedText(col, row); });
+    connect(m_grid, &GridWidget::editCommitted, this, [this] { m_splitBeforeTotal.reset(); });
+    connect(m_grid, &GridWidget::keyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+        if (QKeySequence::keyBindings(QKeySequence::Paste).contains(QKeySequence(QKeyCombination(modifiers, Qt::Key(key)))))
+            pasteSizes(QGuiApplication::clipboard()->text());
+    });
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -108,7 +118,12 @@ ClassSizesDialog::~ClassSizesDialog() = default;
 
 int ClassSizesDialog::fullHeight() const
 {
-    return m_tabs->sizeHint().height() + m_grid->fullGridHeight() + m_panel->sizeHint().height();
+    // The hint wraps when the list is narrow.
+    const QLabel *hint = m_ui->totalHint;
+    const QMargins m = m_ui->dialogLayout->contentsMargins();
+    const int hintHeight = hint->heightForWidth(std::max(1, width() - m.left() - m.right()));
+    return m_tabs->sizeHint().height() + m_grid->fullGridHeight() + std::max(hintHeight, hint->sizeHint().height())
+           + m_panel->sizeHint().height();
 }
 
 void ClassSizesDialog::prepare()
@@ -186,6 +201,51 @@ void ClassSizesDialog::changeGrade(int index)
     clearClassGrid();
     m_shownGrade = index + 1;
     showGradeSizes(m_shownGrade);
+}
+
+void ClassSizesDialog::followEditedText(int col, int row)
+{
+    if (row == TotalRow && col >= 1 && col < kSizeCols) {
+        if (!m_grid->isEditing() && m_splitBeforeTotal && m_splitBeforeTotal->col == col) {
+            // Esc: the total is back as it was, and so are boys and girls.
+            const SplitBeforeTotal kept = *std::exchange(m_splitBeforeTotal, std::nullopt);
+            m_grid->setText(col, BoysRow, kept.boys);
+            m_grid->setText(col, GirlsRow, kept.girls);
+            m_workSizes[m_shownGrade - 1][col - 1] = kept.size;
+            keepTypedTexts(col);
+            return;
+        }
+        if (m_grid->isEditing() && (!m_splitBeforeTotal || m_splitBeforeTotal->col != col))
+            m_splitBeforeTotal = SplitBeforeTotal{col, m_grid->text(col, BoysRow), m_grid->text(col, GirlsRow),
+                                                  m_workSizes[m_shownGrade - 1][col - 1]};
+    }
+    recomputeClass(col, row);
+}
+
+void ClassSizesDialog::pasteSizes(const QString &text)
+{
+    if (m_grid->isEditing())
+        m_grid->commitEditor();
+    const int cls = m_grid->col();
+    const int row = m_grid->row();
+    if (cls < 1 || row < BoysRow)
+        return;
+    const SizePastePlan plan = PlanSizePaste(cls, row, m_workCounts[m_shownGrade - 1], ParseTabText(text));
+    std::array<bool, kSizeCols> split{};
+    std::array<bool, kSizeCols> touched{};
+    for (const SizePastePlan::Write &w : plan.writes) {
+        m_grid->setText(w.cls, w.row, QString::number(w.value));
+        touched[w.cls] = true;
+        split[w.cls] = split[w.cls] || w.row != TotalRow;
+    }
+    // As if each class had been typed: the total follows boys and girls, or
+    // a total alone makes them 0.
+    for (int c = 1; c < kSizeCols; ++c)
+        if (touched[c])
+            recomputeClass(c, split[c] ? BoysRow : TotalRow);
+    const QString notice = SizePasteNotice(plan);
+    if (!notice.isEmpty())
+        m_messenger.info(this, notice);
 }
 
 void ClassSizesDialog::recomputeClass(int col, int row)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QPushButton;
 
@@ -20,7 +21,9 @@ class GridWidget;
 class Messenger;
 
 // The class-size list of one grade at a time. Every cell change goes into
-// WorkSizes at once; OK and Cancel both just close it. Its form is
+// WorkSizes at once; OK and Cancel both just close it. Tab and Enter move
+// from cell to cell, a total typed on its own makes boys and girls 0, and a
+// block of numbers can be pasted from a spreadsheet. Its form is
 // ClassSizesDialog.ui.
 class ClassSizesDialog : public QDialog {
     Q_OBJECT
@@ -38,6 +41,9 @@ public:
     void prepare();
     void clearClassGrid();
     void showGradeSizes(int grade);
+    // A block of numbers from a spreadsheet, at the current cell; what
+    // cannot go in is said in one message.
+    void pasteSizes(const QString &text);
 
     GridWidget *grid() const { return m_grid; }
     GradeTabBar *tabBar() const { return m_tabs; }
@@ -52,6 +58,7 @@ protected:
 private:
     void changeGrade(int index);
     void recomputeClass(int col, int row);
+    void followEditedText(int col, int row);
     void keepTypedTexts(int col);
     QString shownText(int grade, int cls, int row, int value) const;
 
@@ -62,6 +69,16 @@ private:
     // (boys, girls, total); empty where the cell holds a number. The list
     // shows it again after a grade switch, so what OK refuses stays in view.
     std::array<std::array<std::array<QString, 3>, kMaxClasses>, kGrades> m_typedTexts;
+    // Boys and girls of the class whose total is being typed, as they were:
+    // a total typed and then given up with Esc puts them back.
+    struct SplitBeforeTotal {
+        int col = 0;
+        QString boys;
+        QString girls;
+        ClassSize size;
+    };
+    std::optional<SplitBeforeTotal> m_splitBeforeTotal;
+    Messenger &m_messenger;
     int m_shownGrade = 1;
     GradeTabBar *m_tabs = nullptr;
     GridWidget *m_grid = nullptr;

@@ -1,8 +1,16 @@
 #include "masterdata/RosterTable.h"
 
+#include "store/CellPaste.h"
+#include "store/ClassSizeRules.h"
+#include "store/Cp932.h"
 #include "store/Limits.h"
+#include "store/TabText.h"
+#include "store/TextFields.h"
+#include "widgets/Messenger.h"
 #include "widgets/TypedTextFilter.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,7 +28,10 @@ constexpr int kNameColumnWidth = 100;
 // text CP932 cannot hold refused).
 class NameDelegate : public QStyledItemDelegate {
 public:
-    NameDelegate(Messenger &messenger, QObject *parent) : QStyledItemDelegate(parent), m_messenger(messenger) {}
+    NameDelegate(Messenger &messenger, RosterTable *table)
+        : QStyledItemDelegate(table), m_messenger(messenger), m_table(table)
+    {
+    }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
     {
@@ -30,8 +41,34 @@ public:
         return w;
     }
 
+protected:
+    // Tab and Enter in a name being typed: the name is taken and the next
+    // row is chosen, ready for the next name.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            switch (key->key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                Q_EMIT commitData(editor);
+                Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+                m_table->stepName(!back);
+                return true;
+            default:
+                break;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
     Messenger &m_messenger;
+    RosterTable *m_table;
 };
 
 } // namespace
@@ -54,6 +91,67 @@ void RosterTable::setUp(Messenger &messenger, const QBrush &classBackground)
         setItem(r, 1, name);
     }
     setItemDelegate(new NameDelegate(messenger, this));
+    m_messenger = &messenger;
+}
+
+bool RosterTable::stepName(bool forward)
+{
+    const int row = currentRow() + (forward ? 1 : -1);
+    if (row < 0 || row >= rowCount())
+        return false;
+    setCurrentCell(row, 1);
+    return true;
+}
+
+void RosterTable::pasteNames(const QString &text)
+{
+    const CellBlock block = ParseTabText(text);
+    QStringList names;
+    bool moreColumns = false;
+    if (block.size() == 1) {
+        names = block.front(); // names side by side, as a spreadsheet row holds them
+    } else {
+        for (const QStringList &line : block) {
+            names << line.value(0);
+            for (qsizetype i = 1; i < line.size(); ++i)
+                moreColumns = moreColumns || !line[i].trimmed().isEmpty();
+        }
+    }
+    const int first = std::max(currentRow(), 0);
+    QStringList pastEnd;
+    QStringList unencodable;
+    int last = -1;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const int row = first + int(i);
+        const std::optional<QString> name = PastedCellText(names[i]);
+        if (row >= rowCount()) {
+            if (!names[i].trimmed().isEmpty())
+                pastEnd << QStringLiteral("「%1」").arg(quotedField(name.value_or(names[i])));
+            continue;
+        }
+        if (!name) {
+            unencodable << QStringLiteral("「%1」").arg(quotedField(names[i]));
+            continue;
+        }
+        item(row, 1)->setText(TrimRosterName(*name));
+        last = row;
+    }
+    if (last >= 0) {
+        // The pasted names stay selected, the cursor on the first.
+        setCurrentCell(first, 1);
+        setRangeSelected(QTableWidgetSelectionRange(first, 1, last, 1), true);
+    }
+    QStringList lines;
+    if (!pastEnd.isEmpty())
+        lines << QStringLiteral("・%1 人目より下にはみ出した名前：%2").arg(rowCount()).arg(pastEnd.join(QString()));
+    if (!unencodable.isEmpty())
+        lines << QStringLiteral("・このプログラムで使えない文字が入っている名前：%1").arg(unencodable.join(QString()));
+    if (moreColumns)
+        lines << QStringLiteral("・2 列目から右（名前は 1 列目だけを使います）");
+    if (!lines.isEmpty() && m_messenger) {
+        lines.prepend(QStringLiteral("次のものは貼り付けていません。"));
+        m_messenger->info(this, lines.join(QLatin1Char('\n')));
+    }
 }
 
 void RosterTable::commitOpenEditor()
@@ -68,7 +166,9 @@ void RosterTable::commitOpenEditor()
 
 void RosterTable::setUpHeaders()
 {
-    setHorizontalHeaderLabels({QStringLiteral("組"), QStringLiteral("氏　　名")});
+    setHorizontalHeaderLabels({QStringLiteral("担任"), QStringLiteral("氏　　名")});
+    horizontalHeaderItem(0)->setToolTip(
+        QStringLiteral("担任の組：この番号の組の担任の先生を、この行に入れると見やすくなります（入れる順の目安です）。"));
     QHeaderView *columns = horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Fixed);
     columns->setDefaultAlignment(Qt::AlignCenter);
@@ -84,7 +184,8 @@ void RosterTable::setUpHeaders()
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setWordWrap(false);
-    setTabKeyNavigation(false);
+    // Tab goes to the next name (see keyPressEvent), not out of the list.
+    setTabKeyNavigation(true);
     // Class numbers are shown like fixed cells, not greyed out.
     QPalette pal = palette();
     pal.setColor(QPalette::Disabled, QPalette::Text, pal.color(QPalette::Active, QPalette::WindowText));
@@ -93,16 +194,33 @@ void RosterTable::setUpHeaders()
 
 void RosterTable::keyPressEvent(QKeyEvent *event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter || state() == EditingState || !currentIndex().isValid()) {
+    const bool picking = editTriggers() == NoEditTriggers;
+    if (!picking && state() != EditingState && event->matches(QKeySequence::Paste)) {
+        pasteNames(QGuiApplication::clipboard()->text());
+        event->accept();
+        return;
+    }
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    if ((!enter && !tab) || state() == EditingState || !currentIndex().isValid()) {
         QTableWidget::keyPressEvent(event);
         return;
     }
-    if (editTriggers() == NoEditTriggers)
+    if (enter && picking) {
         Q_EMIT cellActivated(currentRow(), currentColumn());
+        event->accept();
+        return;
+    }
+    const bool forward = key == Qt::Key_Tab ? !(event->modifiers() & Qt::ShiftModifier)
+                         : key == Qt::Key_Backtab ? false
+                                                  : !(event->modifiers() & Qt::ShiftModifier);
+    // Enter never closes the roster as OK; Tab past the last name leaves
+    // the list for the buttons.
+    if (stepName(forward) || enter)
+        event->accept();
     else
-        edit(currentIndex());
-    event->accept();
+        event->ignore();
 }
 
 QModelIndex RosterTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

@@ -1,5 +1,7 @@
 #include "store/ClassSizeRules.h"
 
+#include "store/CellPaste.h"
+
 #include "store/SchoolYear.h"
 #include "store/TextFields.h"
 
@@ -47,9 +49,74 @@ ClassSize SizeAfterEdit(int row, const QString &boys, const QString &girls, cons
     return {b, g, SaturatingAdd(b, g), !IsCountText(boys) || !IsCountText(girls)};
 }
 
-bool TotalCellSelectable(const QString &boys, const QString &girls)
+SizePastePlan PlanSizePaste(int firstClass, int firstRow, int classCount, const CellBlock &block)
 {
-    return ReadCount(boys) == 0 && ReadCount(girls) == 0;
+    static const QString rowNames[] = {QStringLiteral("男子"), QStringLiteral("女子"), QStringLiteral("合計")};
+    SizePastePlan plan;
+    const int lastClass = std::clamp(classCount, 0, kMaxClasses);
+    // What falls outside the list, in reading order.
+    for (qsizetype r = 0; r < block.size(); ++r)
+        for (qsizetype c = 0; c < block[r].size(); ++c) {
+            const QString shown = PastedCellText(block[r][c]).value_or(block[r][c]);
+            if ((firstClass + c > lastClass || firstRow + r > TotalRow) && !shown.isEmpty())
+                plan.pastEdge << QStringLiteral("「%1」").arg(quotedField(shown));
+        }
+    for (qsizetype c = 0; c < BlockWidth(block); ++c) {
+        const int cls = firstClass + int(c);
+        // The class's fields first, so that a total can be held against them.
+        std::optional<int> pasted[3];
+        for (qsizetype r = 0; r < block.size(); ++r) {
+            if (c >= block[r].size())
+                continue;
+            const int row = firstRow + int(r);
+            const std::optional<QString> text = PastedCellText(block[r][c]);
+            const QString shown = text.value_or(block[r][c]);
+            if (cls > lastClass || row > TotalRow)
+                continue;
+            const std::optional<int> value = !text                ? std::nullopt
+                                             : text->isEmpty()    ? std::optional<int>(0)
+                                                                  : parseCount(*text);
+            const int limit = row == TotalRow ? kMaxTotal : kMaxBoysOrGirls;
+            if (!value || *value < 0 || *value > limit) {
+                plan.invalid << QStringLiteral("%1組 %2「%3」").arg(cls).arg(rowNames[row - BoysRow], quotedField(shown));
+                continue;
+            }
+            pasted[row - BoysRow] = *value;
+        }
+        const bool split = pasted[0] || pasted[1];
+        for (int row = BoysRow; row <= TotalRow; ++row) {
+            if (!pasted[row - BoysRow])
+                continue;
+            if (row == TotalRow && split) {
+                // The list adds boys and girls up itself; a total that says
+                // otherwise is told, not taken.
+                if (pasted[0] && pasted[1] && *pasted[0] + *pasted[1] != *pasted[2])
+                    plan.wrongTotals << QStringLiteral("%1組 合計「%2」").arg(cls).arg(*pasted[2]);
+                continue;
+            }
+            plan.writes.push_back({cls, row, *pasted[row - BoysRow]});
+        }
+    }
+    return plan;
+}
+
+QString SizePasteNotice(const SizePastePlan &plan)
+{
+    QStringList lines;
+    if (!plan.invalid.isEmpty())
+        lines << QStringLiteral("・人数として入れられない値（男子・女子は 0～%1、合計は 0～%2 の整数）：%3")
+                     .arg(kMaxBoysOrGirls)
+                     .arg(kMaxTotal)
+                     .arg(plan.invalid.join(QStringLiteral("　")));
+    if (!plan.pastEdge.isEmpty())
+        lines << QStringLiteral("・最後のクラスより右か、合計より下にはみ出した分：%1").arg(plan.pastEdge.join(QString()));
+    if (!plan.wrongTotals.isEmpty())
+        lines << QStringLiteral("・男子と女子の和と合わない合計（合計は男子と女子から計算しました）：%1")
+                     .arg(plan.wrongTotals.join(QStringLiteral("　")));
+    if (lines.isEmpty())
+        return QString();
+    lines.prepend(QStringLiteral("次のものは貼り付けていません。"));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString ClassHeading(int cls)

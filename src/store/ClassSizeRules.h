@@ -1,11 +1,14 @@
 #pragma once
 
 #include "store/SchoolYearDocument.h"
+#include "store/TabText.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace vigilo {
 
@@ -41,8 +44,25 @@ enum SizeRow { BoysRow = 1, GirlsRow = 2, TotalRow = 3 };
 // and girls become 0.
 ClassSize SizeAfterEdit(int row, const QString &boys, const QString &girls, const QString &total);
 
-// A total may be typed on its own only while boys and girls both read 0.
-bool TotalCellSelectable(const QString &boys, const QString &girls);
+// A block of numbers pasted into the class-size list, its first cell at
+// (class firstClass, row firstRow). Each class the block reaches gets the
+// rows it covers; a total pasted with boys or girls must be their sum (the
+// list works it out), a total alone stands alone as when typed.
+struct SizePastePlan {
+    struct Write {
+        int cls = 0; // 1..
+        int row = 0; // BoysRow..TotalRow
+        int value = 0;
+        bool operator==(const Write &) const = default;
+    };
+    std::vector<Write> writes;
+    QStringList invalid;       // "3組 男子「abc」": not a whole number, or out of range
+    QStringList pastEdge;      // beyond the last class or below the total row
+    QStringList wrongTotals;   // "2組 合計「40」": not the sum of the boys and girls pasted with it
+};
+SizePastePlan PlanSizePaste(int firstClass, int firstRow, int classCount, const CellBlock &block);
+// One message for what a paste left out; empty when it left out nothing.
+QString SizePasteNotice(const SizePastePlan &plan);
 
 // Class heading of the class-size list: full-width digits for 1..9, ASCII
 // digits from 10 on.

@@ -149,6 +149,13 @@ public:
     // the same cell at once.
     void commitEditor();       // writes the editor text into its cell, closes it
     void cancelEditor();       // closes it, the cell gets its text from before the edit back
+    // Form mode: Enter goes down to the next cell (after the last row, to the
+    // top of the next column) and Tab to the right (after the last column,
+    // to the start of the next row), committing an open editor first;
+    // Shift goes back. Enter never reaches the dialog's OK; Tab on the last
+    // cell leaves the grid as usual.
+    void setEntryKeysMove(bool on);
+    bool entryKeysMove() const;
     // Typed text passes through AcceptTypedText (comma → "，", look-alikes);
     // a text CP932 cannot hold is refused with the messenger's beep.
     void setMessenger(Messenger *messenger);
@@ -191,6 +198,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Private;

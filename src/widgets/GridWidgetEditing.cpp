@@ -233,6 +233,11 @@ bool GridWidget::eventFilter(QObject *watched, QEvent *event)
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            if (m_d->entryKeysMove) {
+                m_d->closeEditor(true, true);
+                m_d->stepCursor(true, !(key->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
             commitEditor();
             return true;
         case Qt::Key_Escape:

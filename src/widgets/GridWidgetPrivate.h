@@ -63,6 +63,7 @@ struct GridWidget::Private {
     bool rangeSelect = false;
 
     bool editable = false;
+    bool entryKeysMove = false;
     bool alwaysShow = false;
     bool editing = false;
     bool closingEditor = false; // the grid takes the focus back from it
@@ -146,6 +147,10 @@ struct GridWidget::Private {
     void notifyAccessibility(bool cursorMoved);
 
     void extendTo(QPoint cell);
+
+    // Form mode: the next cell down (or right) that the select filter takes,
+    // or back with forward false. False at the end.
+    bool stepCursor(bool down, bool forward);
 
     // The cell that a drag at viewport point pos reaches: the fixed area and
     // the space past the edges count as the nearest scrolling cell shown.

@@ -82,6 +82,38 @@ void GridWidget::Private::extendTo(QPoint cell)
     notifyAccessibility(false);
 }
 
+bool GridWidget::Private::stepCursor(bool down, bool forward)
+{
+    const int step = forward ? 1 : -1;
+    QPoint cell = cur;
+    for (;;) {
+        if (down) {
+            cell.ry() += step;
+            if (cell.y() >= rows) {
+                cell = QPoint(cell.x() + 1, fixedRows);
+            } else if (cell.y() < fixedRows) {
+                cell = QPoint(cell.x() - 1, rows - 1);
+            }
+        } else {
+            cell.rx() += step;
+            if (cell.x() >= cols) {
+                cell = QPoint(fixedCols, cell.y() + 1);
+            } else if (cell.x() < fixedCols) {
+                cell = QPoint(cols - 1, cell.y() - 1);
+            }
+        }
+        if (!selectable(cell.x(), cell.y()))
+            return false; // past the first or the last cell
+        if (!filter || filter(cell.x(), cell.y()))
+            break;
+    }
+    if (editing)
+        closeEditor(true, true);
+    moveCursor(cell, false);
+    Q_EMIT grid->clicked();
+    return true;
+}
+
 QPoint GridWidget::Private::dragCell(QPoint pos) const
 {
     const QSize vp = grid->viewport()->size();
@@ -255,6 +287,12 @@ void GridWidget::keyPressEvent(QKeyEvent *event)
         return;
     }
 
+    const bool plainOrShift = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (m_d->entryKeysMove && plainOrShift && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        m_d->stepCursor(true, !shift);
+        return;
+    }
     if (m_d->editable && !m_d->editing && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         const int key = event->key();
         if (key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -272,6 +310,26 @@ void GridWidget::keyPressEvent(QKeyEvent *event)
     Q_EMIT keyPressed(event->key(), mods);
     // Left to the parents too (Esc and Enter of a dialog).
     event->ignore();
+}
+
+bool GridWidget::focusNextPrevChild(bool next)
+{
+    // Tab in the grid or in its editor (which asks its parents).
+    if (m_d->entryKeysMove && m_d->stepCursor(false, next))
+        return true;
+    if (m_d->entryKeysMove && m_d->editing)
+        m_d->closeEditor(true, true);
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void GridWidget::setEntryKeysMove(bool on)
+{
+    m_d->entryKeysMove = on;
+}
+
+bool GridWidget::entryKeysMove() const
+{
+    return m_d->entryKeysMove;
 }
 
 } // namespace vigilo

@@ -14,6 +14,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -108,6 +111,10 @@ private Q_SLOTS:
     void fillAsksFirst();
     void fillNamesWhatItCannotPlace();
     void fileAtCloseEqualsFileBeforeUndoneEdits();
+    void clipboardKeys();
+    void cellMenu_data();
+    void cellMenu();
+    void clipboardCommandsWorkOnTextBeingTyped();
 };
 
 void EditCommandsTest::editMenuNamesTheStep()
@@ -118,7 +125,12 @@ void EditCommandsTest::editMenuNamesTheStep()
     QMenu *edit = w.menuBar()->actions().value(1)->menu();
     QVERIFY(edit);
     QCOMPARE(edit->title(), QStringLiteral("編集(&E)"));
-    QCOMPARE(edit->actions(), (QList<QAction *>{a.undo, a.redo}));
+    // Undo and redo, then (since copy and paste came) the clipboard commands.
+    const QList<QAction *> items = edit->actions();
+    QCOMPARE(items.size(), 6);
+    QCOMPARE(items.mid(0, 2), (QList<QAction *>{a.undo, a.redo}));
+    QVERIFY(items[2]->isSeparator());
+    QCOMPARE(items.mid(3), (QList<QAction *>{a.cut, a.copy, a.paste}));
     for (QAction *action : {a.undo, a.redo, a.autoFill}) {
         QVERIFY(w.toolBar()->actions().contains(action));
         QVERIFY(!action->icon().isNull());
@@ -254,6 +266,92 @@ void EditCommandsTest::fileAtCloseEqualsFileBeforeUndoneEdits()
                                  "元に戻す: ページの追加", "元に戻す: 自動配置", "元に戻す: ×の入力"}));
     w.close();
     QCOMPARE(readAll(fx.pageFile()), before);
+}
+
+// Ctrl+C, Ctrl+X and Ctrl+V on the grid, with Excel's text on the clipboard.
+void EditCommandsTest::clipboardKeys()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    fx.grid().setFocus();
+    QCOMPARE(w.actions().copy->shortcut(), QKeySequence(QKeySequence::Copy));
+    QCOMPARE(w.actions().paste->shortcut(), QKeySequence(QKeySequence::Paste));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\r\n3\t×\r\n"));
+    fx.grid().setCurrentCell(1, 4);
+    QTest::keyClick(&fx.grid(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(fx.cell(1, 4), QStringLiteral("1"));
+    QCOMPARE(fx.cell(2, 4), QStringLiteral("2"));
+    QCOMPARE(fx.cell(1, 5), QStringLiteral("3"));
+    QCOMPARE(fx.cell(2, 5), QStringLiteral("×"));
+    QCOMPARE(plain(w.actions().undo->text()), QStringLiteral("元に戻す: 貼り付け"));
+
+    fx.grid().setSelection(QRect(QPoint(1, 4), QPoint(2, 5)), 1, 4);
+    QTest::keyClick(&fx.grid(), Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1\t2\r\n3\t×\r\n"));
+    QCOMPARE(fx.cell(1, 4), QString());
+    QCOMPARE(fx.cell(2, 5), QString());
+    fx.grid().setCurrentCell(3, 6);
+    QTest::keyClick(&fx.grid(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(fx.cell(3, 6), QStringLiteral("1"));
+    QCOMPARE(fx.cell(4, 7), QStringLiteral("×"));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&fx.grid(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1\r\n"));
+    QCOMPARE(fx.msg.infos, QStringList());
+}
+
+// A right click on a cell offers cut, copy and paste; on a name the
+// teacher's own pop-up comes instead.
+void EditCommandsTest::cellMenu_data()
+{
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<QPoint>("current"); // the cell chosen after the click
+    QTest::newRow("a cell outside the selection") << QPoint(3, 6) << true << QPoint(3, 6);
+    QTest::newRow("inside the selection") << QPoint(2, 3) << true << QPoint(1, 2);
+    QTest::newRow("a name") << QPoint(0, 4) << false << QPoint(1, 2);
+}
+
+void EditCommandsTest::cellMenu()
+{
+    QFETCH(QPoint, cell);
+    QFETCH(bool, offered);
+    QFETCH(QPoint, current);
+    Fixture fx;
+    MainWindow &w = fx.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    fx.grid().setSelection(QRect(QPoint(1, 2), QPoint(2, 3)), 1, 2);
+    auto *menu = w.findChild<QMenu *>(QStringLiteral("cellMenu"));
+    QVERIFY(menu);
+    QCOMPARE(menu->actions(), (QList<QAction *>{w.actions().cut, w.actions().copy, w.actions().paste}));
+    const QPoint pos = fx.grid().cellRect(cell.x(), cell.y()).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, fx.grid().viewport()->mapToGlobal(pos));
+    QCoreApplication::sendEvent(fx.grid().viewport(), &event);
+    QTRY_COMPARE(menu->isVisible(), offered);
+    QCOMPARE(QPoint(fx.grid().col(), fx.grid().row()), current);
+    menu->hide();
+}
+
+// While a cell's text is being typed, the commands work on that text.
+void EditCommandsTest::clipboardCommandsWorkOnTextBeingTyped()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    w.pages().writeCell(2, 4, QStringLiteral("補"));
+    fx.grid().setCurrentCell(2, 4);
+    fx.grid().setAlwaysShowEditor(true);
+    QLineEdit *editor = fx.grid().editor();
+    QVERIFY(editor);
+    editor->selectAll();
+    w.actions().copy->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("補"));
+    editor->end(false);
+    w.actions().paste->trigger();
+    QCOMPARE(editor->text(), QStringLiteral("補補"));
+    QCOMPARE(fx.cell(2, 5), QString()); // nothing went into the cells
 }
 
 QTEST_MAIN(EditCommandsTest)

@@ -1,10 +1,14 @@
-// The main grid's mouse and keys: clicked entries in both modes, text
-// editing, Delete, the teacher column and the subject palette.
+// The main grid's mouse and keys: clicked entries in both modes, typed
+// class numbers, text editing, Delete, the teacher column and the subject
+// palette.
 
 #include "EditorFixture.h"
+#include "editor/EditHistory.h"
 #include "editor/SubjectPalette.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QUndoStack>
 #include <QSignalSpy>
 
 using vigilo::SubjectPalette;
@@ -57,6 +61,13 @@ private Q_SLOTS:
     void closingClickActsOnClickedCell_data();
     void closingClickActsOnClickedCell();
     void subjectPaletteCloseBox();
+    void digitsEnterClasses_data();
+    void digitsEnterClasses();
+    void twoDigitsAreOneEntry_data();
+    void twoDigitsAreOneEntry();
+    void slowSecondDigitIsAnEntryOfItsOwn();
+    void digitsInAutomaticModeMoveTheCounter();
+    void digitAfterDeleteStartsAgain();
 };
 
 void GridInputTest::automaticEntry_data()
@@ -198,7 +209,8 @@ void GridInputTest::manualClickWithoutMarkOnlyMoves()
     QCOMPARE(f.grid->selection(), QRect(QPoint(3, 6), QPoint(4, 8)));
     QCOMPARE(f.messenger.beeps, 0);
     QVERIFY(f.number->isVisible());
-    QTRY_VERIFY(f.number->isActiveWindow());
+    // The palette shows without taking the keyboard (it used to be activated).
+    QTRY_VERIFY(QApplication::activeWindow() != f.number);
 }
 
 void GridInputTest::textEditing_data()
@@ -556,6 +568,145 @@ void GridInputTest::subjectPaletteCloseBox()
 
     f.input->openSubjectPalette();
     QCOMPARE(f.input->subjectPalette()->pos(), QPoint(555, 444));
+}
+
+// A digit typed on the grid enters that class into the current cell, as
+// the palette's number button would; where the palette has no button for
+// it, or the cell takes no numbers, it beeps.
+void GridInputTest::digitsEnterClasses_data()
+{
+    QTest::addColumn<int>("classes");
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("3 of 4") << 4 << QPoint(2, 5) << int(Qt::Key_3) << 0 << QStringLiteral("3") << 0;
+    QTest::newRow("number pad") << 4 << QPoint(2, 5) << int(Qt::Key_4) << int(Qt::KeypadModifier) << QStringLiteral("4") << 0;
+    QTest::newRow("a class the grade lacks") << 4 << QPoint(2, 5) << int(Qt::Key_5) << 0 << QString() << 1;
+    QTest::newRow("no class 0") << 12 << QPoint(2, 5) << int(Qt::Key_0) << 0 << QString() << 1;
+    QTest::newRow("column without subject") << 4 << QPoint(9, 5) << int(Qt::Key_1) << 0 << QString() << 1;
+    QTest::newRow("Ctrl+1 is no digit") << 4 << QPoint(2, 5) << int(Qt::Key_1) << int(Qt::ControlModifier) << QString() << 0;
+}
+
+void GridInputTest::digitsEnterClasses()
+{
+    QFETCH(int, classes);
+    QFETCH(QPoint, cell);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, entered);
+    QFETCH(int, beeps);
+    EditorFixture f(classes);
+    QVERIFY(f.ready);
+    f.editor->writeCell(cell.x(), 9, QStringLiteral("3"));
+    f.grid->setCurrentCell(cell.x(), cell.y());
+    QTest::keyClick(f.grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(f.stored(cell.x(), cell.y()), entered);
+    QCOMPARE(f.messenger.beeps, beeps);
+    QCOMPARE(QPoint(f.grid->col(), f.grid->row()), cell); // the cursor stays, as with the button
+    QCOMPARE(f.grid->highlight(cell.x(), cell.y()), entered == QLatin1String("3"));
+    if (!entered.isEmpty()) {
+        QCOMPARE(f.editor->history().stack().undoText(), entered + QStringLiteral("の入力"));
+        QVERIFY(f.number->isVisible());
+    }
+}
+
+void GridInputTest::twoDigitsAreOneEntry_data()
+{
+    QTest::addColumn<int>("classes");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<QString>("afterUndo"); // the cell held "×"
+    QTest::newRow("1 then 2 with 12 classes") << 12 << "12" << "12" << 0 << "×";
+    QTest::newRow("1 then 0") << 10 << "10" << "10" << 0 << "×";
+    QTest::newRow("2 then 0 with 20 classes") << 20 << "20" << "20" << 0 << "×";
+    QTest::newRow("1 then 2 with 9 classes: the 2 replaces") << 9 << "12" << "2" << 0 << "1";
+    QTest::newRow("1 then 3 with 12 classes: 13 is none, 3 replaces") << 12 << "13" << "3" << 0 << "1";
+    QTest::newRow("1 then 0 with 9 classes: beeps, 1 stays") << 9 << "10" << "1" << 1 << "×";
+    QTest::newRow("three digits: the third starts again") << 12 << "111" << "1" << 0 << "11";
+}
+
+void GridInputTest::twoDigitsAreOneEntry()
+{
+    QFETCH(int, classes);
+    QFETCH(QString, typed);
+    QFETCH(QString, entered);
+    QFETCH(int, beeps);
+    QFETCH(QString, afterUndo);
+    EditorFixture f(classes);
+    QVERIFY(f.ready);
+    f.editor->writeCell(2, 5, QStringLiteral("×"));
+    f.grid->setCurrentCell(2, 5);
+    const int stepsBefore = f.editor->history().stack().count();
+    QTest::keyClicks(f.grid, typed);
+    QCOMPARE(f.stored(2, 5), entered);
+    QCOMPARE(f.messenger.beeps, beeps);
+    // A two-digit class is one step: one undo gives the cell's text before back.
+    if (entered.size() == 2)
+        QCOMPARE(f.editor->history().stack().count(), stepsBefore + 1);
+    f.editor->history().stack().undo();
+    QCOMPARE(f.stored(2, 5), afterUndo);
+}
+
+void GridInputTest::slowSecondDigitIsAnEntryOfItsOwn()
+{
+    EditorFixture f(12);
+    QVERIFY(f.ready);
+    f.grid->setCurrentCell(2, 5);
+    QTest::keyClick(f.grid, Qt::Key_1);
+    QTest::qWait(vigilo::GridInput::kSecondDigitMs + 150);
+    QTest::keyClick(f.grid, Qt::Key_2);
+    QCOMPARE(f.stored(2, 5), QStringLiteral("2"));
+
+    // Quick, but on another cell: an entry of its own too.
+    QTest::keyClick(f.grid, Qt::Key_1);
+    QTest::keyClick(f.grid, Qt::Key_Down);
+    QTest::keyClick(f.grid, Qt::Key_2);
+    QCOMPARE(f.stored(2, 5), QStringLiteral("1"));
+    QCOMPARE(f.stored(2, 6), QStringLiteral("2"));
+}
+
+// In automatic mode a typed class is entered and the counter goes on from
+// it; undo takes both back. Two digits move the counter once.
+void GridInputTest::digitsInAutomaticModeMoveTheCounter()
+{
+    EditorFixture f(12);
+    QVERIFY(f.ready);
+    f.automatic();
+    f.click(1, 2); // "1", next is 2
+    QCOMPARE(f.number->autoNumber(), 2);
+
+    f.grid->setCurrentCell(1, 3);
+    QTest::keyClick(f.grid, Qt::Key_5);
+    QCOMPARE(f.stored(1, 3), QStringLiteral("5"));
+    QCOMPARE(f.number->autoNumber(), 6);
+    QCOMPARE(f.underlined(), 6);
+    QTest::keyClick(f.grid, Qt::Key_Down); // a keyboard move enters the counter, as before
+    QCOMPARE(f.stored(1, 4), QStringLiteral("6"));
+    QCOMPARE(f.number->autoNumber(), 7);
+
+    f.grid->setCurrentCell(2, 3);
+    QTest::keyClicks(f.grid, "12");
+    QCOMPARE(f.stored(2, 3), QStringLiteral("12"));
+    QCOMPARE(f.number->autoNumber(), 1); // wrapped after the last class
+    f.editor->history().stack().undo();
+    QCOMPARE(f.stored(2, 3), QString());
+    QCOMPARE(f.number->autoNumber(), 7);
+    QVERIFY(f.number->isAutomatic());
+}
+
+void GridInputTest::digitAfterDeleteStartsAgain()
+{
+    EditorFixture f(12);
+    QVERIFY(f.ready);
+    f.grid->setCurrentCell(2, 5);
+    QTest::keyClick(f.grid, Qt::Key_1);
+    QTest::keyClick(f.grid, Qt::Key_Delete);
+    QCOMPARE(f.stored(2, 5), QString());
+    QTest::keyClick(f.grid, Qt::Key_2);
+    QCOMPARE(f.stored(2, 5), QStringLiteral("2"));
 }
 
 QTEST_MAIN(GridInputTest)

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStatusTipEvent>
+#include <QWindow>
 
 using vigilo::NumberPalette;
 
@@ -76,6 +78,9 @@ private Q_SLOTS:
     void captionShownInside();
     void wideCaptionShownWhole_data();
     void wideCaptionShownWhole();
+    void palettesLeaveTheKeyboardToTheGrid();
+    void captionEditorTakesTheKeyboardWhileTyping();
+    void buttonsSayWhatTheyDo();
 };
 
 void NumberPaletteTest::automaticModeButtons_data()
@@ -626,8 +631,112 @@ void NumberPaletteTest::wideCaptionShownWhole()
     QTest::keyClick(edit, Qt::Key_Return);
     QToolButton *user = f.number->markButton(4);
     QCOMPARE(user->text(), typed);
-    QCOMPARE(user->toolTip(), typed);
+    // The hint names the whole caption first, then says what the button does.
+    QVERIFY2(user->toolTip().startsWith(typed + QStringLiteral("：自分で決めた印")), qPrintable(user->toolTip()));
     QCOMPARE(edit->toolTip(), QString());
+}
+
+// Shown by a click, clicked, or opened for subjects: the main window stays
+// active and the grid keeps the keyboard, so digits and arrows go on
+// working there.
+void NumberPaletteTest::palettesLeaveTheKeyboardToTheGrid()
+{
+    EditorFixture f(4);
+    QVERIFY(f.ready);
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    f.grid->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.grid);
+
+    f.click(2, 5); // shows the palette
+    QVERIFY(f.number->isVisible());
+    QVERIFY(f.number->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
+    f.number->activateWindow(); // what a window system may try on a click
+    QTest::mouseClick(f.number->commandButton(2), Qt::LeftButton);
+    QTest::mouseClick(f.number->markButton(0), Qt::LeftButton);
+    QTest::mouseClick(f.number->markButton(0), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::activeWindow(), f.window.get());
+    QCOMPARE(QApplication::focusWidget(), f.grid);
+    for (QAbstractButton *b : f.number->findChildren<QAbstractButton *>())
+        QVERIFY2(b->focusPolicy() == Qt::NoFocus, qPrintable(b->objectName()));
+    QTest::keyClick(f.grid, Qt::Key_Down);
+    QTest::keyClick(f.grid, Qt::Key_2);
+    QCOMPARE(f.stored(2, 6), QStringLiteral("2"));
+
+    f.input->openSubjectPalette();
+    vigilo::SubjectPalette *subjects = f.input->subjectPalette();
+    QVERIFY(subjects->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
+    subjects->activateWindow();
+    QTest::mouseClick(subjects->button(0), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::activeWindow(), f.window.get());
+    QCOMPARE(QApplication::focusWidget(), f.grid);
+    QCOMPARE(subjects->button(0)->focusPolicy(), Qt::NoFocus);
+}
+
+// Typing a caption of one's own is the one time the palette has the keys;
+// they go back to the grid when the caption is taken.
+void NumberPaletteTest::captionEditorTakesTheKeyboardWhileTyping()
+{
+    EditorFixture f(4);
+    QVERIFY(f.ready);
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    f.number->show();
+    QVERIFY(popupCommand(f, 3, QStringLiteral("文字列")));
+    QLineEdit *edit = f.number->captionEditor();
+    QTRY_VERIFY(edit->hasFocus());
+    typeText(edit, QStringLiteral("休"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(f.number->markButton(3)->text(), QStringLiteral("休"));
+    QVERIFY(f.number->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
+    QTRY_COMPARE(QApplication::activeWindow(), f.window.get());
+}
+
+void NumberPaletteTest::buttonsSayWhatTheyDo()
+{
+    EditorFixture f(4, {QStringLiteral("休"), QString(), QString()});
+    QVERIFY(f.ready);
+    const auto hintOf = [](QAbstractButton *b) {
+        // Tool tip and status tip say the same full sentence, never the bare caption.
+        return b->toolTip() == b->statusTip() && b->toolTip().size() > 10 ? b->toolTip() : QString();
+    };
+    QCOMPARE(hintOf(f.number->markButton(1)),
+             QStringLiteral("×：この時間は監督に入れない（出張・授業など）。押して下げておくと、表で選んだ欄に × が入ります。"));
+    QVERIFY(hintOf(f.number->markButton(0)).startsWith(QStringLiteral("☆：")));
+    QVERIFY(hintOf(f.number->markButton(2)).startsWith(QStringLiteral("仲：")));
+    QVERIFY(hintOf(f.number->markButton(3)).startsWith(QStringLiteral("休：自分で決めた印")));
+    QVERIFY(hintOf(f.number->markButton(4)).contains(QStringLiteral("右クリック")));
+    QVERIFY(hintOf(f.number->commandButton(NumberPalette::DeleteButton)).startsWith(QStringLiteral("削除：")));
+    // The number buttons say what they do in the mode shown.
+    QCOMPARE(hintOf(f.number->commandButton(2)),
+             QStringLiteral("３：表で選んでいる欄に 3 組の番号を入れます。キーボードの 3 でも入ります。"));
+    f.automatic();
+    QCOMPARE(hintOf(f.number->commandButton(2)), QStringLiteral("３：次に自動で入る番号を 3 にします（下線が移ります）。"));
+    f.number->setManualMode();
+    QVERIFY(hintOf(f.number->commandButton(2)).contains(QStringLiteral("キーボード")));
+
+    f.input->openSubjectPalette();
+    vigilo::SubjectPalette *subjects = f.input->subjectPalette();
+    for (int i = 0; i < vigilo::SubjectPalette::kButtons; ++i) {
+        const QString hint = hintOf(subjects->button(i));
+        QVERIFY2(hint.startsWith(subjects->button(i)->text() + QStringLiteral("：")), qPrintable(hint));
+    }
+    QVERIFY(hintOf(subjects->button(7)).contains(QStringLiteral("保健体育")));
+
+    // Status tips reach the main window, whose status bar shows them.
+    struct StatusSink : QObject {
+        QString last;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::StatusTip)
+                last = static_cast<QStatusTipEvent *>(e)->tip();
+            return false;
+        }
+    } sink;
+    f.window->installEventFilter(&sink);
+    QStatusTipEvent tip(f.number->markButton(1)->statusTip());
+    QCoreApplication::sendEvent(f.number->markButton(1), &tip);
+    QCOMPARE(sink.last, f.number->markButton(1)->statusTip());
 }
 
 QTEST_MAIN(NumberPaletteTest)

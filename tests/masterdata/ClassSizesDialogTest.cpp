@@ -4,6 +4,8 @@
 #include "masterdata/ClassSizesDialog.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -114,26 +116,139 @@ private slots:
         QCOMPARE(f.room.workSizes()[0][1], stored);
     }
 
-    void totalCellGuard()
+    // The total of a class can be typed straight away (it used to take
+    // boys and girls at 0 first): boys and girls become 0 as it is typed,
+    // and come back when the typing is given up with Esc.
+    void totalTypedDirectly_data()
     {
+        QTest::addColumn<bool>("commit");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<ClassSize>("stored");
+        QTest::newRow("committed") << true << QStringList{"0", "0", "40"} << ClassSize{0, 0, 40};
+        QTest::newRow("given up with Esc") << false << QStringList{"18", "17", "35"} << ClassSize{18, 17, 35};
+    }
+    void totalTypedDirectly()
+    {
+        QFETCH(bool, commit);
+        QFETCH(QStringList, shown);
+        QFETCH(ClassSize, stored);
         Fixture f;
         f.enter(3, BoysRow, "18");
         f.enter(3, GirlsRow, "17");
-        QTest::keyClick(f.grid(), Qt::Key_Down);
-        QCOMPARE(f.grid()->row(), int(GirlsRow));
         QTest::mouseClick(f.grid()->viewport(), Qt::LeftButton, {}, f.grid()->cellRect(3, TotalRow).center());
-        QCOMPARE(f.grid()->row(), int(GirlsRow));
-
-        f.enter(3, BoysRow, "0");
-        QTest::keyClick(f.grid(), Qt::Key_Down);
-        QCOMPARE(f.grid()->row(), int(GirlsRow));
-        f.enter(3, GirlsRow, "0");
-        QCOMPARE(f.grid()->text(3, TotalRow), QStringLiteral("0"));
-        QTest::keyClick(f.grid(), Qt::Key_Down);
         QCOMPARE(f.grid()->row(), int(TotalRow));
-        f.enter(3, TotalRow, "40");
+        QLineEdit *edit = f.type(3, TotalRow, "40");
+        QVERIFY(edit);
         QCOMPARE(f.column(3).mid(1), (QStringList{"0", "0", "40"}));
-        QCOMPARE(f.room.workSizes()[0][2], (ClassSize{0, 0, 40}));
+        if (commit)
+            QTest::keyClick(edit, Qt::Key_Return);
+        else
+            QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(f.column(3).mid(1), shown);
+        QCOMPARE(f.room.workSizes()[0][2], stored);
+        // Boys typed again: the total follows them once more.
+        f.enter(3, BoysRow, "20");
+        QCOMPARE(f.column(3).mid(1), (QStringList{"20", shown[1], QString::number(20 + stored.girls)}));
+    }
+
+    // Enter goes down (then on to the next class), Tab across (then on to
+    // the next row), Shift back; a number being typed is taken first.
+    void tabAndEnterMove_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QPoint>("to");
+        QTest::newRow("Enter: boys to girls") << QPoint(2, BoysRow) << int(Qt::Key_Return) << false << QPoint(2, GirlsRow);
+        QTest::newRow("Enter: girls to the total") << QPoint(2, GirlsRow) << int(Qt::Key_Enter) << false << QPoint(2, TotalRow);
+        QTest::newRow("Enter: total to the next class") << QPoint(2, TotalRow) << int(Qt::Key_Return) << false << QPoint(3, BoysRow);
+        QTest::newRow("Shift+Enter: back to the class before") << QPoint(3, BoysRow) << int(Qt::Key_Return) << true << QPoint(2, TotalRow);
+        QTest::newRow("Tab: the next class") << QPoint(2, GirlsRow) << int(Qt::Key_Tab) << false << QPoint(3, GirlsRow);
+        QTest::newRow("Tab: after the last column, the next row") << QPoint(20, BoysRow) << int(Qt::Key_Tab) << false << QPoint(1, GirlsRow);
+        QTest::newRow("Shift+Tab: the class before") << QPoint(3, GirlsRow) << int(Qt::Key_Backtab) << true << QPoint(2, GirlsRow);
+        QTest::newRow("Enter on the last cell stays") << QPoint(20, TotalRow) << int(Qt::Key_Return) << false << QPoint(20, TotalRow);
+    }
+    void tabAndEnterMove()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(QPoint, to);
+        const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        for (bool typing : {false, true}) {
+            Fixture f;
+            QVERIFY(QTest::qWaitForWindowActive(&f.room));
+            f.grid()->setCurrentCell(from.x(), from.y());
+            QWidget *target = f.grid();
+            if (typing) {
+                target = f.type(from.x(), from.y(), "9");
+                QVERIFY(target);
+            }
+            QTest::keyClick(target, Qt::Key(key), mods);
+            QCOMPARE(QPoint(f.grid()->col(), f.grid()->row()), to);
+            QVERIFY(f.room.isVisible());
+            QCOMPARE(f.room.result(), 0);
+            QCOMPARE(QApplication::focusWidget(), f.grid());
+            if (typing)
+                QCOMPARE(f.grid()->text(from.x(), from.y()), QStringLiteral("9"));
+        }
+    }
+
+    void tabOnTheLastCellLeavesForTheButtons()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.room));
+        f.grid()->setCurrentCell(20, TotalRow);
+        QTest::keyClick(f.grid(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.room.okButton());
+    }
+
+    // A block of numbers from a spreadsheet, at the current cell, with
+    // Ctrl+V; a total alone stands alone, with boys and girls it is worked
+    // out; what cannot go in is said in one message.
+    void pasteBlock_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<QStringList>>("columns"); // rows 1..3 of classes at.x() on
+        QTest::addColumn<ClassSize>("firstStored");
+        QTest::addColumn<QString>("said"); // start of the message's second line
+        QTest::newRow("boys and girls of two classes")
+            << QPoint(2, BoysRow) << "18\t17\r\n16\t19\r\n"
+            << QList<QStringList>{{"18", "16", "34"}, {"17", "19", "36"}} << ClassSize{18, 16, 34} << QString();
+        QTest::newRow("totals alone")
+            << QPoint(1, TotalRow) << "35\t36" << QList<QStringList>{{"0", "0", "35"}, {"0", "0", "36"}}
+            << ClassSize{0, 0, 35} << QString();
+        QTest::newRow("invalid numbers said, the rest taken")
+            << QPoint(1, BoysRow) << "abc\t20\n10\t60"
+            << QList<QStringList>{{"1", "10", "11"}, {"20", "2", "22"}} << ClassSize{1, 10, 11}
+            << QStringLiteral("・人数として入れられない値");
+        QTest::newRow("past the last class")
+            << QPoint(12, GirlsRow) << "5\t6" << QList<QStringList>{{"1", "5", "6"}} << ClassSize{1, 5, 6}
+            << QStringLiteral("・最後のクラスより右か");
+    }
+    void pasteBlock()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(QString, text);
+        QFETCH(QList<QStringList>, columns);
+        QFETCH(ClassSize, firstStored);
+        QFETCH(QString, said);
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.room));
+        // Each class starts with boys = grade 1, girls = its number.
+        f.grid()->setCurrentCell(at.x(), at.y());
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(f.grid(), Qt::Key_V, Qt::ControlModifier);
+        for (int i = 0; i < columns.size(); ++i)
+            QCOMPARE(f.column(at.x() + i).mid(1), columns[i]);
+        QCOMPARE(f.room.workSizes()[0][at.x() - 1], firstStored);
+        if (said.isEmpty()) {
+            QCOMPARE(f.msg.infos, QStringList());
+        } else {
+            QCOMPARE(f.msg.infos.size(), 1);
+            QVERIFY2(f.msg.infos.front().section(QLatin1Char('\n'), 1, 1).startsWith(said), qPrintable(f.msg.infos.front()));
+        }
     }
 
     void gradeSwitchKeepsValues()
@@ -164,8 +279,9 @@ private slots:
         QCOMPARE(f.column(1), (QStringList{"１", "2", "30", "32"}));
     }
 
-    // The keys go to the grid as soon as the list opens; Return there edits
-    // the cell and does not close the list as OK.
+    // The keys go to the grid as soon as the list opens; Return there goes
+    // to the next cell (it used to open the cell for editing; F2 still
+    // does) and does not close the list as OK.
     void gridHasTheKeysOnOpening()
     {
         Fixture f;
@@ -175,10 +291,27 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(f.room.isVisible());
         QCOMPARE(f.room.result(), 0);
+        QCOMPARE(QPoint(f.grid()->col(), f.grid()->row()), QPoint(1, int(GirlsRow)));
+        QTest::keyClick(f.grid(), Qt::Key_F2);
         QVERIFY(f.grid()->isEditing());
         QTest::keyClicks(f.grid()->editor(), "7");
         f.grid()->commitEditor();
-        QCOMPARE(f.room.workSizes()[0][0].boys, 17); // typed after the 1 shown
+        QCOMPARE(f.room.workSizes()[0][0].girls, 17); // typed after the 1 shown
+    }
+
+    // The list says how a total goes in on its own.
+    void totalHintShown()
+    {
+        Fixture f;
+        auto *hint = f.room.findChild<QLabel *>(QStringLiteral("totalHint"));
+        QVERIFY(hint);
+        QVERIFY(hint->isVisible());
+        QVERIFY(hint->text().contains(QStringLiteral("合計の欄に人数を打つと")));
+        for (int width : {200, 466}) {
+            f.room.resize(width, f.room.height());
+            QTRY_COMPARE(f.room.width(), width);
+            QTRY_VERIFY(hint->height() >= hint->heightForWidth(hint->width()));
+        }
     }
 
     void onlyTheSidesResize()
@@ -196,7 +329,9 @@ private slots:
         QTRY_COMPARE(f.room.height(), full);
         QVERIFY(!f.grid()->hasHorizontalScrollRange());
         f.room.resize(200, full);
-        QTRY_COMPARE(f.room.height(), full + bar);
+        // Taller by the scroll bar, and by the lines the hint wraps into.
+        QTRY_COMPARE(f.room.height(), f.room.fullHeight() + bar);
+        QVERIFY(f.room.fullHeight() > full);
         // All four rows still show above the scroll bar.
         const QRect total = f.grid()->cellRect(1, TotalRow);
         QVERIFY(total.isValid());

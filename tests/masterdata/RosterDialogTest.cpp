@@ -4,6 +4,7 @@
 #include "YearData.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QPointer>
@@ -214,8 +215,9 @@ private slots:
         picker->close();
     }
 
-    // Return on the opened roster edits the first name instead of closing
-    // the roster as OK.
+    // Return on the opened roster goes to the next name instead of closing
+    // the roster as OK (it used to open the first name for editing; F2,
+    // a double click or typing do that).
     void editModeGridHasTheKeys()
     {
         const auto m = rosterDocument();
@@ -230,9 +232,154 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(dlg.isVisible());
         QCOMPARE(dlg.result(), 0);
-        auto *edit = qobject_cast<QLineEdit *>(dlg.grid()->indexWidget(dlg.grid()->currentIndex()));
-        QVERIFY(edit);
-        QCOMPARE(edit->text(), QStringLiteral("先生1-1"));
+        QCOMPARE(dlg.grid()->currentRow(), 1);
+        QCOMPARE(dlg.grid()->currentColumn(), 1);
+        QVERIFY(!dlg.grid()->indexWidget(dlg.grid()->currentIndex()));
+    }
+
+    // The class column says what it is for.
+    void classColumnHeading()
+    {
+        const auto m = rosterDocument();
+        FakeMessenger msg;
+        RosterDialog dlg(*m, msg);
+        QTableWidgetItem *heading = dlg.grid()->horizontalHeaderItem(0);
+        QCOMPARE(heading->text(), QStringLiteral("担任"));
+        QVERIFY(heading->toolTip().contains(QStringLiteral("担任の先生")));
+    }
+
+    // Tab and Enter take the name being typed and go on to the next row,
+    // Shift back up; nothing leaves the list or presses OK on the way.
+    void tabAndEnterGoToTheNextName_data()
+    {
+        QTest::addColumn<int>("row");       // 1..30, typed into
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<bool>("editing");  // the name is being typed when the key comes
+        QTest::addColumn<int>("nextRow");
+        QTest::newRow("Enter while typing") << 3 << int(Qt::Key_Return) << false << true << 4;
+        QTest::newRow("Tab while typing") << 3 << int(Qt::Key_Tab) << false << true << 4;
+        QTest::newRow("Shift+Tab while typing") << 3 << int(Qt::Key_Backtab) << true << true << 2;
+        QTest::newRow("Shift+Enter while typing") << 3 << int(Qt::Key_Return) << true << true << 2;
+        QTest::newRow("Enter on the last name stays") << 30 << int(Qt::Key_Return) << false << true << 30;
+        QTest::newRow("Tab without typing") << 7 << int(Qt::Key_Tab) << false << false << 8;
+        QTest::newRow("Enter without typing") << 7 << int(Qt::Key_Enter) << false << false << 8;
+    }
+    void tabAndEnterGoToTheNextName()
+    {
+        QFETCH(int, row);
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(bool, editing);
+        QFETCH(int, nextRow);
+        const auto m = rosterDocument();
+        FakeMessenger msg;
+        RosterDialog dlg(*m, msg);
+        dlg.workRoster() = m->roster();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QWidget *target = dlg.grid();
+        if (editing) {
+            QLineEdit *edit = openNameEditor(dlg, row);
+            QVERIFY(edit);
+            typeText(edit, QStringLiteral("山田"));
+            target = edit;
+        } else {
+            dlg.grid()->setCurrentCell(row - 1, 1);
+        }
+        QTest::keyClick(target, Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.result(), 0);
+        QCOMPARE(dlg.grid()->currentRow(), nextRow - 1);
+        QCOMPARE(dlg.grid()->currentColumn(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), dlg.grid());
+        QVERIFY(!dlg.grid()->indexWidget(dlg.grid()->currentIndex()));
+        if (editing)
+            QCOMPARE(dlg.grid()->item(row - 1, 1)->text(), QStringLiteral("山田"));
+        // Typing goes on in the next row.
+        QTest::keyClicks(dlg.grid(), "K");
+        auto *next = qobject_cast<QLineEdit *>(dlg.grid()->indexWidget(dlg.grid()->currentIndex()));
+        QVERIFY(next);
+        QCOMPARE(next->text(), QStringLiteral("K"));
+    }
+
+    void tabOnTheLastNameLeavesForTheButtons()
+    {
+        const auto m = rosterDocument();
+        FakeMessenger msg;
+        RosterDialog dlg(*m, msg);
+        dlg.workRoster() = m->roster();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        dlg.grid()->setCurrentCell(kTeachersPerGrade - 1, 1);
+        QTest::keyClick(dlg.grid(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != dlg.grid());
+        QCOMPARE(dlg.grid()->currentRow(), kTeachersPerGrade - 1);
+    }
+
+    // A column of names copied from a spreadsheet fills the rows from the
+    // current one down; what cannot go in is said once.
+    void pasteNames_data()
+    {
+        QTest::addColumn<int>("row"); // 1..30
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("names"); // rows from `row` on, after the paste
+        QTest::addColumn<QString>("said");      // a line of the message, empty for none
+        QTest::newRow("a column from Excel") << 1 << QStringLiteral("山田　太郎\r\n佐藤\r\n\r\n鈴木\r\n")
+                                             << QStringList{"山田　太郎", "佐藤", "", "鈴木", "先生1-5"} << QString();
+        QTest::newRow("one row of names side by side")
+            << 1 << QStringLiteral("山田\t佐藤") << QStringList{"山田", "佐藤", "先生1-3"} << QString();
+        QTest::newRow("blanks and commas as when typed")
+            << 1 << QStringLiteral(" Abe,花子 \n") << QStringList{"Abe，花子", "先生1-2"} << QString();
+        QTest::newRow("more columns: the first is used")
+            << 1 << QStringLiteral("山田\t3組\n佐藤\t4組") << QStringList{"山田", "佐藤", "先生1-3"}
+            << QStringLiteral("・2 列目から右（名前は 1 列目だけを使います）");
+        QTest::newRow("past the last row")
+            << 29 << QStringLiteral("山田\n佐藤\n鈴木\n高橋") << QStringList{"山田", "佐藤"}
+            << QStringLiteral("・30 人目より下にはみ出した名前：「鈴木」「高橋」");
+        QTest::newRow("a name CP932 cannot hold")
+            << 1 << QStringLiteral("𠮷田\n佐藤") << QStringList{"先生1-1", "佐藤"}
+            << QStringLiteral("・このプログラムで使えない文字が入っている名前：「𠮷田」");
+    }
+    void pasteNames()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        QFETCH(QStringList, names);
+        QFETCH(QString, said);
+        const auto m = rosterDocument();
+        FakeMessenger msg;
+        RosterDialog dlg(*m, msg);
+        dlg.workRoster() = m->roster();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        dlg.grid()->setCurrentCell(row - 1, 1);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(dlg.grid(), Qt::Key_V, Qt::ControlModifier);
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(dlg.grid()->item(row - 1 + i, 1)->text(), names[i]);
+        if (said.isEmpty()) {
+            QCOMPARE(msg.infos, QStringList());
+        } else {
+            QCOMPARE(msg.infos.size(), 1);
+            QVERIFY2(msg.infos.front().split(QLatin1Char('\n')).contains(said), qPrintable(msg.infos.front()));
+        }
+        // Taken like typed names at OK.
+        QTest::mouseClick(dlg.okButton(), Qt::LeftButton);
+        QCOMPARE(dlg.workRoster()[RosterIndex(1, row)], names.front());
+    }
+
+    void pickerTakesNoPaste()
+    {
+        const auto m = rosterDocument();
+        FakeMessenger msg;
+        RosterDialog *picker = RosterDialog::openPicker(*m, nullptr, msg);
+        QPointer<RosterDialog> guard(picker);
+        picker->grid()->setCurrentCell(0, 1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("山田"));
+        QTest::keyClick(picker->grid(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(picker->grid()->item(0, 1)->text(), QStringLiteral("先生1-1"));
+        picker->close();
     }
 
     // Each grade names itself in the list and opens at its top row.

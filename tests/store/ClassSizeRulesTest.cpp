@@ -1,4 +1,5 @@
 #include "store/ClassSizeRules.h"
+#include "store/TabText.h"
 
 #include "YearData.h"
 
@@ -8,6 +9,7 @@
 using namespace vigilo;
 
 Q_DECLARE_METATYPE(vigilo::ClassSize)
+Q_DECLARE_METATYPE(vigilo::SizePastePlan::Write)
 
 class ClassSizeRulesTest : public QObject {
     Q_OBJECT
@@ -64,24 +66,58 @@ private slots:
         QCOMPARE(SizeAfterEdit(row, boys, girls, total), size);
     }
 
-    void totalCellGuard_data()
+    // A block pasted from a spreadsheet: rows as the list's rows, columns as
+    // its classes, starting at the cell chosen.
+    void sizePaste_data()
     {
-        QTest::addColumn<QString>("boys");
-        QTest::addColumn<QString>("girls");
-        QTest::addColumn<bool>("selectable");
-        QTest::newRow("both counts") << "18" << "17" << false;
-        QTest::newRow("boys only") << "1" << "0" << false;
-        QTest::newRow("girls only") << "0" << "1" << false;
-        QTest::newRow("both 0") << "0" << "0" << true;
-        QTest::newRow("empty column") << "" << "" << true;
-        QTest::newRow("letters read as 0") << "ab" << "0" << true;
+        using W = SizePastePlan::Write;
+        QTest::addColumn<int>("firstClass");
+        QTest::addColumn<int>("firstRow");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<W>>("writes");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("boys and girls of two classes")
+            << 1 << int(BoysRow) << "18\t17\r\n16\t19\r\n"
+            << QList<W>{{1, BoysRow, 18}, {1, GirlsRow, 16}, {2, BoysRow, 17}, {2, GirlsRow, 19}} << QString();
+        QTest::newRow("totals that add up are taken as the sum")
+            << 2 << int(BoysRow) << "18\n17\n35"
+            << QList<W>{{2, BoysRow, 18}, {2, GirlsRow, 17}} << QString();
+        QTest::newRow("a total that does not add up is said")
+            << 2 << int(BoysRow) << "18\n17\n40" << QList<W>{{2, BoysRow, 18}, {2, GirlsRow, 17}}
+            << QStringLiteral("次のものは貼り付けていません。\n"
+                              "・男子と女子の和と合わない合計（合計は男子と女子から計算しました）：2組 合計「40」");
+        QTest::newRow("totals alone")
+            << 3 << int(TotalRow) << "35\t36" << QList<W>{{3, TotalRow, 35}, {4, TotalRow, 36}} << QString();
+        QTest::newRow("full-width digits and blanks") << 1 << int(GirlsRow) << QStringLiteral(" １７ ")
+                                                      << QList<W>{{1, GirlsRow, 17}} << QString();
+        QTest::newRow("an empty cell is 0") << 1 << int(BoysRow) << "\t5" << QList<W>{{1, BoysRow, 0}, {2, BoysRow, 5}}
+                                            << QString();
+        QTest::newRow("invalid numbers are said, the rest goes in")
+            << 1 << int(BoysRow) << "abc\t51\t-1\t50"
+            << QList<W>{{4, BoysRow, 50}}
+            << QStringLiteral("次のものは貼り付けていません。\n"
+                              "・人数として入れられない値（男子・女子は 0～50、合計は 0～100 の整数）："
+                              "1組 男子「abc」　2組 男子「51」　3組 男子「-1」");
+        QTest::newRow("a total up to 100") << 1 << int(TotalRow) << "100\t101" << QList<W>{{1, TotalRow, 100}}
+                                           << QStringLiteral("次のものは貼り付けていません。\n"
+                                                             "・人数として入れられない値（男子・女子は 0～50、合計は 0～100 の整数）："
+                                                             "2組 合計「101」");
+        QTest::newRow("past the last class and below the total")
+            << 5 << int(GirlsRow) << "1\t2\t3\n4\t5\t6\n7\t8\t9"
+            << QList<W>{{5, GirlsRow, 1}, {6, GirlsRow, 2}}
+            << QStringLiteral("次のものは貼り付けていません。\n"
+                              "・最後のクラスより右か、合計より下にはみ出した分：「3」「6」「7」「8」「9」");
     }
-    void totalCellGuard()
+    void sizePaste()
     {
-        QFETCH(QString, boys);
-        QFETCH(QString, girls);
-        QFETCH(bool, selectable);
-        QCOMPARE(TotalCellSelectable(boys, girls), selectable);
+        QFETCH(int, firstClass);
+        QFETCH(int, firstRow);
+        QFETCH(QString, text);
+        QFETCH(QList<SizePastePlan::Write>, writes);
+        QFETCH(QString, notice);
+        const SizePastePlan plan = PlanSizePaste(firstClass, firstRow, 6, ParseTabText(text));
+        QCOMPARE(QList<SizePastePlan::Write>(plan.writes.begin(), plan.writes.end()), writes);
+        QCOMPARE(SizePasteNotice(plan), notice);
     }
 
     void classHeading()
