@@ -121,6 +121,8 @@ void MainWindow::createMenus()
     QMenu *edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     edit->addAction(m_actions.undo);
     edit->addAction(m_actions.redo);
+    edit->addSeparator();
+    edit->addActions({m_actions.cut, m_actions.copy, m_actions.paste});
     QMenu *page = menuBar()->addMenu(QStringLiteral("ページ(&T)"));
     page->addAction(m_actions.addPage);
     page->addAction(m_actions.deletePage);

@@ -105,16 +105,7 @@ void MainWindow::createEditActions()
 
 void MainWindow::followEditHistory()
 {
-    // Runs once the menus and the grid exist: the clipboard commands join
-    // the edit menu after undo and redo, and the cells get their pop-up.
-    const QList<QObject *> holders = m_actions.undo->associatedObjects();
-    for (QObject *holder : holders) {
-        auto *menu = qobject_cast<QMenu *>(holder);
-        if (menu && menu->parent() == menuBar() && !menu->actions().contains(m_actions.paste)) {
-            menu->addSeparator();
-            menu->addActions({m_actions.cut, m_actions.copy, m_actions.paste});
-        }
-    }
+    // Runs once the grid exists: the cells get their pop-up.
     auto *cellMenu = new QMenu(this);
     cellMenu->setObjectName(QStringLiteral("cellMenu"));
     cellMenu->addActions({m_actions.cut, m_actions.copy, m_actions.paste});
