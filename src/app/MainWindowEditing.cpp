@@ -84,15 +84,15 @@ void MainWindow::createEditActions()
         };
     };
     m_actions.cut = makeAction(QIcon(), QStringLiteral("切り取り(&T)"),
-                               QStringLiteral("選んだ欄をコピーして消します（Excel に貼り付けられます）"),
+                               QStringLiteral("切り取り：選んだ欄をコピーして消します（Excel に貼り付けられます）。"),
                                onCells(&GridClipboard::cutSelection, &QLineEdit::cut));
     m_actions.cut->setShortcuts(QKeySequence::Cut);
     m_actions.copy = makeAction(QIcon(), QStringLiteral("コピー(&C)"),
-                                QStringLiteral("選んだ欄をコピーします（Excel に貼り付けられます）"),
+                                QStringLiteral("コピー：選んだ欄をコピーします（Excel に貼り付けられます）。"),
                                 onCells(&GridClipboard::copySelection, &QLineEdit::copy));
     m_actions.copy->setShortcuts(QKeySequence::Copy);
     m_actions.paste = makeAction(QIcon(), QStringLiteral("貼り付け(&P)"),
-                                 QStringLiteral("Excel などでコピーした欄を、選んだ欄から右下へ貼り付けます"),
+                                 QStringLiteral("貼り付け：Excel などでコピーした欄を、選んだ欄から右下へ貼り付けます。"),
                                  onCells(&GridClipboard::pasteFromClipboard, &QLineEdit::paste));
     m_actions.paste->setShortcuts(QKeySequence::Paste);
 
