@@ -102,11 +102,13 @@ void WindowZoom::answerMaximise(const QRect &before, const QMargins &frame)
         // program itself asked for it), not a new request.
     } else if (m_zoomed.isValid() && samePlace(before, m_zoomed)) {
         m_placing = m_normal;
+        m_otherHeight = m_zoomed.height();
         m_zoomed = QRect();
     } else if (const QScreen *screen = m_window.screen()) {
         m_normal = before;
         m_zoomed = MaximisedClientGeometry(screen->availableGeometry(), frame, before, m_window.maximumHeight());
         m_placing = m_zoomed;
+        m_otherHeight = before.height();
     }
     m_corrections = 0;
     // First out of the maximised state, which the window manager answers by
@@ -127,8 +129,11 @@ bool WindowZoom::reported(const QEvent *event)
         m_reported.moveTopLeft(static_cast<const QMoveEvent *>(event)->pos());
     else
         return false;
-    if (m_placing.isValid() && samePlace(m_reported, m_placing))
+    if (m_placing.isValid() && samePlace(m_reported, m_placing)) {
+        m_placed = m_placing;
+        m_lateAnswers = kMaxCorrections;
         m_placing = QRect(); // there
+    }
     return false;
 }
 
@@ -137,6 +142,19 @@ bool WindowZoom::reported(const QEvent *event)
 // acts on them; the window has had the events of that place instead.
 bool WindowZoom::keepPlace(const QEvent *event)
 {
+    if (event->spontaneous() && !m_placing.isValid() && m_lateAnswers > 0 && !m_correcting
+        && event->type() == QEvent::Resize) {
+        const int height = static_cast<const QResizeEvent *>(event)->size().height();
+        if (height == m_otherHeight && height != m_placed.height()) {
+            --m_lateAnswers;
+            m_correcting = true;
+            m_window.setGeometry(m_placed);
+            m_correcting = false;
+            return true;
+        }
+        if (height != m_placed.height())
+            m_lateAnswers = 0; // the teacher's own
+    }
     if (!event->spontaneous() || !m_placing.isValid() || m_correcting
         || (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
         return false;

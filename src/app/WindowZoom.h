@@ -55,6 +55,12 @@ private:
     QRect m_zoomed;   // where the last zoom put it
     QRect m_reported; // the geometry the window system last reported
     QRect m_placing;  // the place asked for, until the window system reports it
+    // After a place was reported, a late report of the other state's height
+    // (the window manager's answer to an earlier request) is not the
+    // teacher's: the place is asked for again, a few times at most.
+    QRect m_placed;
+    int m_otherHeight = 0;
+    int m_lateAnswers = 0;
     int m_corrections = 0;
     bool m_correcting = false;
 };
