@@ -14,7 +14,7 @@ esac
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libicu-dev fonts-ipafont fonts-ipaexfont xvfb xauth poppler-utils
-          qt6-translations-l10n strace dpkg-dev)
+          qt6-translations-l10n strace dpkg-dev openbox wmctrl xdotool x11-utils)
 if [ "$what" = windows ]; then
   # MinGW-w64 and Wine; Debian's Qt for moc, uic and rcc (the same 6.4.2 as
   # the Windows libraries) and its Japanese Qt texts; icotool for the icon.

@@ -82,7 +82,9 @@ MainWindow::MainWindow(const AppPaths &paths, Messenger &messenger, const QDate 
     m_input = new GridInput(*m_pages, *m_numberPalette, this);
     connect(m_input, &GridInput::teacherMenuRequested, this,
             [this](const QPoint &globalPos) { m_gridMenu->popup(globalPos); });
-    // Placed by start-up: from here on, maximising is the program's.
+    // Placed by start-up, at the kept place unless that is off the screens
+    // of today; from here on, maximising is the program's.
+    KeepTitleBarOnScreen(*this);
     new WindowZoom(*this);
     connect(m_pages, &PageEditor::gradeChanged, this, [this](int grade) {
         if (QAbstractButton *b = gradeButton(grade))

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
 
 namespace vigilo {
@@ -14,5 +16,20 @@ namespace vigilo {
 // rectangle.
 QRect MaximisedClientGeometry(const QRect &available, const QMargins &frame, const QRect &client,
                               int maxClientHeight);
+
+} // namespace vigilo
+
+namespace vigilo {
+
+// Where a window kept at framePos (its frame's top-left corner, as the
+// settings file stores it) opens, frameSize large with a title bar
+// captionHeight high, on screens whose available areas are given: where it
+// was while its title bar lies wholly on them (on one screen or across
+// neighbours); otherwise moved the least way onto the screen it shares most
+// with (the nearest one when it shares none), so that the frame fits there
+// where it can and at least its title bar does. A place kept on a larger
+// screen or on another computer thus never leaves the title bar out of reach.
+QPoint OnScreenFramePosition(const QList<QRect> &available, const QPoint &framePos, const QSize &frameSize,
+                             int captionHeight);
 
 } // namespace vigilo

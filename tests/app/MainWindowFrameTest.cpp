@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QScreen>
 #include <QTabBar>
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void maximiseAndRestore_data();
     void maximiseAndRestore();
     void everyPageFromTheTabList();
+    void keptPlaceOnTheScreen_data();
+    void keptPlaceOnTheScreen();
 };
 
 void MainWindowFrameTest::maximiseAndRestore_data()
@@ -135,6 +138,42 @@ void MainWindowFrameTest::everyPageFromTheTabList()
     // The page left was stored on the way, as for a click on its tab.
     QCOMPARE(fx.cell(11, 5, 3), QStringLiteral("7"));
     QCOMPARE(w.grid().text(3, 5), QString());
+}
+
+void MainWindowFrameTest::keptPlaceOnTheScreen_data()
+{
+    QTest::addColumn<QPoint>("kept");
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("on the screen") << QPoint(60, 40) << true;
+    QTest::newRow("far below and right (a larger screen)") << QPoint(5000, 4000) << false;
+    QTest::newRow("above and left of it") << QPoint(-3000, -200) << false;
+}
+
+// The settings file keeps the frame's place; the title bar of a place off
+// the screens of this start comes back onto them.
+void MainWindowFrameTest::keptPlaceOnTheScreen()
+{
+    QFETCH(QPoint, kept);
+    QFETCH(bool, stays);
+    Fixture fx;
+    QFile ini(fx.paths().settingsPath);
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[Window]\r\nLeft=%1\r\nTop=%2\r\n").arg(kept.x()).arg(kept.y()).toLatin1());
+    ini.close();
+    MainWindow &w = fx.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect frame = w.frameGeometry();
+    if (stays) {
+        QCOMPARE(frame.topLeft(), kept);
+        return;
+    }
+    // Before it is shown its frame is not known: the style's title bar
+    // stands for it, the side borders are not counted.
+    const QRect area = screenArea(w);
+    const int borders = frame.width() - w.width();
+    QVERIFY2(area.contains(frame.topLeft()) && area.contains(QPoint(frame.left(), w.geometry().top() - 1))
+                 && frame.right() <= area.right() + borders,
+             qPrintable(QStringLiteral("frame %1,%2").arg(frame.left()).arg(frame.top())));
 }
 
 QTEST_MAIN(MainWindowFrameTest)
