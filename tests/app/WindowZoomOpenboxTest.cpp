@@ -313,6 +313,12 @@ void WindowZoomOpenboxTest::maximiseAndRestore()
 
     const Panel strip(panel);
     test::MainWindowFixture fx;
+    {
+        // Not a first start: no welcome above the grid.
+        QFile settings(fx.paths().settingsPath);
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[Window]\r\nInit=1\r\n");
+    }
     MainWindow &w = fx.start();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(standsWhere([&] { return !qtFrame(w).isNull(); }));
