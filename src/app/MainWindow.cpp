@@ -240,13 +240,20 @@ void MainWindow::closeWelcome()
 {
     if (!m_welcome)
         return;
-    // The window keeps its place; the grid gets the room.
+    // The grid stays where it is on the screen, under the mouse: the window
+    // gives up the panel's room at its top.
     const int chromeBefore = height() - m_grid->height();
+    const QPoint gridBefore = m_grid->mapToGlobal(QPoint(0, 0));
     m_welcome->hide();
     m_welcome->deleteLater();
     m_welcome = nullptr;
     m_settings.welcome = false;
     refitAboveGrid(chromeBefore);
+    const int shift = gridBefore.y() - m_grid->mapToGlobal(QPoint(0, 0)).y();
+    if (shift > 0 && isVisible()) {
+        move(pos() + QPoint(0, shift));
+        resize(width(), height() - shift);
+    }
 }
 
 void MainWindow::refitAboveGrid(int chromeBefore)

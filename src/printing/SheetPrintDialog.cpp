@@ -100,8 +100,22 @@ PrintOutcome SheetPrintDialog::runOn(QPrinter &printer, const std::vector<Procto
     return result;
 }
 
+bool SheetPrintDialog::anyChosen()
+{
+    // Pressing print with nothing chosen would end the window with nothing
+    // printed; a teacher seeing this window first would not guess why.
+    if (m_list->count() > 0 && m_list->selectedItems().isEmpty()) {
+        m_messenger.info(this, QStringLiteral("印刷する時限を一覧から選んでください。"
+                                              "すべての時限は Ctrl+A で選べます。"));
+        return false;
+    }
+    return true;
+}
+
 void SheetPrintDialog::printChosen()
 {
+    if (!anyChosen())
+        return;
     const std::vector<ProctorSheet> sheets = chosenSheets();
     if (sheets.empty()) {
         accept();
@@ -130,6 +144,8 @@ void SheetPrintDialog::printChosen()
 
 void SheetPrintDialog::savePdf()
 {
+    if (!anyChosen())
+        return;
     const std::vector<ProctorSheet> sheets = chosenSheets();
     if (sheets.empty()) {
         accept();

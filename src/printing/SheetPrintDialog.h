@@ -50,6 +50,8 @@ private:
     // The sheets of the chosen periods. Empty when nothing is chosen or
     // there is nothing to print (the teacher has been told).
     std::vector<ProctorSheet> chosenSheets();
+    // False, with the teacher told, when no period is chosen.
+    bool anyChosen();
     PrintOutcome runOn(QPrinter &printer, const std::vector<ProctorSheet> &sheets);
 
     const SchoolYearDocument &m_doc;

@@ -1,5 +1,7 @@
 #include "widgets/BoundedSpinBox.h"
 
+#include <QFocusEvent>
+
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
@@ -53,6 +55,13 @@ void BoundedSpinBox::fixup(QString &input) const
 {
     const QString body = input.mid(prefix().size(), input.size() - prefix().size() - suffix().size());
     input = prefix() + textFromValue(correctedValue(body, minimum(), maximum())) + suffix();
+}
+
+void BoundedSpinBox::focusInEvent(QFocusEvent *event)
+{
+    QSpinBox::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason)
+        selectAll();
 }
 
 } // namespace vigilo

@@ -19,6 +19,12 @@ public:
 
     QValidator::State validate(QString &input, int &pos) const override;
     void fixup(QString &input) const override;
+
+protected:
+    // The field's number is selected whenever the keyboard comes to it (a
+    // window opening on it too), so that a typed "4" replaces the "0"
+    // instead of making "40".
+    void focusInEvent(QFocusEvent *event) override;
 };
 
 } // namespace vigilo

@@ -238,6 +238,7 @@ void MainWindowTest::welcomeLeadsThroughTheSteps()
 
     const int heightBefore = w.maximumHeight();
     const int gridBefore = fx.grid().height();
+    const QPoint gridAt = fx.grid().mapToGlobal(QPoint(0, 0));
     QFETCH(bool, printed);
     if (printed) {
         fx.grid().setText(1, 2, QStringLiteral("1"));
@@ -264,6 +265,8 @@ void MainWindowTest::welcomeLeadsThroughTheSteps()
     QCOMPARE(w.welcomePanel(), nullptr);
     QVERIFY(w.maximumHeight() < heightBefore);
     QVERIFY(fx.grid().height() >= gridBefore);
+    // The cells stay where they were on the screen, under the mouse.
+    QCOMPARE(fx.grid().mapToGlobal(QPoint(0, 0)), gridAt);
     w.close();
     QVERIFY(!readAll(fx.paths().settingsPath).contains("Welcome=1"));
     fx.window.reset();

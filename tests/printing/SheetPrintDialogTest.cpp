@@ -170,7 +170,9 @@ void SheetPrintDialogTest::refusals_data()
     QTest::addColumn<int>("chooserCalls");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("nothing chosen") << QList<int>{} << 4 << true << false << 0 << QString();
+    QTest::newRow("nothing chosen") << QList<int>{} << 4 << true << false << 0
+                                    << QStringLiteral("印刷する時限を一覧から選んでください。"
+                                                      "すべての時限は Ctrl+A で選べます。");
     QTest::newRow("no classes") << QList<int>{0, 1} << 0 << true << false << 0
                                 << QStringLiteral("印刷する監督票がありません。");
     QTest::newRow("printer dialog cancelled") << QList<int>{0} << 4 << false << false << 1 << QString();
@@ -199,7 +201,8 @@ void SheetPrintDialogTest::refusals()
     select(dialog.periodList(), chosen);
     QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
 
-    QVERIFY(dialog.isHidden());
+    // Nothing chosen: the window stays for the choice.
+    QCOMPARE(dialog.isHidden(), !chosen.isEmpty());
     QTEST(chooser.calls, "chooserCalls");
     QFETCH(QString, message);
     QCOMPARE(msg.infos, message.isEmpty() ? QStringList{} : QStringList{message});

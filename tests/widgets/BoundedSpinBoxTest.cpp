@@ -11,6 +11,35 @@ using namespace vigilo;
 class BoundedSpinBoxTest : public QObject {
     Q_OBJECT
 private slots:
+    // A window opening on the field, or Tab into it: what is typed replaces
+    // the number there.
+    void typedNumberReplacesTheOld_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::newRow("window opens on it") << int(Qt::ActiveWindowFocusReason);
+        QTest::newRow("tab") << int(Qt::TabFocusReason);
+        QTest::newRow("given by the program") << int(Qt::OtherFocusReason);
+    }
+    void typedNumberReplacesTheOld()
+    {
+        QFETCH(int, reason);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *other = new QLineEdit(&window);
+        auto *field = new BoundedSpinBox(&window);
+        layout->addWidget(other);
+        layout->addWidget(field);
+        field->setRange(0, 20);
+        field->setValue(0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        field->setFocus(static_cast<Qt::FocusReason>(reason));
+        QTest::keyClicks(field, QStringLiteral("4"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(field->value(), 4);
+    }
+
     void correctedOnLeaving_data()
     {
         QTest::addColumn<int>("minimum");
