@@ -13,13 +13,14 @@ case "$what" in
 esac
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          libicu-dev fonts-ipafont fonts-ipaexfont xvfb xauth poppler-utils
+          libicu-dev liblemon-dev fonts-ipafont fonts-ipaexfont xvfb xauth poppler-utils
           qt6-translations-l10n strace dpkg-dev openbox wmctrl xdotool x11-utils)
 if [ "$what" = windows ]; then
   # MinGW-w64 and Wine; Debian's Qt for moc, uic and rcc (the same 6.4.2 as
-  # the Windows libraries) and its Japanese Qt texts; icotool for the icon.
+  # the Windows libraries) and its Japanese Qt texts; icotool for the icon;
+  # LEMON's headers, which the cross build copies for itself.
   packages=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine nsis zstd
-            qt6-base-dev-tools qt6-translations-l10n fonts-ipafont fonts-ipaexfont xvfb xauth
+            qt6-base-dev-tools qt6-translations-l10n liblemon-dev fonts-ipafont fonts-ipaexfont xvfb xauth
             icoutils locales)
 fi
 missing=()

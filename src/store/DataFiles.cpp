@@ -134,7 +134,7 @@ DataFile pageFileOf(int grade)
 
 QString YearFiles::fileName(DataFile file) const
 {
-    static const char *const kExtensions[] = {".dat", ".cls", ".da1", ".da2", ".da3"};
+    static const char *const kExtensions[] = {".dat", ".cls", ".da1", ".da2", ".da3", ".sub"};
     return m_baseName + QLatin1String(kExtensions[static_cast<int>(file)]);
 }
 

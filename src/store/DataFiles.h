@@ -11,8 +11,9 @@
 
 namespace vigilo {
 
-// The data files of one school year.
-enum class DataFile { Roster, Classes, Pages1, Pages2, Pages3 };
+// The data files of one school year. The teachers' subjects have a file of
+// their own, so that the roster's stays as it always was.
+enum class DataFile { Roster, Classes, Pages1, Pages2, Pages3, Subjects };
 DataFile pageFileOf(int grade);
 
 // Where the school year's files live, and which of them were read only in
@@ -33,6 +34,7 @@ public:
     QString classPath() const { return path(DataFile::Classes); }
     QString pagePath(int grade) const { return path(pageFileOf(grade)); }
     QString pageFileName(int grade) const { return fileName(pageFileOf(grade)); }
+    QString subjectsPath() const { return path(DataFile::Subjects); }
 
     bool isUnwritable(DataFile f) const { return m_unwritable[static_cast<int>(f)]; }
     void markUnwritable(DataFile f) { m_unwritable[static_cast<int>(f)] = true; }
@@ -62,7 +64,7 @@ public:
 private:
     QString m_dataDir;
     QString m_baseName;
-    std::array<bool, 5> m_unwritable{};
+    std::array<bool, 6> m_unwritable{};
     std::array<bool, kGrades> m_pageFiles{};
     std::array<bool, kGrades> m_unsavedPages{};
     bool m_folderReadOnly = false;

@@ -213,6 +213,14 @@ void SchoolYearDocument::setRoster(const Roster &roster)
     Q_EMIT masterDataChanged();
 }
 
+void SchoolYearDocument::setTeacherSubjects(const TeacherSubjects &subjects)
+{
+    if (m_subjects == subjects)
+        return;
+    m_subjects = subjects;
+    Q_EMIT masterDataChanged();
+}
+
 void SchoolYearDocument::setClasses(const ClassCounts &counts, const ClassTable &table)
 {
     for (int count : counts)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Limits.h"
+#include "store/TeacherSubjects.h"
 
 #include <QObject>
 #include <QRect>
@@ -45,6 +46,8 @@ public:
     const ClassCounts &classCounts() const { return m_classCounts; }
     const ClassRecord &classRecord(int grade, int cls) const;
     const ClassTable &classTable() const { return m_classes; }
+    // What each teacher teaches: who patrols which period.
+    const TeacherSubjects &teacherSubjects() const { return m_subjects; }
 
     int pageCount(int grade) const;
     const Page &page(int grade, int page) const;
@@ -81,6 +84,7 @@ public:
     bool fillEmptyNames(int grade);
     // Class counts 0..kMaxClasses and the table of the classes.
     void setClasses(const ClassCounts &counts, const ClassTable &table);
+    void setTeacherSubjects(const TeacherSubjects &subjects);
 
 Q_SIGNALS:
     // Cells of one page changed; cells is in (column, row) coordinates.
@@ -89,7 +93,7 @@ Q_SIGNALS:
     void pageChanged(int grade, int page);
     // Pages of a grade were added, removed or replaced.
     void pagesChanged(int grade);
-    // The roster or the classes changed.
+    // The roster, the classes or the teachers' subjects changed.
     void masterDataChanged();
 
 private:
@@ -100,6 +104,7 @@ private:
     Roster m_roster;
     ClassCounts m_classCounts{};
     ClassTable m_classes{};
+    TeacherSubjects m_subjects;
     std::array<std::vector<Page>, kGrades> m_pages;
 };
 
