@@ -9,9 +9,23 @@ namespace vigilo {
 
 namespace {
 
-QString keyOf(const DatedPeriod &when, const QString &name)
+// A teacher at a dated period. The texts are shared with the document's
+// cells, so a key costs no copy of them.
+struct DutyKey {
+    QString date;
+    int period = 0;
+    QString name;
+    bool operator==(const DutyKey &) const = default;
+};
+
+size_t qHash(const DutyKey &key, size_t seed = 0)
 {
-    return when.date + QChar(0x1F) + QString::number(when.period) + QChar(0x1F) + name;
+    return qHashMulti(seed, key.date, key.period, key.name);
+}
+
+DutyKey keyOf(const DatedPeriod &when, const QString &name)
+{
+    return DutyKey{when.date, when.period, name};
 }
 
 // Calls visit(row, col, when) for every class a page's teachers hold in a
@@ -36,29 +50,33 @@ void forEachDatedDuty(const Page &page, int classCount, Visit &&visit)
 
 std::vector<Clash> ListClashes(const SchoolYearDocument &doc)
 {
-    std::vector<Clash> groups;
-    QHash<QString, int> groupOf;
+    // First the grades each teacher and period is held in, then the cells
+    // of those held in two grades or more: most duties clash with nothing,
+    // and they cost a hash entry only.
+    QHash<DutyKey, unsigned> grades;
+    for (int g = 1; g <= kGrades; ++g)
+        for (const Page &page : doc.pages(g))
+            forEachDatedDuty(page, doc.classCount(g), [&](int r, int, const DatedPeriod &when) {
+                grades[keyOf(when, page.cells[r][kNameCol])] |= 1u << g;
+            });
+    std::vector<Clash> out;
+    QHash<DutyKey, int> clashOf;
     for (int g = 1; g <= kGrades; ++g) {
         for (int p = 0; p < doc.pageCount(g); ++p) {
             const Page &page = doc.page(g, p);
             forEachDatedDuty(page, doc.classCount(g), [&](int r, int c, const DatedPeriod &when) {
-                const QString &name = page.cells[r][kNameCol];
-                int &group = groupOf[keyOf(when, name)];
-                if (group == 0) {
-                    groups.push_back(Clash{name, when, {}});
-                    group = int(groups.size()); // 1-based: 0 is a key met first
+                const DutyKey key = keyOf(when, page.cells[r][kNameCol]);
+                const unsigned mask = grades.value(key);
+                if ((mask & (mask - 1)) == 0) // one grade only
+                    return;
+                int &clash = clashOf[key];
+                if (clash == 0) {
+                    out.push_back(Clash{key.name, when, {}});
+                    clash = int(out.size()); // 1-based: 0 is a key met first
                 }
-                groups[group - 1].cells.push_back(ClashCell{g, p, r, c});
+                out[clash - 1].cells.push_back(ClashCell{g, p, r, c});
             });
         }
-    }
-    std::vector<Clash> out;
-    for (Clash &group : groups) {
-        const int firstGrade = group.cells.front().grade;
-        const bool twoGrades = std::any_of(group.cells.begin(), group.cells.end(),
-                                           [&](const ClashCell &cell) { return cell.grade != firstGrade; });
-        if (twoGrades)
-            out.push_back(std::move(group));
     }
     return out;
 }
@@ -95,7 +113,7 @@ CellFlags ClashFlagsOf(const SchoolYearDocument &doc, int grade, int page)
 {
     CellFlags flags{};
     const Page &own = doc.page(grade, page);
-    QSet<QString> elsewhere; // dated periods and names held in the other grades on this page's dates
+    QSet<DutyKey> elsewhere; // dated periods and names held in the other grades on this page's dates
     for (int g = 1; g <= kGrades; ++g) {
         if (g == grade)
             continue;
