@@ -13,8 +13,8 @@ namespace vigilo {
 
 // The exactly fair fill: it places every open class that can be covered and,
 // among all placements that cover that many, takes one with the smallest
-// sum of squares of the teachers' duty counts, so that no duty goes to a
-// teacher while another with fewer could have taken it.
+// sum of squares of the teachers' duty counts (in the scope asked for): no
+// duty it gives could pass to a teacher with two fewer who is free then.
 //
 // Only empty cells of free teachers receive a class; whatever a page holds
 // stays. A teacher is free in a period when every row of the page bearing
@@ -29,10 +29,17 @@ namespace vigilo {
 // above the count before costs 2(before + k) + 1, so a teacher's arcs add up
 // to after² − before², and the total cost is the change of the sum of
 // squares. The most classes are covered first (a maximum flow fixes the
-// amount), and the cheapest flow of that amount is taken. Ties are broken in
-// tiers far below that cost: a teacher's duties spread over the exam days
-// (the same squares per day), then earlier teachers (first row of the first
-// page filled) before later ones. The same data always give the same plan.
+// amount), and the cheapest flow of that amount is taken. Ties are broken by
+// smaller costs in tiers, each weighted above everything the tiers below can
+// add up to, so they never outweigh fairness: first a teacher's duties
+// spread over the exam days (the same squares per teacher and day), then a
+// duty left over goes to the earlier teacher (first row of the first page
+// filled; each unit through teacher t costs t). Which of two equally good
+// periods a teacher gets is the solver's choice; it is deterministic, and
+// the network is built in a fixed order (teachers in row order, period
+// columns left to right, then each teacher's days), so the same data always
+// give the same plan. Costs are 64-bit; for counts far beyond any school's
+// the tie-break tiers are dropped before a cost could overflow.
 
 // Whose duties the fairness weighs.
 enum class FairCountScope {
