@@ -3,6 +3,7 @@
 // fair fill of a whole grade, against floors measured in the same run, in
 // turns round by round (as VigiloBench does), and prints one table.
 #include "DataSetWriter.h"
+#include "Timing.h"
 
 #include "store/AutoFill.h"
 #include "store/Clashes.h"
@@ -25,46 +26,11 @@
 #include <vector>
 
 using namespace vigilo;
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 
 namespace {
 
-constexpr double kFrameMicroseconds = 16000; // one frame at 60 Hz
 constexpr double kFillGoalMicroseconds = 100000;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double microsecondsOf(const std::function<void()> &work)
-{
-    const auto t0 = Clock::now();
-    work();
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-}
-
-struct Pair {
-    double program = 0;
-    double floor = 0;
-};
-
-Pair interleaved(int rounds, const std::function<void()> &program, const std::function<void()> &floor)
-{
-    std::vector<double> p, f;
-    for (int i = 0; i < rounds; ++i) {
-        if (i % 2) {
-            p.push_back(microsecondsOf(program));
-            f.push_back(microsecondsOf(floor));
-        } else {
-            f.push_back(microsecondsOf(floor));
-            p.push_back(microsecondsOf(program));
-        }
-    }
-    return {median(p), median(f)};
-}
 
 QString us(double v)
 {

@@ -5,6 +5,7 @@
 // while a machine shared with other builds needs program and floor measured
 // alternately, round by round, so that a burst of load hits both.
 #include "DataSetWriter.h"
+#include "Timing.h"
 
 #include "RecordingPaintDevice.h"
 
@@ -48,53 +49,12 @@
 extern char **environ;
 
 using namespace vigilo;
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 
 namespace {
 
 constexpr int kSheetsInRun = 560;
-// What a teacher can feel in an interaction: one frame at 60 Hz.
-constexpr double kFrameMicroseconds = 16000;
 constexpr auto kStartTimeout = std::chrono::seconds(60);
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double microsecondsOf(const std::function<void()> &work)
-{
-    const auto t0 = Clock::now();
-    work();
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-}
-
-struct Pair {
-    double program = 0; // median, µs
-    double floor = 0;   // median, µs
-};
-
-// Program and floor alternately, the one going first changing each round.
-Pair interleaved(int rounds, const std::function<void()> &program, const std::function<void()> &floor)
-{
-    std::vector<double> p, f;
-    p.reserve(rounds);
-    f.reserve(rounds);
-    for (int i = 0; i < rounds; ++i) {
-        if (i % 2) {
-            p.push_back(microsecondsOf(program));
-            f.push_back(microsecondsOf(floor));
-        } else {
-            f.push_back(microsecondsOf(floor));
-            p.push_back(microsecondsOf(program));
-        }
-    }
-    return {median(p), median(f)};
-}
 
 QByteArray readBytes(const QString &path)
 {
