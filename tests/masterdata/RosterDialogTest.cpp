@@ -28,6 +28,19 @@ std::unique_ptr<SchoolYearDocument> rosterDocument()
     return d.document();
 }
 
+// The roster dialog as 設定 opens it: the document's roster as the work
+// copy, shown.
+struct OpenRoster {
+    std::unique_ptr<SchoolYearDocument> m = rosterDocument();
+    FakeMessenger msg;
+    RosterDialog dlg{*m, msg};
+    OpenRoster()
+    {
+        dlg.workRoster() = m->roster();
+        dlg.show();
+    }
+};
+
 // Opens the editor on name row r (1..30) of the shown grade.
 QLineEdit *openNameEditor(RosterDialog &dlg, int r)
 {
@@ -220,21 +233,17 @@ private slots:
     // a double click or typing do that).
     void editModeGridHasTheKeys()
     {
-        const auto m = rosterDocument();
-        FakeMessenger msg;
-        RosterDialog dlg(*m, msg);
-        dlg.workRoster() = m->roster();
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        QCOMPARE(QApplication::focusWidget(), dlg.grid());
-        QCOMPARE(dlg.grid()->currentRow(), 0);
-        QCOMPARE(dlg.grid()->currentColumn(), 1);
+        OpenRoster f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        QCOMPARE(QApplication::focusWidget(), f.dlg.grid());
+        QCOMPARE(f.dlg.grid()->currentRow(), 0);
+        QCOMPARE(f.dlg.grid()->currentColumn(), 1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(dlg.isVisible());
-        QCOMPARE(dlg.result(), 0);
-        QCOMPARE(dlg.grid()->currentRow(), 1);
-        QCOMPARE(dlg.grid()->currentColumn(), 1);
-        QVERIFY(!dlg.grid()->indexWidget(dlg.grid()->currentIndex()));
+        QVERIFY(f.dlg.isVisible());
+        QCOMPARE(f.dlg.result(), 0);
+        QCOMPARE(f.dlg.grid()->currentRow(), 1);
+        QCOMPARE(f.dlg.grid()->currentColumn(), 1);
+        QVERIFY(!f.dlg.grid()->indexWidget(f.dlg.grid()->currentIndex()));
     }
 
     // The class column says what it is for.
@@ -272,49 +281,41 @@ private slots:
         QFETCH(bool, shift);
         QFETCH(bool, editing);
         QFETCH(int, nextRow);
-        const auto m = rosterDocument();
-        FakeMessenger msg;
-        RosterDialog dlg(*m, msg);
-        dlg.workRoster() = m->roster();
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        QWidget *target = dlg.grid();
+        OpenRoster f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        QWidget *target = f.dlg.grid();
         if (editing) {
-            QLineEdit *edit = openNameEditor(dlg, row);
+            QLineEdit *edit = openNameEditor(f.dlg, row);
             QVERIFY(edit);
             typeText(edit, QStringLiteral("山田"));
             target = edit;
         } else {
-            dlg.grid()->setCurrentCell(row - 1, 1);
+            f.dlg.grid()->setCurrentCell(row - 1, 1);
         }
         QTest::keyClick(target, Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
-        QVERIFY(dlg.isVisible());
-        QCOMPARE(dlg.result(), 0);
-        QCOMPARE(dlg.grid()->currentRow(), nextRow - 1);
-        QCOMPARE(dlg.grid()->currentColumn(), 1);
-        QTRY_COMPARE(QApplication::focusWidget(), dlg.grid());
-        QVERIFY(!dlg.grid()->indexWidget(dlg.grid()->currentIndex()));
+        QVERIFY(f.dlg.isVisible());
+        QCOMPARE(f.dlg.result(), 0);
+        QCOMPARE(f.dlg.grid()->currentRow(), nextRow - 1);
+        QCOMPARE(f.dlg.grid()->currentColumn(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), f.dlg.grid());
+        QVERIFY(!f.dlg.grid()->indexWidget(f.dlg.grid()->currentIndex()));
         if (editing)
-            QCOMPARE(dlg.grid()->item(row - 1, 1)->text(), QStringLiteral("山田"));
+            QCOMPARE(f.dlg.grid()->item(row - 1, 1)->text(), QStringLiteral("山田"));
         // Typing goes on in the next row.
-        QTest::keyClicks(dlg.grid(), "K");
-        auto *next = qobject_cast<QLineEdit *>(dlg.grid()->indexWidget(dlg.grid()->currentIndex()));
+        QTest::keyClicks(f.dlg.grid(), "K");
+        auto *next = qobject_cast<QLineEdit *>(f.dlg.grid()->indexWidget(f.dlg.grid()->currentIndex()));
         QVERIFY(next);
         QCOMPARE(next->text(), QStringLiteral("K"));
     }
 
     void tabOnTheLastNameLeavesForTheButtons()
     {
-        const auto m = rosterDocument();
-        FakeMessenger msg;
-        RosterDialog dlg(*m, msg);
-        dlg.workRoster() = m->roster();
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        dlg.grid()->setCurrentCell(kTeachersPerGrade - 1, 1);
-        QTest::keyClick(dlg.grid(), Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget() != dlg.grid());
-        QCOMPARE(dlg.grid()->currentRow(), kTeachersPerGrade - 1);
+        OpenRoster f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        f.dlg.grid()->setCurrentCell(kTeachersPerGrade - 1, 1);
+        QTest::keyClick(f.dlg.grid(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != f.dlg.grid());
+        QCOMPARE(f.dlg.grid()->currentRow(), kTeachersPerGrade - 1);
     }
 
     // A column of names copied from a spreadsheet fills the rows from the
@@ -347,26 +348,22 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, names);
         QFETCH(QString, said);
-        const auto m = rosterDocument();
-        FakeMessenger msg;
-        RosterDialog dlg(*m, msg);
-        dlg.workRoster() = m->roster();
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        dlg.grid()->setCurrentCell(row - 1, 1);
+        OpenRoster f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        f.dlg.grid()->setCurrentCell(row - 1, 1);
         QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(dlg.grid(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(f.dlg.grid(), Qt::Key_V, Qt::ControlModifier);
         for (int i = 0; i < names.size(); ++i)
-            QCOMPARE(dlg.grid()->item(row - 1 + i, 1)->text(), names[i]);
+            QCOMPARE(f.dlg.grid()->item(row - 1 + i, 1)->text(), names[i]);
         if (said.isEmpty()) {
-            QCOMPARE(msg.infos, QStringList());
+            QCOMPARE(f.msg.infos, QStringList());
         } else {
-            QCOMPARE(msg.infos.size(), 1);
-            QVERIFY2(msg.infos.front().split(QLatin1Char('\n')).contains(said), qPrintable(msg.infos.front()));
+            QCOMPARE(f.msg.infos.size(), 1);
+            QVERIFY2(f.msg.infos.front().split(QLatin1Char('\n')).contains(said), qPrintable(f.msg.infos.front()));
         }
         // Taken like typed names at OK.
-        QTest::mouseClick(dlg.okButton(), Qt::LeftButton);
-        QCOMPARE(dlg.workRoster()[RosterIndex(1, row)], names.front());
+        QTest::mouseClick(f.dlg.okButton(), Qt::LeftButton);
+        QCOMPARE(f.dlg.workRoster()[RosterIndex(1, row)], names.front());
     }
 
     void pickerTakesNoPaste()
