@@ -120,6 +120,8 @@ public:
     }
 };
 
+const char *const kNoReadOnlyMount = "cannot mount a folder read-only here (needs root and mount rights)";
+
 // A folder mounted read-only over itself, undone at the end.
 struct ReadOnlyBind {
     QByteArray where;
@@ -206,6 +208,13 @@ private Q_SLOTS:
 
 private:
     QString file(const QString &name) const { return m_dir->path() + QLatin1Char('/') + name; }
+    // The program on the test's folder, its per-user folder kept apart, the
+    // folder dialog answering elsewhere.
+    void startSavingElsewhere(Child &child, const QString &elsewhere) const
+    {
+        child.start(m_dir->path(), {QStringLiteral("XDG_DATA_HOME=") + m_perUser,
+                                    QStringLiteral("VIGILO_FOLDER=") + elsewhere});
+    }
     QString pageName(int g) const { return kBase + QStringLiteral(".da%1").arg(g); }
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_perUser;
@@ -284,12 +293,11 @@ void FaultTest::readOnlyFolderWithDataOpensItAndSavesElsewhere()
     writeAll(file(pageName(2)), pageFile("grade2"));
     ReadOnlyBind readOnly(m_dir->path());
     if (!readOnly.active)
-        QSKIP("cannot mount a folder read-only here (needs root and mount rights)");
+        QSKIP(kNoReadOnlyMount);
 
     QTemporaryDir elsewhere;
     Child child;
-    child.start(m_dir->path(), {QStringLiteral("XDG_DATA_HOME=") + m_perUser,
-                                QStringLiteral("VIGILO_FOLDER=") + elsewhere.path()});
+    startSavingElsewhere(child, elsewhere.path());
     QVERIFY2(child.waitFor("ready"), child.output.constData());
     const QStringList infos = child.lines(QStringLiteral("info"));
     QCOMPARE(infos.size(), 1);
@@ -322,12 +330,11 @@ void FaultTest::readOnlyFolderLetsEveryGradeBeEdited()
     writeAll(file(pageName(2)), pageFile("two"));
     ReadOnlyBind readOnly(m_dir->path());
     if (!readOnly.active)
-        QSKIP("cannot mount a folder read-only here (needs root and mount rights)");
+        QSKIP(kNoReadOnlyMount);
 
     QTemporaryDir elsewhere;
     Child child;
-    child.start(m_dir->path(), {QStringLiteral("XDG_DATA_HOME=") + m_perUser,
-                                QStringLiteral("VIGILO_FOLDER=") + elsewhere.path()});
+    startSavingElsewhere(child, elsewhere.path());
     QVERIFY2(child.waitFor("ready"), child.output.constData());
     QVERIFY(child.run("cell 2 2 first"));
     QVERIFY(child.run("grade 2"));
@@ -353,12 +360,11 @@ void FaultTest::savedElsewhereTheLockGoesAlong()
     writeAll(file(pageName(1)), pageFile("kept"));
     ReadOnlyBind readOnly(m_dir->path());
     if (!readOnly.active)
-        QSKIP("cannot mount a folder read-only here (needs root and mount rights)");
+        QSKIP(kNoReadOnlyMount);
 
     QTemporaryDir elsewhere;
     Child first;
-    first.start(m_dir->path(), {QStringLiteral("XDG_DATA_HOME=") + m_perUser,
-                                QStringLiteral("VIGILO_FOLDER=") + elsewhere.path()});
+    startSavingElsewhere(first, elsewhere.path());
     QVERIFY2(first.waitFor("ready"), first.output.constData());
     QVERIFY(first.run("cell 2 2 moved"));
     QVERIFY(first.run("save"));
@@ -626,7 +632,7 @@ void FaultTest::systemErrorsInJapanese()
     } else if (fault == QLatin1String("read-only")) {
         readOnly = std::make_unique<ReadOnlyBind>(dataDir);
         if (!readOnly->active)
-            QSKIP("cannot mount a folder read-only here (needs root and mount rights)");
+            QSKIP(kNoReadOnlyMount);
     }
 
     QVERIFY(child.run("save"));
