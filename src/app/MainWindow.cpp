@@ -179,11 +179,9 @@ void MainWindow::startUp(const AppPaths &paths)
     // A first start: no settings and nothing of the school year yet. The
     // welcome above the grid says where the data go and what comes first,
     // instead of a box for each file not found.
-    bool firstStart = !QFileInfo::exists(paths.settingsPath);
-    for (const DataFile file : {DataFile::Roster, DataFile::Classes, DataFile::Pages1, DataFile::Pages2,
-                                DataFile::Pages3}) {
-        firstStart = firstStart && !QFileInfo::exists(m_files.path(file));
-    }
+    bool firstStart = true;
+    for (const QString &name : DataFileNames(m_doc->baseName(), paths))
+        firstStart = firstStart && !QFileInfo::exists(paths.dataDir + name);
     if (firstStart)
         m_settings.welcome = true;
 
