@@ -1,13 +1,16 @@
 #include "app/MainWindow.h"
 
 // The main window's edit commands: undo, redo, cut, copy and paste (also
-// in the cells' pop-up menu) and the automatic fill.
+// in the cells' pop-up menu), the automatic fill and 当日欠勤 (in the pop-up
+// menus of a teacher's row).
 
 #include "app/AppIcons.h"
+#include "editor/AbsenceDialog.h"
 #include "editor/EditHistory.h"
 #include "editor/GridClipboard.h"
 #include "editor/PageEditor.h"
 #include "editor/PageFill.h"
+#include "printing/ChangeNoticeWindow.h"
 #include "store/Limits.h"
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QUndoStack>
 
 namespace vigilo {
@@ -109,8 +113,43 @@ void MainWindow::followEditHistory()
     auto *cellMenu = new QMenu(this);
     cellMenu->setObjectName(QStringLiteral("cellMenu"));
     cellMenu->addActions({m_actions.cut, m_actions.copy, m_actions.paste});
+
+    // 当日欠勤 for the teacher of the row the pop-up was opened on (the
+    // action's data; -1: the row of the current cell).
+    auto *absence = new QAction(QStringLiteral("当日欠勤..."), this);
+    absence->setObjectName(QStringLiteral("absenceAction"));
+    absence->setData(-1);
+    absence->setStatusTip(QStringLiteral("当日欠勤：休む先生の監督を、その時限に空いている先生に替え、"
+                                         "変更のお知らせを印刷します。"));
+    connect(absence, &QAction::triggered, this, guarded(&m_messenger, this, [this, absence] {
+        const int row = absence->data().toInt();
+        absence->setData(-1);
+        const std::optional<AbsenceNotice> notice = RunAbsence(*m_pages, this, row);
+        if (notice && m_messenger.ask(this, QStringLiteral("監督を替えました。変更のお知らせを印刷しますか？"))) {
+            ChangeNoticeWindow window(*notice, m_messenger, this);
+            window.exec();
+        }
+    }));
+    cellMenu->addSeparator();
+    cellMenu->addAction(absence);
+    m_gridMenu->addSeparator();
+    m_gridMenu->addAction(absence);
+    // The row is the pop-up's until the chosen command has read it.
+    for (QMenu *menu : {cellMenu, m_gridMenu})
+        connect(menu, &QMenu::aboutToHide, absence, [absence] {
+            QTimer::singleShot(0, absence, [absence] {
+                absence->setData(-1);
+                absence->setEnabled(true);
+            });
+        });
+    connect(m_grid, &GridWidget::mousePressed, absence, [this, absence](Qt::MouseButton button, int col, int row) {
+        if (button == Qt::RightButton && col == kNameCol && row >= kFirstTeacherRow && row < kRows) {
+            absence->setData(row);
+            absence->setEnabled(!m_pages->shownPage().cells[row][kNameCol].isEmpty());
+        }
+    });
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, cellMenu, [this, cellMenu](const QPoint &pos) {
+    connect(m_grid, &QWidget::customContextMenuRequested, cellMenu, [this, cellMenu, absence](const QPoint &pos) {
         // A scroll area reports the place in its viewport.
         const QPoint cell = m_grid->cellAt(pos);
         // The name column has a pop-up of its own.
@@ -121,6 +160,10 @@ void MainWindow::followEditHistory()
         if (cell.x() >= m_grid->fixedCols() && cell.y() >= m_grid->fixedRows()
             && !m_grid->selection().contains(cell))
             m_grid->setCurrentCell(cell.x(), cell.y());
+        const bool teacherRow = cell.y() >= kFirstTeacherRow && cell.y() < kRows
+                                && !m_pages->shownPage().cells[cell.y()][kNameCol].isEmpty();
+        absence->setData(teacherRow ? cell.y() : -1);
+        absence->setEnabled(teacherRow);
         cellMenu->popup(m_grid->viewport()->mapToGlobal(pos));
     });
 
