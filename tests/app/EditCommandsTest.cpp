@@ -4,6 +4,7 @@
 #include "FakeMessenger.h"
 #include "MainWindowFixture.h"
 #include "app/MainWindow.h"
+#include "editor/AbsenceDialog.h"
 #include "editor/AutoFillDialog.h"
 #include "editor/NumberPalette.h"
 #include "editor/PageEditor.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QFile>
@@ -22,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -114,6 +117,8 @@ private Q_SLOTS:
     void clipboardKeys();
     void cellMenu_data();
     void cellMenu();
+    void absenceFromThePopUps_data();
+    void absenceFromThePopUps();
     void clipboardCommandsWorkOnTextBeingTyped();
 };
 
@@ -303,8 +308,8 @@ void EditCommandsTest::clipboardKeys()
     QCOMPARE(fx.msg.infos, QStringList());
 }
 
-// A right click on a cell offers cut, copy and paste; on a name the
-// teacher's own pop-up comes instead.
+// A right click on a cell offers cut, copy and paste (and 当日欠勤); on a
+// name the teacher's own pop-up comes instead.
 void EditCommandsTest::cellMenu_data()
 {
     QTest::addColumn<QPoint>("cell");
@@ -326,13 +331,69 @@ void EditCommandsTest::cellMenu()
     fx.grid().setSelection(QRect(QPoint(1, 2), QPoint(2, 3)), 1, 2);
     auto *menu = w.findChild<QMenu *>(QStringLiteral("cellMenu"));
     QVERIFY(menu);
-    QCOMPARE(menu->actions(), (QList<QAction *>{w.actions().cut, w.actions().copy, w.actions().paste}));
+    const QList<QAction *> actions = menu->actions();
+    QCOMPARE(actions.size(), 5);
+    QCOMPARE(actions.mid(0, 3), (QList<QAction *>{w.actions().cut, w.actions().copy, w.actions().paste}));
+    QVERIFY(actions[3]->isSeparator());
+    QCOMPARE(actions[4]->text(), QStringLiteral("当日欠勤..."));
     const QPoint pos = fx.grid().cellRect(cell.x(), cell.y()).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, fx.grid().viewport()->mapToGlobal(pos));
     QCoreApplication::sendEvent(fx.grid().viewport(), &event);
     QTRY_COMPARE(menu->isVisible(), offered);
     QCOMPARE(QPoint(fx.grid().col(), fx.grid().row()), current);
     menu->hide();
+}
+
+// 当日欠勤 from either pop-up opens for the teacher of the row clicked,
+// whatever cell is current; once the duties are given away the notice is
+// offered.
+void EditCommandsTest::absenceFromThePopUps_data()
+{
+    QTest::addColumn<QPoint>("cell");
+    QTest::newRow("a name") << QPoint(kNameCol, 5);
+    QTest::newRow("a period of the row") << QPoint(3, 5);
+}
+
+void EditCommandsTest::absenceFromThePopUps()
+{
+    QFETCH(QPoint, cell);
+    Fixture fx;
+    MainWindow &w = fx.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.pages().writeCell(1, 5, QStringLiteral("2")); // 先生4 proctors class 2 in 国
+    GridWidget &g = fx.grid();
+    g.setCurrentCell(2, 2);
+    const QPoint pos = g.cellRect(cell.x(), cell.y()).center();
+    if (cell.x() == kNameCol) {
+        QTest::mousePress(g.viewport(), Qt::RightButton, {}, pos);
+        QTest::mouseRelease(g.viewport(), Qt::RightButton, {}, pos);
+    } else {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, g.viewport()->mapToGlobal(pos));
+        QCoreApplication::sendEvent(g.viewport(), &event);
+    }
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+    QAction *absence = menu->actions().last();
+    QCOMPARE(absence->text(), QStringLiteral("当日欠勤..."));
+
+    QString teacher;
+    int duties = -1;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<AbsenceDialog *>(QApplication::activeModalWidget())) {
+            teacher = dialog->teacherBox()->currentText();
+            duties = dialog->dutyTable()->rowCount();
+            dialog->accept();
+        }
+    });
+    fx.msg.answers = {false}; // the notice is not printed
+    menu->hide();
+    absence->trigger();
+    QCOMPARE(teacher, QStringLiteral("先生4"));
+    QCOMPARE(duties, 1);
+    QCOMPARE(fx.cell(1, 2), QStringLiteral("2")); // 先生1: the first of those without a duty
+    for (int c = 1; c <= 4; ++c)
+        QCOMPARE(fx.cell(c, 5), QStringLiteral("欠"));
+    QCOMPARE(fx.msg.questions, QStringList{QStringLiteral("監督を替えました。変更のお知らせを印刷しますか？")});
 }
 
 // While a cell's text is being typed, the commands work on that text.

@@ -954,9 +954,12 @@ void MainWindowTest::teacherPopUpDeletesName()
     QTest::mouseRelease(g.viewport(), Qt::RightButton, {}, g.cellRect(0, 7).center());
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(menu);
-    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions().size(), 4);
     QCOMPARE(menu->actions()[0]->text(), QStringLiteral("削除"));
     QCOMPARE(menu->actions()[1]->text(), QStringLiteral("教師名"));
+    QVERIFY(menu->actions()[2]->isSeparator());
+    QCOMPARE(menu->actions()[3]->text(), QStringLiteral("当日欠勤..."));
+    QVERIFY(menu->actions()[3]->isEnabled());
     menu->actions()[0]->trigger();
     menu->close();
     QCOMPARE(g.text(0, 7), QString());
