@@ -15,9 +15,10 @@ class PageEditor;
 // "監督回数": how often each teacher of the current grade proctors, per page,
 // in the grade and in the school year (every page of every grade, by name),
 // with the marks beside and the mean, smallest and largest count of every
-// column below, and their difference: how far apart the teachers are. Sortable by any column;
-// "コピー" puts the table on the clipboard as tab-separated text so that it
-// pastes into a spreadsheet as cells. Follows the edits while it is open.
+// column below, and their difference: how far apart the teachers are.
+// Sortable by any column; "コピー" puts the table on the clipboard as
+// tab-separated text so that it pastes into a spreadsheet as cells. Follows
+// the edits while it is open.
 class DutyCountWindow : public QWidget {
     Q_OBJECT
 public:
