@@ -156,7 +156,8 @@ void DutyCountWindow::refresh()
     for (int c = 0; c < headers.size(); ++c)
         m_spread->setColumnWidth(c, m_table->columnWidth(c));
 
-    QString note = QStringLiteral("%1年 %2名・%3ページ。監督はクラス番号の入ったセル、全学年計は同じ名前の先生を三学年分合わせた回数です。")
+    QString note = QStringLiteral("%1年 %2名・%3ページ。監督はクラス番号の入ったセル、全学年計は同じ名前の先生を"
+                                  "三学年の全ページ分合わせた年間の回数です。差は最大 − 最小です。")
                        .arg(grade)
                        .arg(teachers.size())
                        .arg(pages);
@@ -193,7 +194,8 @@ void DutyCountWindow::showSpread(const std::vector<std::vector<int>> &columns, i
 {
     const int columnCount = static_cast<int>(columns.size());
     m_spread->setColumnCount(columnCount);
-    const QString spreadCaptions[] = {QStringLiteral("平均"), QStringLiteral("最小"), QStringLiteral("最大")};
+    const QString spreadCaptions[] = {QStringLiteral("平均"), QStringLiteral("最小"), QStringLiteral("最大"),
+                                      QStringLiteral("差")};
     for (int row = 0; row < SpreadRowCount; ++row)
         m_spread->setItem(row, 0, textItem(spreadCaptions[row]));
     for (int c = kFirstCountColumn; c < columnCount; ++c) {
@@ -201,6 +203,7 @@ void DutyCountWindow::showSpread(const std::vector<std::vector<int>> &columns, i
         m_spread->setItem(MeanRow, c, textItem(QString::number(spread.mean, 'f', 1)));
         m_spread->setItem(MinRow, c, textItem(QString::number(spread.min)));
         m_spread->setItem(MaxRow, c, textItem(QString::number(spread.max)));
+        m_spread->setItem(DifferenceRow, c, textItem(QString::number(spread.max - spread.min)));
         for (int row = 0; row < SpreadRowCount; ++row)
             m_spread->item(row, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (c >= dutyColumnsEnd)

@@ -13,14 +13,16 @@ namespace vigilo {
 class PageEditor;
 
 // "監督回数": how often each teacher of the current grade proctors, per page,
-// in the grade and in the whole school, with the marks beside and the mean,
-// smallest and largest count of every column below. Sortable by any column;
-// "コピー" puts the table on the clipboard as tab-separated text so that it
-// pastes into a spreadsheet as cells. Follows the edits while it is open.
+// in the grade and in the school year (every page of every grade, by name),
+// with the marks beside and the mean, smallest and largest count of every
+// column below, and their difference: how far apart the teachers are.
+// Sortable by any column; "コピー" puts the table on the clipboard as
+// tab-separated text so that it pastes into a spreadsheet as cells. Follows
+// the edits while it is open.
 class DutyCountWindow : public QWidget {
     Q_OBJECT
 public:
-    enum SpreadRow { MeanRow, MinRow, MaxRow, SpreadRowCount };
+    enum SpreadRow { MeanRow, MinRow, MaxRow, DifferenceRow, SpreadRowCount };
 
     DutyCountWindow(PageEditor &editor, QWidget *parent);
 
@@ -44,7 +46,7 @@ private:
     // Fills the count table; the values of each column, for the spread rows.
     std::vector<std::vector<int>> showCounts(const std::vector<TeacherDuties> &teachers, const QStringList &headers,
                                              const QStringList &marks);
-    // The mean, minimum and maximum rows, and the counts that stand out
+    // The mean, minimum, maximum and difference rows, and the counts that stand out
     // (columns before dutyColumnsEnd are duties; the marks come after).
     void showSpread(const std::vector<std::vector<int>> &columns, int dutyColumnsEnd);
 

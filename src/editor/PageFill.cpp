@@ -3,49 +3,102 @@
 #include "editor/AutoFillDialog.h"
 #include "editor/EditHistory.h"
 #include "editor/PageEditor.h"
+#include "store/Coverage.h"
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
 
+#include <algorithm>
+
 namespace vigilo {
 
-FillColumns FillColumnsOfSelection(PageEditor &editor)
+namespace {
+
+// The last choices of the fill's dialog, kept beside the page editor for as
+// long as the window lives.
+class RememberedChoice : public QObject {
+public:
+    explicit RememberedChoice(QObject *parent) : QObject(parent) {}
+    static RememberedChoice *of(PageEditor &editor)
+    {
+        for (QObject *child : editor.children())
+            if (auto *remembered = dynamic_cast<RememberedChoice *>(child))
+                return remembered;
+        return new RememberedChoice(&editor);
+    }
+    FillChoice choice;
+    bool used = false;
+};
+
+} // namespace
+
+std::optional<FillColumns> SelectedFillColumns(PageEditor &editor)
 {
     const QRect selection = editor.grid().selection();
-    if (selection.width() * selection.height() <= 1)
-        return FillColumns{};
-    return FillColumns{selection.left(), selection.right()};
+    if (selection.width() * selection.height() <= 1 || selection.right() < kFirstPeriodCol)
+        return std::nullopt;
+    return FillColumns{std::max(selection.left(), kFirstPeriodCol), std::min(selection.right(), kCols - 1)};
 }
 
-FillPlan PlanFillOfShownPage(PageEditor &editor)
+FairFillRequest FillRequestOf(const SchoolYearDocument &doc, int grade, int page,
+                              const std::optional<FillColumns> &selection, const FillChoice &choice)
+{
+    FairFillRequest request;
+    switch (choice.reach) {
+    case FillReach::Selection:
+        request = selection ? FairFillRequest::forColumns(grade, page, selection->first, selection->last)
+                            : FairFillRequest::forPage(grade, page);
+        break;
+    case FillReach::Page:
+        request = FairFillRequest::forPage(grade, page);
+        break;
+    case FillReach::Grade:
+        request = FairFillRequest::forGrade(doc, grade);
+        break;
+    }
+    request.scope = choice.scope;
+    request.dayCap = choice.dayCap;
+    return request;
+}
+
+void ApplyFairFillPlan(PageEditor &editor, const FairFillPlan &plan)
 {
     editor.endTextEditing();
-    return PlanFill(editor.document().pages(editor.grade()), editor.page(), editor.classCount(),
-                    FillColumnsOfSelection(editor));
-}
-
-void ApplyFillPlan(PageEditor &editor, const FillPlan &plan)
-{
-    const EditHistory::Step step(editor.history(), QStringLiteral("自動配置"));
-    for (const FillPlacement &p : plan.placements)
-        if (editor.grid().text(p.col, p.row).isEmpty())
-            editor.writeCell(p.col, p.row, QString::number(p.cls));
-    editor.checkDuplicates();
+    SchoolYearDocument &doc = editor.document();
+    const int grade = editor.grade();
+    std::vector<Page> pages = doc.pages(grade);
+    ApplyFairFill(pages, plan);
+    // One page at a time: the windows that follow the document redraw once
+    // per page, not once per class.
+    const EditHistory::Step step(editor.history(), QStringLiteral("自動配置"), EditHistory::Scope::AllPages);
+    for (int p = 0; p < int(pages.size()); ++p)
+        if (!(pages[p] == doc.page(grade, p)))
+            doc.setPage(grade, p, pages[p]);
 }
 
 void RunAutoFill(PageEditor &editor, QWidget *parent)
 {
-    const FillPlan plan = PlanFillOfShownPage(editor);
-    const PageGrid &shown = editor.shownPage().cells;
-    if (plan.placements.empty()) {
-        editor.messenger().info(parent, plan.gaps.empty()
-                                            ? QStringLiteral("配置されていないクラスはありません。")
-                                            : QStringLiteral("空いている先生がいないため、配置できません。\n\n%1")
-                                                  .arg(AutoFillDialog::gapsText(shown, plan.gaps)));
+    editor.endTextEditing();
+    const SchoolYearDocument &doc = editor.document();
+    const int grade = editor.grade();
+    const auto problems = ListCoverageProblems(doc, grade);
+    if (std::none_of(problems.begin(), problems.end(),
+                     [](const CoverageProblem &problem) { return problem.coverage.hasGaps(); })) {
+        editor.messenger().info(parent, QStringLiteral("この学年には、監督の先生が決まっていないクラスはありません。"));
         return;
     }
-    AutoFillDialog dialog(shown, plan, parent);
-    if (dialog.exec() == QDialog::Accepted)
-        ApplyFillPlan(editor, plan);
+
+    RememberedChoice *remembered = RememberedChoice::of(editor);
+    const std::optional<FillColumns> selection = SelectedFillColumns(editor);
+    FillChoice initial = remembered->choice;
+    if (!remembered->used || initial.reach != FillReach::Grade)
+        initial.reach = selection ? FillReach::Selection : FillReach::Page;
+
+    AutoFillDialog dialog(doc, grade, editor.page(), selection, initial, parent);
+    const int answer = dialog.exec();
+    remembered->choice = dialog.choice();
+    remembered->used = true;
+    if (answer == QDialog::Accepted && !dialog.plan().placements.empty())
+        ApplyFairFillPlan(editor, dialog.plan());
 }
 
 } // namespace vigilo

@@ -333,7 +333,8 @@ void CoverageCheckTest::dutyCountsSortAndCopy()
                                             "佐藤\t1\t1\t2\t2\t1\n"
                                             "平均\t1.5\t1.5\t3.0\t3.5\t0.5\n"
                                             "最小\t1\t1\t2\t2\t0\n"
-                                            "最大\t2\t2\t4\t5\t1\n");
+                                            "最大\t2\t2\t4\t5\t1\n"
+                                            "差\t1\t1\t2\t3\t1\n");
     QApplication::clipboard()->clear();
     QTest::mouseClick(counts->copyButton(), Qt::LeftButton);
     QCOMPARE(QApplication::clipboard()->text(), expected);

@@ -91,7 +91,7 @@ private slots:
             return new CsvExportDialog(o.model, o.files, 1, 0, o.messenger, &o.mainWindow);
         });
         QTest::newRow("自動配置") << DialogMaker([](Owner &o) -> QDialog * {
-            return new AutoFillDialog(PageGrid{}, FillPlan{}, &o.mainWindow);
+            return new AutoFillDialog(o.model, 1, 0, std::nullopt, FillChoice{}, &o.mainWindow);
         });
     }
     void noMinimiseOrMaximise()

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -72,29 +73,48 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Answers the fill's confirmation as soon as it is shown; what it showed is kept.
+// Answers the fill's dialog as soon as it is shown, with its first choices;
+// what it showed is kept: placements "period class teacher", counts
+// "teacher count", the periods left open with why.
 struct FillAnswer {
     bool accept = true;
+    bool shown = false;
+    bool offered = false; // OK could be pressed
     QStringList placements;
     QStringList counts;
-    QString gaps;
+    QStringList open;
+    QString summary;
 
     void arm()
     {
         QTimer::singleShot(0, [this] {
             auto *dialog = qobject_cast<AutoFillDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
+            shown = true;
             for (int i = 0; i < dialog->placementList()->topLevelItemCount(); ++i) {
                 const QTreeWidgetItem *item = dialog->placementList()->topLevelItem(i);
-                placements << item->text(0) + QLatin1Char(' ') + item->text(1) + QLatin1Char(' ') + item->text(2);
+                placements << item->text(1) + QLatin1Char(' ') + item->text(2) + QLatin1Char(' ') + item->text(3);
             }
             for (int i = 0; i < dialog->countList()->topLevelItemCount(); ++i) {
                 const QTreeWidgetItem *item = dialog->countList()->topLevelItem(i);
                 counts << item->text(0) + QLatin1Char(' ') + item->text(1);
             }
-            gaps = dialog->gapLabel()->isVisible() ? dialog->gapLabel()->text() : QString();
-            accept ? dialog->accept() : dialog->reject();
+            if (!dialog->openList()->isHidden())
+                for (int i = 0; i < dialog->openList()->topLevelItemCount(); ++i)
+                    open << dialog->openList()->topLevelItem(i)->text(AutoFillDialog::OpenReasonField);
+            summary = dialog->summaryLabel()->text();
+            offered = dialog->okButton()->isEnabled();
+            accept && offered ? dialog->okButton()->click() : dialog->reject();
         });
+    }
+    // The classes placed in one period, in the order of the list.
+    QStringList classesIn(const QString &period) const
+    {
+        QStringList out;
+        for (const QString &p : placements)
+            if (p.startsWith(period + QLatin1Char(' ')))
+                out << p.section(QLatin1Char(' '), 3, 3);
+        return out;
     }
 };
 
@@ -196,22 +216,40 @@ void EditCommandsTest::fillAsksFirst()
     answer.arm();
     w.actions().autoFill->trigger();
 
-    QCOMPARE(answer.placements,
-             (QStringList{"1日目 2時限 数 1組 先生1", "1日目 2時限 数 2組 先生3", "1日目 2時限 数 3組 先生4",
-                          "1日目 3時限 英 1組 先生2", "1日目 3時限 英 2組 先生5", "1日目 3時限 英 3組 先生6"}));
+    // Six classes for six teachers with no duties yet: one each, 先生2
+    // (marked in period 2) in period 3.
+    QCOMPARE(answer.placements.size(), 6);
+    QCOMPARE(answer.classesIn(QStringLiteral("1日目 2時限 数")), (QStringList{"1組", "2組", "3組"}));
+    QCOMPARE(answer.classesIn(QStringLiteral("1日目 3時限 英")), (QStringList{"1組", "2組", "3組"}));
+    for (int t = 1; t <= 6; ++t)
+        QCOMPARE(answer.placements.filter(QStringLiteral(" 先生%1").arg(t)).size(), 1);
+    QVERIFY(answer.placements.filter(QStringLiteral(" 先生2")).first().startsWith(QStringLiteral("1日目 3時限 英")));
     QCOMPARE(answer.counts, (QStringList{"先生1 0 → 1", "先生2 0 → 1", "先生3 0 → 1", "先生4 0 → 1",
                                          "先生5 0 → 1", "先生6 0 → 1"}));
-    QCOMPARE(answer.gaps, QString());
-    QCOMPARE(fx.cell(2, 2), accept ? QStringLiteral("1") : QString());
-    QCOMPARE(fx.cell(3, 7), accept ? QStringLiteral("3") : QString());
+    QCOMPARE(answer.open, QStringList());
+    QCOMPARE(answer.summary, QStringLiteral("6クラスに監督の先生を配置します。よろしいですか？"));
+    // Each chosen column holds the three classes (and 先生2's mark) in some rows.
+    for (int c : {2, 3}) {
+        QStringList column;
+        for (int r = kFirstTeacherRow; r < kFirstTeacherRow + 6; ++r)
+            if (!fx.cell(c, r).isEmpty())
+                column << fx.cell(c, r);
+        column.sort();
+        QStringList expected = accept ? QStringList{"1", "2", "3"} : QStringList{};
+        if (c == 2)
+            expected << QStringLiteral("×");
+        QCOMPARE(column, expected);
+    }
     QCOMPARE(fx.cell(1, 2), QString()); // column 1 was not chosen
     QCOMPARE(w.actions().undo->isEnabled(), accept);
     if (accept) {
         QCOMPARE(plain(w.actions().undo->text()), QStringLiteral("元に戻す: 自動配置"));
         QVERIFY(!w.coverageStatus()->text().contains(QStringLiteral("未配置")));
         w.actions().undo->trigger();
-        QCOMPARE(fx.cell(2, 2), QString());
-        QCOMPARE(fx.cell(3, 7), QString());
+        for (int r = kFirstTeacherRow; r < kFirstTeacherRow + 6; ++r) {
+            QCOMPARE(fx.cell(2, r), r == 3 ? QStringLiteral("×") : QString());
+            QCOMPARE(fx.cell(3, r), QString());
+        }
         // The gap of the chosen period shows again.
         QCOMPARE(w.coverageStatus()->text(), QStringLiteral("1日目 2時限 数: 未配置 1組・2組・3組"));
     }
@@ -228,15 +266,29 @@ void EditCommandsTest::fillNamesWhatItCannotPlace()
     answer.arm();
     w.actions().autoFill->trigger();
     QCOMPARE(answer.placements.size(), 3 + 3 + 3 + 1);
-    QCOMPARE(answer.gaps, QStringLiteral("空いている先生がいないため、次のクラスは配置できません。\n"
-                                         "1日目 4時限 理: 2組・3組"));
+    QCOMPARE(answer.summary, QStringLiteral("10クラスに監督の先生を配置します。よろしいですか？\n"
+                                            "（監督の先生が決まっていない12クラスのうち、2クラスは配置できません。）"));
+    QCOMPARE(answer.open, QStringList{"1日目 4時限 理: 2組・3組 — 監督中 1人、印あり 5人"});
     QCOMPARE(fx.cell(4, 3), QStringLiteral("1"));
 
-    // Nothing left that could be placed: told so, nothing asked.
+    // Nothing left that could be placed: the dialog says why and offers no OK.
+    FillAnswer again;
+    again.arm();
+    w.actions().autoFill->trigger();
+    QVERIFY(again.shown);
+    QVERIFY(!again.offered);
+    QCOMPARE(again.summary,
+             QStringLiteral("空いている先生がいないため、配置できるクラスはありません。理由は下のとおりです。"));
+    QCOMPARE(again.open, QStringList{"1日目 4時限 理: 2組・3組 — 監督中 1人、印あり 5人"});
+    QVERIFY(again.placements.isEmpty());
+    QCOMPARE(plain(w.actions().undo->text()), QStringLiteral("元に戻す: 自動配置")); // the first fill's
+
+    // Every class covered by hand: told so, nothing asked.
+    w.pages().writeCell(4, 2, QStringLiteral("2"));
+    w.pages().writeCell(4, 4, QStringLiteral("3"));
     fx.msg.clear();
     w.actions().autoFill->trigger();
-    QCOMPARE(fx.msg.infos, QStringList{QStringLiteral("空いている先生がいないため、配置できません。\n\n"
-                                                      "1日目 4時限 理: 2組・3組")});
+    QCOMPARE(fx.msg.infos, QStringList{QStringLiteral("この学年には、監督の先生が決まっていないクラスはありません。")});
 }
 
 // Edits of every kind, all undone: the close writes the page file as it was.

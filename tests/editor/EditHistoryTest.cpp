@@ -159,7 +159,7 @@ void makeChange(EditorFixture &f, Change change)
         f.input->deleteTeacherName();
         break;
     case Change::AutoFill:
-        ApplyFillPlan(*f.editor, PlanFillOfShownPage(*f.editor));
+        ApplyFairFillPlan(*f.editor, PlanFairFill(f.doc, FairFillRequest::forPage(1, f.editor->page())));
         break;
     }
 }
@@ -335,8 +335,9 @@ void EditHistoryTest::fillOfSelectedColumnsOnly()
     EditorFixture f(3);
     QVERIFY(f.ready);
     f.grid->setSelection(QRect(QPoint(3, 2), QPoint(4, 2)), 3, 2);
-    const FillPlan plan = PlanFillOfShownPage(*f.editor);
-    ApplyFillPlan(*f.editor, plan);
+    const FairFillPlan plan = PlanFairFill(
+        f.doc, FillRequestOf(f.doc, 1, f.editor->page(), SelectedFillColumns(*f.editor), FillChoice{FillReach::Selection}));
+    ApplyFairFillPlan(*f.editor, plan);
     QCOMPARE(int(plan.placements.size()), 6);
     for (int c = kFirstPeriodCol; c < kCols; ++c) {
         QStringList column;
