@@ -45,7 +45,7 @@ RosterDialog::RosterDialog(bool pick, const SchoolYearDocument &doc, Messenger &
 
     // Three grade tabs share the narrow dialog; the grade shown must be
     // plain at a glance, as the three lists look alike.
-    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 5px 2px; width: 50px; }"
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 5px 2px; width: 72px; }"
                                          "QTabBar::tab:selected { font-weight: bold; background: #d6e6ff; }"));
     m_tabs->setUsesScrollButtons(false);
     m_tabs->setExpanding(true);

@@ -275,6 +275,7 @@ void RosterTable::setUpHeaders()
     columns->resizeSection(0, kClassColumnWidth);
     columns->resizeSection(1, kNameColumnWidth);
     columns->resizeSection(kSubjectColumn, kSubjectColumnWidth);
+    columns->setStretchLastSection(true); // the subjects take the rest of the width
     QHeaderView *rows = verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
