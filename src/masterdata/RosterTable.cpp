@@ -188,6 +188,45 @@ void RosterTable::takeTypedSubjects(int row, const QString &text)
     setRowSubjects(row, read.subjects);
 }
 
+void RosterTable::pasteSubjects(const QString &text)
+{
+    const CellBlock block = ParseTabText(text);
+    const int first = std::max(currentRow(), 0);
+    QStringList unknown;
+    QStringList nameless;
+    int last = -1;
+    for (qsizetype i = 0; i < qsizetype(block.size()); ++i) {
+        const int row = first + int(i);
+        const QString line = block[i].value(0);
+        if (row >= rowCount())
+            break;
+        const TypedSubjects read = ReadTypedSubjects(line);
+        if (!read.unknown.isEmpty()) {
+            unknown << QStringLiteral("「%1」").arg(quotedField(read.unknown));
+            continue;
+        }
+        if (!read.subjects.isEmpty() && item(row, kNameColumn)->text().trimmed().isEmpty()) {
+            nameless << QString::number(row + 1);
+            continue;
+        }
+        setRowSubjects(row, read.subjects);
+        last = row;
+    }
+    if (last >= 0) {
+        setCurrentCell(first, kSubjectColumn);
+        setRangeSelected(QTableWidgetSelectionRange(first, kSubjectColumn, last, kSubjectColumn), true);
+    }
+    QStringList lines;
+    if (!unknown.isEmpty())
+        lines << QStringLiteral("・教科として読めないもの：%1").arg(unknown.join(QString()));
+    if (!nameless.isEmpty())
+        lines << QStringLiteral("・名前のない行（%1 行目）の教科").arg(nameless.join(QStringLiteral("、")));
+    if (!lines.isEmpty() && m_messenger) {
+        lines.prepend(QStringLiteral("次のものは貼り付けていません。"));
+        m_messenger->info(this, lines.join(QLatin1Char('\n')));
+    }
+}
+
 bool RosterTable::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     if (index.column() == kSubjectColumn && (trigger == DoubleClicked || trigger == EditKeyPressed)
@@ -296,7 +335,11 @@ void RosterTable::keyPressEvent(QKeyEvent *event)
 {
     const bool picking = editTriggers() == NoEditTriggers;
     if (!picking && state() != EditingState && event->matches(QKeySequence::Paste)) {
-        pasteNames(QGuiApplication::clipboard()->text());
+        // Into the column the cursor is in: names never land on subjects.
+        if (currentColumn() == kSubjectColumn)
+            pasteSubjects(QGuiApplication::clipboard()->text());
+        else
+            pasteNames(QGuiApplication::clipboard()->text());
         event->accept();
         return;
     }

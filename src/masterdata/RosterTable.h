@@ -29,6 +29,10 @@ public:
     // The subject window for a row, opened over the roster (not waited for);
     // a row without a name is refused with a message.
     void openSubjectPicker(int row);
+    // Subjects from the clipboard, one row's a line, read as typed ones
+    // into the rows from the current one down; what cannot go in is said
+    // in one message.
+    void pasteSubjects(const QString &text);
     // Subjects typed into a row's cell: taken when they read as subjects,
     // otherwise refused with a message and the row keeps its subjects.
     void takeTypedSubjects(int row, const QString &text);

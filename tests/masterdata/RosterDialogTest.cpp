@@ -638,6 +638,41 @@ private slots:
         QCOMPARE(SubjectsCaption(f.subjectsOf(kT11)), caption);
     }
 
+    // A column pasted on the subjects fills subjects, never names.
+    void pasteSubjects_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("captions"); // rows 1.. after the paste
+        QTest::addColumn<QString>("said");         // a line of the message, empty for none
+        QTest::newRow("a column") << QStringLiteral("国\r\n数・英\r\n\r\n") << QStringList{"国", "数・英", ""}
+                                  << QString();
+        QTest::newRow("an unknown word") << QStringLiteral("国\n化学") << QStringList{"国", ""}
+                                         << QStringLiteral("・教科として読めないもの：「化学」");
+        QTest::newRow("past the names") << QStringLiteral("国\n\n\n\n\n社") << QStringList{"国", "", "", "", "", ""}
+                                        << QStringLiteral("・名前のない行（6 行目）の教科");
+    }
+    void pasteSubjects()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, captions);
+        QFETCH(QString, said);
+        SubjectsRoster f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        f.dlg.grid()->setCurrentCell(0, 2);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(f.dlg.grid(), Qt::Key_V, Qt::ControlModifier);
+        for (int r = 1; r <= captions.size(); ++r) {
+            QCOMPARE(f.caption(r), captions[r - 1]);
+            QCOMPARE(f.dlg.grid()->item(r - 1, 1)->text(), r <= 5 ? QStringLiteral("先生1-%1").arg(r) : QString());
+        }
+        if (said.isEmpty()) {
+            QCOMPARE(f.msg.infos, QStringList());
+        } else {
+            QCOMPARE(f.msg.infos.size(), 1);
+            QVERIFY2(f.msg.infos.front().split(QLatin1Char('\n')).contains(said), qPrintable(f.msg.infos.front()));
+        }
+    }
+
     // Subjects belong to a name: a row without one takes none.
     void namelessRowTakesNoSubjects()
     {
