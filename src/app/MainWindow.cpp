@@ -11,6 +11,7 @@
 #include "editor/GridInput.h"
 #include "widgets/GridWidget.h"
 #include "store/SchoolYear.h"
+#include "store/SubjectsFile.h"
 #include "store/TextFields.h"
 #include "widgets/Messenger.h"
 #include "editor/PageEditor.h"
@@ -185,14 +186,19 @@ void MainWindow::startUp(const AppPaths &paths)
     if (firstStart)
         m_settings.welcome = true;
 
+    // A file read only in part is never written back, and the teacher is
+    // told so; the subjects' file keeps the lines it could not read and is
+    // still saved, so it is only named.
     const auto report = [this](const std::optional<ReadError> &error, DataFile file) {
         if (!error)
             return;
         m_messenger.error(this, error->message());
-        m_messenger.info(this, PageEditor::notSavedNotice(m_files.fileName(file)));
+        if (m_files.isUnwritable(file))
+            m_messenger.info(this, PageEditor::notSavedNotice(m_files.fileName(file)));
     };
     report(LoadRoster(*m_doc, m_files), DataFile::Roster);
     report(LoadClasses(*m_doc, m_files), DataFile::Classes);
+    report(LoadTeacherSubjects(*m_doc, m_files), DataFile::Subjects);
     // Every grade is read now; what went wrong with one is told when it is shown.
     for (int g = 1; g <= kGrades; ++g) {
         const PagesLoadResult loaded = LoadPages(*m_doc, m_files, g);

@@ -10,6 +10,7 @@
 
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 class QWidget;
 
 namespace Ui {
@@ -43,6 +44,14 @@ public:
     // Working copies (filled and read back by the settings transaction).
     std::array<int, kGrades> &workClassCounts() { return m_workClassCounts; }
     std::array<QString, kRosterSize> &workRoster() { return m_workRoster; }
+    // The teachers' subjects, after the work roster: each row takes its
+    // name's subjects, and the subjects go with the row (a retyped name keeps
+    // them). A teacher in two grades has the same subjects in both.
+    void setWorkSubjects(const TeacherSubjects &subjects);
+    // The subjects as the rows now give them: a name that left every grade
+    // takes its subjects along, names the roster never held keep theirs.
+    TeacherSubjects workSubjects() const;
+    const std::array<QStringList, kRosterSize> &workRowSubjects() const { return m_workRowSubjects; }
 
     void showGradeNames(int grade);
     void storeGradeNames(int grade);
@@ -57,6 +66,10 @@ public:
 Q_SIGNALS:
     void namePicked(const QString &name);
 
+public Q_SLOTS:
+    // Cancel: the subjects are as they were when the roster was opened.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -66,6 +79,8 @@ private:
     void changeGrade(int index);
     void pickName(int row, int col);
     void confirm();
+    void followRow(QTableWidgetItem *item);
+    void spreadSubjects(int row);
 
     std::unique_ptr<Ui::RosterDialog> m_ui;
     const bool m_pick;
@@ -73,6 +88,11 @@ private:
     bool m_confirmed = false; // edit mode: left with OK at least once
     std::array<int, kGrades> m_workClassCounts{};
     std::array<QString, kRosterSize> m_workRoster;
+    std::array<QStringList, kRosterSize> m_workRowSubjects;
+    std::array<QStringList, kRosterSize> m_subjectsAtShow; // what Cancel goes back to
+    TeacherSubjects m_baseSubjects; // as given, with the names of the roster then
+    QStringList m_baseNames;
+    bool m_filling = false; // the grid is being filled, not edited
     int m_shownGrade = 1;
     GradeTabBar *m_tabs = nullptr;
     RosterTable *m_grid = nullptr;

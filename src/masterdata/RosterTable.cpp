@@ -1,5 +1,7 @@
 #include "masterdata/RosterTable.h"
 
+#include "masterdata/RosterSubjectPicker.h"
+
 #include "store/CellPaste.h"
 #include "store/ClassSizeRules.h"
 #include "store/Cp932.h"
@@ -14,6 +16,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 namespace vigilo {
@@ -23,6 +26,7 @@ namespace {
 constexpr int kRowHeight = 16;
 constexpr int kClassColumnWidth = 40;
 constexpr int kNameColumnWidth = 100;
+constexpr int kSubjectColumnWidth = 64; // "技・家・保" at a glance
 
 // Name editor: a plain QLineEdit under the typed-text rule (comma to "，",
 // text CP932 cannot hold refused).
@@ -39,6 +43,16 @@ public:
         if (auto *edit = qobject_cast<QLineEdit *>(w))
             installTypedTextFilter(edit, &m_messenger);
         return w;
+    }
+    // Typed subjects are read as subjects, not kept as text.
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        auto *edit = qobject_cast<QLineEdit *>(editor);
+        if (edit && index.column() == RosterTable::kSubjectColumn) {
+            m_table->takeTypedSubjects(index.row(), edit->text());
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
     }
 
 protected:
@@ -73,7 +87,7 @@ private:
 
 } // namespace
 
-RosterTable::RosterTable(QWidget *parent) : QTableWidget(kTeachersPerGrade, 2, parent)
+RosterTable::RosterTable(QWidget *parent) : QTableWidget(kTeachersPerGrade, 3, parent)
 {
     setUpHeaders();
 }
@@ -88,7 +102,10 @@ void RosterTable::setUp(Messenger &messenger, const QBrush &classBackground)
         setItem(r, 0, cls);
         auto *name = new QTableWidgetItem;
         name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        setItem(r, 1, name);
+        setItem(r, kNameColumn, name);
+        auto *subjects = new QTableWidgetItem;
+        subjects->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setItem(r, kSubjectColumn, subjects);
     }
     setItemDelegate(new NameDelegate(messenger, this));
     m_messenger = &messenger;
@@ -99,8 +116,125 @@ bool RosterTable::stepName(bool forward)
     const int row = currentRow() + (forward ? 1 : -1);
     if (row < 0 || row >= rowCount())
         return false;
-    setCurrentCell(row, 1);
+    // Down the names, or down the subjects when they are being entered.
+    setCurrentCell(row, currentColumn() == kSubjectColumn ? kSubjectColumn : kNameColumn);
     return true;
+}
+
+QStringList RosterTable::rowSubjects(int row) const
+{
+    const QTableWidgetItem *cell = item(row, kSubjectColumn);
+    return cell ? cell->data(Qt::UserRole).toStringList() : QStringList();
+}
+
+void RosterTable::setRowSubjects(int row, const QStringList &subjects)
+{
+    QTableWidgetItem *cell = item(row, kSubjectColumn);
+    if (!cell || (cell->data(Qt::UserRole).toStringList() == subjects && cell->text() == SubjectsCaption(subjects)))
+        return;
+    // The list quietly first: the change is told once, by the caption.
+    {
+        const QSignalBlocker block(model());
+        cell->setData(Qt::UserRole, subjects);
+    }
+    cell->setText(SubjectsCaption(subjects));
+}
+
+bool RosterTable::refuseNameless(int row)
+{
+    if (!item(row, kNameColumn)->text().trimmed().isEmpty())
+        return false;
+    if (m_messenger)
+        m_messenger->info(this, QStringLiteral("教科は先生の名前につきます。先に、この行に名前を入れてください。"));
+    return true;
+}
+
+void RosterTable::openSubjectPicker(int row)
+{
+    if (row < 0 || row >= rowCount() || refuseNameless(row))
+        return;
+    auto *picker = new RosterSubjectPicker(item(row, kNameColumn)->text().trimmed(), rowSubjects(row), window());
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(picker, &QDialog::accepted, this, [this, picker, row] { setRowSubjects(row, picker->subjects()); });
+    // Just below the row, where the eye already is.
+    picker->adjustSize();
+    const QRect cell = visualRect(model()->index(row, kNameColumn));
+    picker->move(viewport()->mapToGlobal(cell.bottomLeft() + QPoint(0, 2)));
+    picker->open();
+}
+
+void RosterTable::takeTypedSubjects(int row, const QString &text)
+{
+    const TypedSubjects read = ReadTypedSubjects(text);
+    if (read.unknown.isEmpty() && read.subjects == rowSubjects(row))
+        return;
+    if (!read.subjects.isEmpty() && refuseNameless(row))
+        return;
+    if (!read.unknown.isEmpty()) {
+        // Said once the editor is closed: a box while it is closing would
+        // take its focus and close it a second time.
+        const QString message =
+            QStringLiteral("「%1」は教科として読めません。\n\n%2 の略称（または 数学・保健体育 などの名前）を、"
+                           "「・」や空白で区切って入れてください。ダブルクリックすると一覧から選べます。")
+                .arg(quotedField(read.unknown), TeacherSubjectChoices().join(QLatin1Char(' ')));
+        QMetaObject::invokeMethod(
+            this, [this, message] {
+                if (m_messenger)
+                    m_messenger->info(this, message);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    setRowSubjects(row, read.subjects);
+}
+
+void RosterTable::pasteSubjects(const QString &text)
+{
+    const CellBlock block = ParseTabText(text);
+    const int first = std::max(currentRow(), 0);
+    QStringList unknown;
+    QStringList nameless;
+    int last = -1;
+    for (qsizetype i = 0; i < qsizetype(block.size()); ++i) {
+        const int row = first + int(i);
+        const QString line = block[i].value(0);
+        if (row >= rowCount())
+            break;
+        const TypedSubjects read = ReadTypedSubjects(line);
+        if (!read.unknown.isEmpty()) {
+            unknown << QStringLiteral("「%1」").arg(quotedField(read.unknown));
+            continue;
+        }
+        if (!read.subjects.isEmpty() && item(row, kNameColumn)->text().trimmed().isEmpty()) {
+            nameless << QString::number(row + 1);
+            continue;
+        }
+        setRowSubjects(row, read.subjects);
+        last = row;
+    }
+    if (last >= 0) {
+        setCurrentCell(first, kSubjectColumn);
+        setRangeSelected(QTableWidgetSelectionRange(first, kSubjectColumn, last, kSubjectColumn), true);
+    }
+    QStringList lines;
+    if (!unknown.isEmpty())
+        lines << QStringLiteral("・教科として読めないもの：%1").arg(unknown.join(QString()));
+    if (!nameless.isEmpty())
+        lines << QStringLiteral("・名前のない行（%1 行目）の教科").arg(nameless.join(QStringLiteral("、")));
+    if (!lines.isEmpty() && m_messenger) {
+        lines.prepend(QStringLiteral("次のものは貼り付けていません。"));
+        m_messenger->info(this, lines.join(QLatin1Char('\n')));
+    }
+}
+
+bool RosterTable::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (index.column() == kSubjectColumn && (trigger == DoubleClicked || trigger == EditKeyPressed)
+        && (editTriggers() & trigger)) {
+        openSubjectPicker(index.row());
+        return false;
+    }
+    return QTableWidget::edit(index, trigger, event);
 }
 
 void RosterTable::pasteNames(const QString &text)
@@ -166,9 +300,12 @@ void RosterTable::commitOpenEditor()
 
 void RosterTable::setUpHeaders()
 {
-    setHorizontalHeaderLabels({QStringLiteral("担任"), QStringLiteral("氏　　名")});
+    setHorizontalHeaderLabels({QStringLiteral("担任"), QStringLiteral("氏　　名"), QStringLiteral("教　科")});
     horizontalHeaderItem(0)->setToolTip(
         QStringLiteral("担任の組：この番号の組の担任の先生を、この行に入れると見やすくなります（入れる順の目安です）。"));
+    horizontalHeaderItem(kSubjectColumn)
+        ->setToolTip(QStringLiteral("教える教科：ダブルクリック、Enter または F2 で選びます。"
+                                    "「数・理」のように打ち込むこともできます。"));
     QHeaderView *columns = horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Fixed);
     columns->setDefaultAlignment(Qt::AlignCenter);
@@ -176,6 +313,8 @@ void RosterTable::setUpHeaders()
     columns->setFixedHeight(kRowHeight + 1);
     columns->resizeSection(0, kClassColumnWidth);
     columns->resizeSection(1, kNameColumnWidth);
+    columns->resizeSection(kSubjectColumn, kSubjectColumnWidth);
+    columns->setStretchLastSection(true); // the subjects take the rest of the width
     QHeaderView *rows = verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
@@ -196,7 +335,11 @@ void RosterTable::keyPressEvent(QKeyEvent *event)
 {
     const bool picking = editTriggers() == NoEditTriggers;
     if (!picking && state() != EditingState && event->matches(QKeySequence::Paste)) {
-        pasteNames(QGuiApplication::clipboard()->text());
+        // Into the column the cursor is in: names never land on subjects.
+        if (currentColumn() == kSubjectColumn)
+            pasteSubjects(QGuiApplication::clipboard()->text());
+        else
+            pasteNames(QGuiApplication::clipboard()->text());
         event->accept();
         return;
     }
@@ -209,6 +352,12 @@ void RosterTable::keyPressEvent(QKeyEvent *event)
     }
     if (enter && picking) {
         Q_EMIT cellActivated(currentRow(), currentColumn());
+        event->accept();
+        return;
+    }
+    // Enter on the subjects opens their window (Shift+Enter still goes up).
+    if (enter && currentColumn() == kSubjectColumn && !(event->modifiers() & Qt::ShiftModifier)) {
+        openSubjectPicker(currentRow());
         event->accept();
         return;
     }
@@ -226,8 +375,8 @@ void RosterTable::keyPressEvent(QKeyEvent *event)
 QModelIndex RosterTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     QModelIndex i = QTableWidget::moveCursor(action, modifiers);
-    if (i.isValid() && i.column() != 1)
-        i = model()->index(i.row(), 1);
+    if (i.isValid() && i.column() < kNameColumn)
+        i = model()->index(i.row(), kNameColumn);
     return i;
 }
 

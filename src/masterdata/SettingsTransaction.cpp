@@ -47,6 +47,7 @@ void SettingsTransaction::load()
     m_classSizes->workSizes() = WorkSizesOf(m_doc);
     m_roster->workClassCounts() = m_doc.classCounts();
     m_roster->workRoster() = m_doc.roster();
+    m_roster->setWorkSubjects(m_doc.teacherSubjects());
 }
 
 bool SettingsTransaction::exec(bool rosterFirst)
@@ -72,6 +73,8 @@ void SettingsTransaction::commit()
         throw VigiloError(*problem); // OK refuses these before the dialog closes
     if (m_roster->wasConfirmed())
         m_files.setRosterChanged(true);
+    // Written with the next save when they differ from their file.
+    m_doc.setTeacherSubjects(m_roster->workSubjects());
 }
 
 bool runSettingsTransaction(SchoolYearDocument &doc, YearFiles &files, ProgramSettings &settings,

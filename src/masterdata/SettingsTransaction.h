@@ -15,7 +15,8 @@ class ClassSizesDialog;
 class RosterDialog;
 
 // One run of the initial settings: the three dialogs live together, work on
-// copies of the document's classes and roster, and the copies go back only
+// copies of the document's classes, roster and teachers' subjects, and the
+// copies go back only
 // on the final OK. Sizes the document cannot hold are refused at that OK,
 // naming the class; the dialog then stays open and nothing is applied.
 class SettingsTransaction {

@@ -2,6 +2,7 @@
 
 #include "store/DataFiles.h"
 #include "store/Settings.h"
+#include "store/SubjectsFile.h"
 
 #include <QFileInfo>
 
@@ -21,6 +22,9 @@ std::vector<SaveSequence::Failure> SaveSequence::run()
         m_steps.push_back({[this] { SaveClasses(m_doc, m_files); }});
         if (m_files.rosterChanged())
             m_steps.push_back({[this] { SaveRoster(m_doc, m_files); }});
+        // The subjects' file is compared with what it holds and left alone
+        // (bytes and time) when nothing in it changed.
+        m_steps.push_back({[this] { SaveTeacherSubjects(m_doc, m_files); }});
         if (m_hooks.storeWindows)
             m_hooks.storeWindows();
         m_steps.push_back({[this] { SaveSettings(m_settings); }, false, true});

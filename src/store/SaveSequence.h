@@ -12,8 +12,9 @@
 
 namespace vigilo {
 
-// Everything the program writes, in the order of the close: the class file, the roster file when it changed, the
-// palette's place and captions, the settings file, the page files of the
+// Everything the program writes, in the order of the close: the class file,
+// the roster file when it changed, the teachers' subjects when they differ
+// from their file, the palette's place and captions, the settings file, the page files of the
 // current grade and of any grade whose pages could not be written when it
 // was left. The window's close, the explicit save and a close requested by the
 // system all run it. A round writes what is still unwritten; a failed file

@@ -128,9 +128,12 @@ AppPaths ResolveAppPaths(const QString &programFilePath, const QString &yearBase
 
 QStringList DataFileNames(const QString &yearBaseName, const AppPaths &paths)
 {
+    // Every file of the year, as the year's files name them.
+    const YearFiles files(QString(), yearBaseName);
     QStringList names;
-    for (const char *ext : {".dat", ".cls", ".da1", ".da2", ".da3"})
-        names << yearBaseName + QLatin1String(ext);
+    for (DataFile file : {DataFile::Roster, DataFile::Classes, DataFile::Pages1, DataFile::Pages2, DataFile::Pages3,
+                          DataFile::Subjects})
+        names << files.fileName(file);
     names << QFileInfo(paths.settingsPath).fileName();
     return names;
 }

@@ -1,3 +1,4 @@
+#include "store/Cp932.h"
 #include "store/DataFiles.h"
 #include "FakeMessenger.h"
 #include "MainWindowFixture.h"
@@ -25,6 +26,7 @@
 #include <QWidgetAction>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -139,6 +141,9 @@ private Q_SLOTS:
     void copyElsewhereAsksAndTakesTheFolder_data();
     void copyElsewhereAsksAndTakesTheFolder();
     void timetablePreviewOfTheShownPage();
+    void startAndCloseLeaveTheSubjectsFile_data();
+    void startAndCloseLeaveTheSubjectsFile();
+    void damagedSubjectLinesSurviveASave();
 };
 
 void MainWindowTest::startWithoutFiles_data()
@@ -1299,6 +1304,93 @@ void MainWindowTest::cancelledSettingsKeepTheHistory()
         QCOMPARE(w.actions().undo->isEnabled(), !confirm);
     }
     QCOMPARE(fx.cell(0, kSubjectRow, 1), QStringLiteral("国"));
+}
+
+namespace {
+
+QByteArray sjis(const QString &text)
+{
+    return cp932().encode(text).value();
+}
+
+// The subjects' file of the fixture's folder, written with a time long past
+// so that any write shows in its time as well as in its bytes.
+void writeOldFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    QVERIFY(f.setFileTime(QDateTime(QDate(2020, 4, 1), QTime(8, 0), Qt::UTC),
+                          QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+void MainWindowTest::startAndCloseLeaveTheSubjectsFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: no file
+    QTest::addColumn<QString>("error");    // said at the start, empty for none
+    QTest::addColumn<QString>("teacher");
+    QTest::addColumn<QStringList>("subjects"); // the teacher's, as read
+    QTest::newRow("no subjects, no file") << QByteArray() << QString() << QStringLiteral("山田") << QStringList();
+    QTest::newRow("as written") << sjis(QStringLiteral("山田　太郎,数,理\r\n佐藤,技,家\r\n")) << QString()
+                                << QStringLiteral("佐藤") << QStringList{"技", "家"};
+    QTest::newRow("lines it cannot read")
+        << sjis(QStringLiteral("山田,数\r\n,国\r\n山田,英\r\n"))
+        << kBase + QStringLiteral(".sub の 2 行目: 教師名がありません。この行は読まずにそのまま残します")
+        << QStringLiteral("山田") << QStringList{"数"};
+}
+
+// The subjects are read at the start, and a start and a close leave their
+// file exactly as it was (its time too), or make none where there was none.
+void MainWindowTest::startAndCloseLeaveTheSubjectsFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    QFETCH(QString, teacher);
+    QFETCH(QStringList, subjects);
+    Fixture fx;
+    fx.writePages(1, {QStringLiteral("一")});
+    const QString path = fx.file(kBase + QStringLiteral(".sub"));
+    if (!bytes.isEmpty())
+        writeOldFile(path, bytes);
+    const QDateTime written = QFileInfo(path).lastModified();
+    MainWindow &w = fx.start();
+    QVERIFY(w.isVisible());
+    QCOMPARE(fx.msg.errors, error.isEmpty() ? QStringList() : QStringList{error});
+    // The damaged lines are kept, so the file is not given up.
+    QCOMPARE(fx.msg.infos, QStringList());
+    QCOMPARE(fx.doc().teacherSubjects().subjectsOf(teacher), subjects);
+    w.close();
+    QVERIFY(!w.isVisible());
+    QVERIFY(QFileInfo::exists(fx.file(kBase + QStringLiteral(".cls")))); // the close did save
+    if (bytes.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(path));
+    } else {
+        QCOMPARE(readAll(path), bytes);
+        QCOMPARE(QFileInfo(path).lastModified(), written);
+    }
+}
+
+// A damaged subjects' file does not stop the start, and the lines it could
+// not read are written back with the teachers' changed subjects.
+void MainWindowTest::damagedSubjectLinesSurviveASave()
+{
+    Fixture fx;
+    const QString path = fx.file(kBase + QStringLiteral(".sub"));
+    writeOldFile(path, sjis(QStringLiteral("山田,数\r\n,国\r\n佐藤,,\r\n")));
+    MainWindow &w = fx.start();
+    QCOMPARE(fx.msg.errors.size(), 1);
+    QVERIFY2(fx.msg.errors[0].contains(kBase + QStringLiteral(".sub の 2 行目")), qPrintable(fx.msg.errors[0]));
+    TeacherSubjects subjects = fx.doc().teacherSubjects();
+    subjects.setSubjects(QStringLiteral("山田"), {QStringLiteral("数"), QStringLiteral("理")});
+    subjects.setSubjects(QStringLiteral("鈴木"), {QStringLiteral("英")});
+    fx.doc().setTeacherSubjects(subjects);
+    fx.msg.clear();
+    w.actions().save->trigger();
+    QCOMPARE(fx.msg.errors, QStringList());
+    QCOMPARE(readAll(path), sjis(QStringLiteral("山田,数,理\r\n,国\r\n佐藤,,\r\n鈴木,英\r\n")));
+    w.close();
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -1,9 +1,16 @@
 #include "FakeMessenger.h"
 #include "masterdata/RosterDialog.h"
+#include "masterdata/RosterSubjectPicker.h"
+#include "masterdata/SettingsTransaction.h"
+#include "store/Cp932.h"
+#include "store/SubjectsFile.h"
 #include "Typing.h"
 #include "YearData.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -11,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -66,6 +74,85 @@ QStringList classColumn(const RosterDialog &dlg)
     for (int r = 0; r < kTeachersPerGrade; ++r)
         texts << dlg.grid()->item(r, 0)->text();
     return texts;
+}
+
+const QString kT11 = QStringLiteral("先生1-1");
+
+// The roster above with subjects: 先生1-1 teaches 数 and 理 (and is in the
+// third grade's list too, row 6, when inGrade3), 先生2-1 技 and 家, and 転出
+// (in no list) 英.
+std::unique_ptr<SchoolYearDocument> subjectsDocument(bool inGrade3 = true)
+{
+    auto m = rosterDocument();
+    if (inGrade3) {
+        Roster roster = m->roster();
+        roster[RosterIndex(3, 6)] = kT11;
+        m->setRoster(roster);
+    }
+    TeacherSubjects s;
+    s.setSubjects(kT11, {"数", "理"});
+    s.setSubjects(QStringLiteral("先生2-1"), {"技", "家"});
+    s.setSubjects(QStringLiteral("転出"), {"英"});
+    m->setTeacherSubjects(s);
+    return m;
+}
+
+// The roster as 設定 opens it, with the teachers' subjects.
+struct SubjectsRoster {
+    std::unique_ptr<SchoolYearDocument> m;
+    FakeMessenger msg;
+    RosterDialog dlg;
+    explicit SubjectsRoster(bool inGrade3 = true) : m(subjectsDocument(inGrade3)), dlg(*m, msg)
+    {
+        dlg.workRoster() = m->roster();
+        dlg.setWorkSubjects(m->teacherSubjects());
+        dlg.show();
+    }
+    QString caption(int r) const { return dlg.grid()->item(r - 1, 2)->text(); }
+    void showGrade(int grade)
+    {
+        QTest::mouseClick(dlg.tabBar(), Qt::LeftButton, {}, dlg.tabBar()->tabRect(grade - 1).center());
+    }
+    QStringList subjectsOf(const QString &name) const { return dlg.workSubjects().subjectsOf(name); }
+};
+
+// Opens the subject window of row r (1..30) as the teacher does: a double
+// click, Enter or F2 on the subjects.
+RosterSubjectPicker *openSubjects(RosterDialog &dlg, int r, const QString &how = QStringLiteral("F2"))
+{
+    QTableWidget *grid = dlg.grid();
+    grid->setCurrentCell(r - 1, 2);
+    if (how == QLatin1String("double click")) {
+        const QRect rect = grid->visualRect(grid->model()->index(r - 1, 2));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center()); // the first click of the two
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+    } else {
+        QTest::keyClick(grid, how == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_F2);
+    }
+    return dlg.findChild<RosterSubjectPicker *>();
+}
+
+// Ticks the boxes of `toggle` and presses OK.
+void toggleSubjects(RosterSubjectPicker *picker, const QStringList &toggle)
+{
+    for (const QString &s : toggle)
+        QTest::mouseClick(picker->box(s), Qt::LeftButton, {}, QPoint(4, picker->box(s)->height() / 2));
+    QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+}
+
+// Types text over the subjects of row r and takes it with Enter.
+void typeSubjects(RosterDialog &dlg, int r, const QString &text)
+{
+    QTableWidget *grid = dlg.grid();
+    grid->setCurrentCell(r - 1, 2);
+    grid->editItem(grid->item(r - 1, 2));
+    auto *edit = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+    QVERIFY(edit);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    if (!text.isEmpty())
+        typeText(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 } // namespace
@@ -448,6 +535,267 @@ private slots:
         edit.reject();
         QVERIFY(second->isVisible());
         second->close();
+    }
+
+    // Each teacher's subjects stand beside the name, in every grade and in
+    // the name picker as well, where they pick the name too.
+    void subjectsBesideTheNames()
+    {
+        SubjectsRoster f;
+        QCOMPARE(f.dlg.grid()->horizontalHeaderItem(2)->text(), QStringLiteral("教　科"));
+        QCOMPARE(f.caption(1), QStringLiteral("数・理"));
+        QCOMPARE(f.caption(2), QString());
+        f.showGrade(2);
+        QCOMPARE(f.caption(1), QStringLiteral("技・家"));
+        f.showGrade(3);
+        QCOMPARE(f.caption(6), QStringLiteral("数・理"));
+        QCOMPARE(f.caption(1), QString());
+
+        QPointer<RosterDialog> picker = RosterDialog::openPicker(*f.m, nullptr, f.msg);
+        QCOMPARE(picker->grid()->item(0, 2)->text(), QStringLiteral("数・理"));
+        QSignalSpy spy(picker.data(), &RosterDialog::namePicked);
+        clickName(*picker, 1, 2);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), kT11);
+        // The roster's whole width is in view.
+        const QHeaderView *columns = f.dlg.grid()->horizontalHeader();
+        QVERIFY(columns->sectionViewportPosition(2) + columns->sectionSize(2) <= f.dlg.grid()->viewport()->width());
+    }
+
+    void pickerChoosesSubjects_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("double click") << QStringLiteral("double click");
+        QTest::newRow("Enter") << QStringLiteral("Enter");
+        QTest::newRow("F2") << QStringLiteral("F2");
+    }
+    void pickerChoosesSubjects()
+    {
+        QFETCH(QString, how);
+        SubjectsRoster f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        RosterSubjectPicker *picker = openSubjects(f.dlg, 1, how);
+        QVERIFY(picker);
+        QVERIFY(picker->isVisible());
+        QVERIFY(picker->isModal());
+        // It opens on the row's subjects.
+        QVERIFY(picker->box("数")->isChecked() && picker->box("理")->isChecked());
+        QVERIFY(!picker->box("国")->isChecked());
+        toggleSubjects(picker, {"理", "英", "国"});
+        QCOMPARE(f.caption(1), QStringLiteral("国・数・英"));
+        QCOMPARE(f.dlg.grid()->currentRow(), 0);
+        QTRY_VERIFY(!f.dlg.findChild<RosterSubjectPicker *>()); // gone, not piled up
+        QTest::mouseClick(f.dlg.okButton(), Qt::LeftButton);
+        QCOMPARE(f.subjectsOf(kT11), (QStringList{"国", "数", "英"}));
+        QCOMPARE(f.m->teacherSubjects().subjectsOf(kT11), (QStringList{"数", "理"})); // only the copy
+    }
+
+    // The subject window's Cancel keeps the row's subjects.
+    void pickerCancelKeepsTheRow()
+    {
+        SubjectsRoster f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        RosterSubjectPicker *picker = openSubjects(f.dlg, 1);
+        QVERIFY(picker);
+        QTest::mouseClick(picker->box("理"), Qt::LeftButton, {}, QPoint(4, picker->box("理")->height() / 2));
+        QVERIFY(!picker->box("理")->isChecked());
+        QTest::keyClick(picker, Qt::Key_Escape);
+        QCOMPARE(f.caption(1), QStringLiteral("数・理"));
+        QVERIFY(f.dlg.isVisible());
+    }
+
+    void typedSubjects_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("refused"); // the word the message names, empty for none
+        QTest::newRow("short names with ・") << QStringLiteral("英・国") << QStringLiteral("英・国") << QString();
+        QTest::newRow("、 and spaces") << QStringLiteral("国、社 英　音") << QStringLiteral("国・社・英・音") << QString();
+        QTest::newRow("written together") << QStringLiteral("技家") << QStringLiteral("技・家") << QString();
+        QTest::newRow("full names") << QStringLiteral("数学,保健体育") << QStringLiteral("数・保") << QString();
+        QTest::newRow("repeated") << QStringLiteral("数・数学") << QStringLiteral("数") << QString();
+        QTest::newRow("nothing") << QString() << QString() << QString();
+        QTest::newRow("unknown word") << QStringLiteral("数・化学") << QStringLiteral("数・理") << QStringLiteral("化学");
+        QTest::newRow("half a subject") << QStringLiteral("体") << QStringLiteral("数・理") << QStringLiteral("体");
+    }
+    void typedSubjects()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, caption);
+        QFETCH(QString, refused);
+        SubjectsRoster f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        typeSubjects(f.dlg, 1, typed);
+        QCOMPARE(f.caption(1), caption);
+        if (refused.isEmpty()) {
+            QTest::qWait(0);
+            QCOMPARE(f.msg.infos, QStringList());
+        } else {
+            QTRY_COMPARE(f.msg.infos.size(), 1);
+            QVERIFY2(f.msg.infos[0].contains(QStringLiteral("「%1」").arg(refused)), qPrintable(f.msg.infos[0]));
+        }
+        QTest::mouseClick(f.dlg.okButton(), Qt::LeftButton);
+        QCOMPARE(SubjectsCaption(f.subjectsOf(kT11)), caption);
+    }
+
+    // A column pasted on the subjects fills subjects, never names.
+    void pasteSubjects_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("captions"); // rows 1.. after the paste
+        QTest::addColumn<QString>("said");         // a line of the message, empty for none
+        QTest::newRow("a column") << QStringLiteral("国\r\n数・英\r\n\r\n") << QStringList{"国", "数・英", ""}
+                                  << QString();
+        QTest::newRow("an unknown word") << QStringLiteral("国\n化学") << QStringList{"国", ""}
+                                         << QStringLiteral("・教科として読めないもの：「化学」");
+        QTest::newRow("past the names") << QStringLiteral("国\n\n\n\n\n社") << QStringList{"国", "", "", "", "", ""}
+                                        << QStringLiteral("・名前のない行（6 行目）の教科");
+    }
+    void pasteSubjects()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, captions);
+        QFETCH(QString, said);
+        SubjectsRoster f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        f.dlg.grid()->setCurrentCell(0, 2);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(f.dlg.grid(), Qt::Key_V, Qt::ControlModifier);
+        for (int r = 1; r <= captions.size(); ++r) {
+            QCOMPARE(f.caption(r), captions[r - 1]);
+            QCOMPARE(f.dlg.grid()->item(r - 1, 1)->text(), r <= 5 ? QStringLiteral("先生1-%1").arg(r) : QString());
+        }
+        if (said.isEmpty()) {
+            QCOMPARE(f.msg.infos, QStringList());
+        } else {
+            QCOMPARE(f.msg.infos.size(), 1);
+            QVERIFY2(f.msg.infos.front().split(QLatin1Char('\n')).contains(said), qPrintable(f.msg.infos.front()));
+        }
+    }
+
+    // Subjects belong to a name: a row without one takes none.
+    void namelessRowTakesNoSubjects()
+    {
+        SubjectsRoster f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        QVERIFY(!openSubjects(f.dlg, 10));
+        QCOMPARE(f.msg.infos.size(), 1);
+        QVERIFY(f.msg.infos[0].contains(QStringLiteral("名前")));
+        typeSubjects(f.dlg, 10, QStringLiteral("数"));
+        QCOMPARE(f.caption(10), QString());
+        QCOMPARE(f.msg.infos.size(), 2);
+    }
+
+    // A retyped name keeps the row's subjects; a name that leaves the roster
+    // takes its subjects along unless another grade still lists it.
+    void subjectsBelongToTheName_data()
+    {
+        QTest::addColumn<bool>("inGrade3"); // 先生1-1 is listed in grade 3 too
+        QTest::addColumn<QString>("name");  // typed over 先生1-1
+        QTest::addColumn<QStringList>("oldSubjects");
+        QTest::addColumn<QStringList>("newSubjects");
+        const QStringList mathScience{"数", "理"};
+        QTest::newRow("retyped") << false << QStringLiteral("山田") << QStringList() << mathScience;
+        QTest::newRow("retyped, listed in another grade") << true << QStringLiteral("山田") << mathScience
+                                                          << mathScience;
+        QTest::newRow("cleared") << false << QString() << QStringList() << QStringList();
+        QTest::newRow("cleared, listed in another grade") << true << QString() << mathScience << QStringList();
+        QTest::newRow("a teacher of other subjects")
+            << false << QStringLiteral("先生2-1") << QStringList() << QStringList{"技", "家"};
+        QTest::newRow("a teacher read for no row") << false << QStringLiteral("転出") << QStringList()
+                                                   << QStringList{"英"};
+    }
+    void subjectsBelongToTheName()
+    {
+        QFETCH(bool, inGrade3);
+        QFETCH(QString, name);
+        QFETCH(QStringList, oldSubjects);
+        QFETCH(QStringList, newSubjects);
+        SubjectsRoster f(inGrade3);
+        QLineEdit *edit = openNameEditor(f.dlg, 1);
+        QVERIFY(edit);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        if (!name.isEmpty())
+            typeText(edit, name);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(f.caption(1), SubjectsCaption(newSubjects));
+        QTest::mouseClick(f.dlg.okButton(), Qt::LeftButton);
+        QCOMPARE(f.subjectsOf(kT11), oldSubjects);
+        if (!name.isEmpty())
+            QCOMPARE(f.subjectsOf(name), newSubjects);
+        QCOMPARE(f.subjectsOf(QStringLiteral("転出")), QStringList{"英"}); // in no list, kept
+        QCOMPARE(f.subjectsOf(QStringLiteral("先生2-1")), (QStringList{"技", "家"}));
+    }
+
+    // A teacher listed in two grades has the same subjects in both.
+    void subjectsReachEveryRowOfTheName()
+    {
+        SubjectsRoster f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        toggleSubjects(openSubjects(f.dlg, 1), {"数", "理", "社"});
+        f.showGrade(3);
+        QCOMPARE(f.caption(6), QStringLiteral("社"));
+        // And back from there, typed.
+        typeSubjects(f.dlg, 6, QStringLiteral("社・英"));
+        f.showGrade(1);
+        QCOMPARE(f.caption(1), QStringLiteral("社・英"));
+        QTest::mouseClick(f.dlg.okButton(), Qt::LeftButton);
+        QCOMPARE(f.subjectsOf(kT11), (QStringList{"社", "英"}));
+    }
+
+    // Cancel leaves the subjects as they were when the roster was opened,
+    // those of a grade left by its tab too.
+    void cancelLeavesTheSubjects()
+    {
+        SubjectsRoster f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        toggleSubjects(openSubjects(f.dlg, 2), {"英"});
+        f.showGrade(2);
+        typeSubjects(f.dlg, 1, QStringLiteral("国"));
+        QTest::mouseClick(f.dlg.cancelButton(), Qt::LeftButton);
+        QCOMPARE(f.dlg.workSubjects(), f.m->teacherSubjects());
+        f.dlg.show();
+        QCOMPARE(f.caption(1), QStringLiteral("数・理"));
+        QCOMPARE(f.caption(2), QString());
+        f.showGrade(2);
+        QCOMPARE(f.caption(1), QStringLiteral("技・家"));
+    }
+
+    // Through the settings: OK there puts the subjects into the document,
+    // and the next save writes their file, once.
+    void settingsStoreTheSubjects()
+    {
+        const auto m = subjectsDocument();
+        QTemporaryDir dir;
+        YearFiles files(dir.path() + QLatin1Char('/'), m->baseName());
+        QVERIFY(SaveTeacherSubjects(*m, files));
+        ProgramSettings settings;
+        FakeMessenger msg;
+        {
+            SettingsTransaction t(*m, files, settings, nullptr, msg);
+            t.load();
+            RosterDialog &roster = t.rosterDialog();
+            roster.show();
+            QVERIFY(QTest::qWaitForWindowActive(&roster));
+            toggleSubjects(openSubjects(roster, 3), {"音"});
+            QTest::mouseClick(roster.okButton(), Qt::LeftButton);
+            QCOMPARE(m->teacherSubjects().subjectsOf(QStringLiteral("先生1-3")), QStringList());
+            t.commit();
+        }
+        QCOMPARE(m->teacherSubjects().subjectsOf(QStringLiteral("先生1-3")), QStringList{"音"});
+        QCOMPARE(m->teacherSubjects().subjectsOf(kT11), (QStringList{"数", "理"}));
+        QVERIFY(SaveTeacherSubjects(*m, files));
+        QFile file(files.subjectsPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().endsWith(*cp932().encode(QStringLiteral("先生1-3,音\r\n"))));
+        QVERIFY(!SaveTeacherSubjects(*m, files));
+
+        // Settings left with OK without a change leave the subjects as read.
+        const TeacherSubjects before = m->teacherSubjects();
+        SettingsTransaction again(*m, files, settings, nullptr, msg);
+        again.load();
+        again.commit();
+        QCOMPARE(m->teacherSubjects(), before);
     }
 };
 

@@ -1,7 +1,9 @@
 #include "store/SaveSequence.h"
 #include "store/DataFiles.h"
+#include "store/SubjectsFile.h"
 #include "StoreTestUtil.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void writesWhatTheHooksStoredInOrder();
     void retryWritesOnlyTheFailedFile();
     void settingsFolderIsGivenUpAtOnce();
+    void subjectsWrittenOnlyWhenChanged();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -116,6 +119,36 @@ void SaveSequenceTest::settingsFolderIsGivenUpAtOnce()
     QVERIFY(QFileInfo(m_files.pagePath(2)).isFile());
     QVERIFY(sequence.finished());
     QVERIFY(sequence.run().empty());
+}
+
+// The subjects' file is made only for subjects, and a save that finds it
+// holding them already leaves it alone.
+void SaveSequenceTest::subjectsWrittenOnlyWhenChanged()
+{
+    QVERIFY(sequence().run().empty());
+    QVERIFY(!QFileInfo::exists(m_files.subjectsPath()));
+
+    TeacherSubjects subjects;
+    subjects.setSubjects(QStringLiteral("山田"), {QStringLiteral("数"), QStringLiteral("理")});
+    m_doc->setTeacherSubjects(subjects);
+    QVERIFY(sequence().run().empty());
+    QCOMPARE(readFile(m_files.subjectsPath()), TeacherSubjectsBytes(subjects, m_files.subjectsPath()));
+
+    const QDateTime old(QDate(2020, 4, 1), QTime(8, 0), Qt::UTC);
+    {
+        QFile f(m_files.subjectsPath());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(sequence().run().empty());
+    QCOMPARE(QFileInfo(m_files.subjectsPath()).lastModified(), old);
+
+    // A file that could not be read is never replaced.
+    subjects.setSubjects(QStringLiteral("佐藤"), {QStringLiteral("英")});
+    m_doc->setTeacherSubjects(subjects);
+    m_files.markUnwritable(DataFile::Subjects);
+    QVERIFY(sequence().run().empty());
+    QCOMPARE(QFileInfo(m_files.subjectsPath()).lastModified(), old);
 }
 
 QTEST_GUILESS_MAIN(SaveSequenceTest)

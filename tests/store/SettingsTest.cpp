@@ -1,3 +1,4 @@
+#include "store/DataFiles.h"
 #include "store/Settings.h"
 #include "StoreTestUtil.h"
 
@@ -81,6 +82,7 @@ private slots:
     void resolveAppPathsInstalled_data();
     void resolveAppPathsInstalled();
     void resolveAppPathsKeepsDataInReadOnlyFolder();
+    void dataFileNamesAreTheYearsFiles();
 };
 
 void SettingsTest::noFileGivesDefaultsAndANewFileWithEveryKey()
@@ -397,6 +399,21 @@ void SettingsTest::resolveAppPathsKeepsDataInReadOnlyFolder()
     QCOMPARE(otherYear.dataDir, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/");
     QCOMPARE(otherYear.readOnlyError, 0);
 #endif
+}
+
+// Every file the year's files name, then the settings file: what a copy
+// into another folder takes and the start cleans up after.
+void SettingsTest::dataFileNamesAreTheYearsFiles()
+{
+    const AppPaths paths{"/data/", "/data/vigilo.ini", "/bin/vigilo.hlp"};
+    const QStringList names = DataFileNames(QStringLiteral("監督2026"), paths);
+    const YearFiles files(paths.dataDir, QStringLiteral("監督2026"));
+    for (DataFile f : {DataFile::Roster, DataFile::Classes, DataFile::Pages1, DataFile::Pages2, DataFile::Pages3,
+                       DataFile::Subjects})
+        QVERIFY2(names.contains(files.fileName(f)), qPrintable(files.fileName(f)));
+    QVERIFY(names.contains(QStringLiteral("監督2026.sub")));
+    QCOMPARE(names.size(), 7);
+    QCOMPARE(names.last(), QStringLiteral("vigilo.ini"));
 }
 
 QTEST_GUILESS_MAIN(SettingsTest)
