@@ -204,25 +204,31 @@ QStringList PatrolSubjectsOf(const SchoolYearDocument &doc, const QString &name,
 DutyFlags PatrolFlagsOf(const SchoolYearDocument &doc, int grade, int page)
 {
     DutyFlags flags{};
-    const TeacherSubjects &subjects = doc.teacherSubjects();
-    if (subjects.isEmpty())
+    const TeacherSubjects &teachers = doc.teacherSubjects();
+    if (teachers.isEmpty())
         return flags;
+    // Each row's subjects, looked up once for the page rather than once per
+    // cell: this runs on each key.
+    QHash<QString, const QStringList *> subjectsByName;
+    subjectsByName.reserve(qsizetype(teachers.lines().size()));
+    for (const TeacherSubjects::Line &line : teachers.lines())
+        if (!line.name.isEmpty())
+            subjectsByName.insert(line.name, &line.subjects);
     const PageGrid &cells = doc.page(grade, page).cells;
+    std::array<const QStringList *, kRows> rowSubjects{};
+    for (int r = kFirstTeacherRow; r < kRows; ++r)
+        if (!cells[r][kNameCol].isEmpty())
+            rowSubjects[r] = subjectsByName.value(cells[r][kNameCol]);
     const int classCount = doc.classCount(grade);
     for (int c = kFirstPeriodCol; c < kCols; ++c) {
         const QString &subject = cells[kSubjectRow][c];
         if (subject.isEmpty())
             continue;
-        // Who patrols in this column, by name: a page repeats few names.
-        QHash<QString, bool> patrols;
         for (int r = kFirstTeacherRow; r < kRows; ++r) {
-            const QString &name = cells[r][kNameCol];
-            if (name.isEmpty() || !IsDuty(cells, r, c, classCount))
+            if (!rowSubjects[r] || !IsDuty(cells, r, c, classCount))
                 continue;
-            auto it = patrols.constFind(name);
-            if (it == patrols.constEnd())
-                it = patrols.insert(name, subjects.teaches(name, subject));
-            flags[r][c] = *it;
+            flags[r][c] = std::any_of(rowSubjects[r]->begin(), rowSubjects[r]->end(),
+                                      [&](const QString &s) { return SubjectCovers(s, subject); });
         }
     }
     return flags;
