@@ -20,7 +20,7 @@ namespace {
 constexpr int kPageRole = Qt::UserRole;
 constexpr int kColumnRole = Qt::UserRole + 1;
 constexpr int kRowRole = Qt::UserRole + 2; // a teacher's class; -1 for a period's coverage
-constexpr int kInitialWidth = 520;
+constexpr int kInitialWidth = 640; // a clash line names two grades and pages
 constexpr int kInitialHeight = 360;
 
 } // namespace
@@ -106,6 +106,7 @@ void CoverageCheckWindow::refresh()
                                                  : QStringLiteral("%1列").arg(column));
         item->setText(SubjectField, subject);
         item->setText(ProblemField, text);
+        item->setToolTip(ProblemField, text); // in full where the column cuts it
         item->setData(0, kPageRole, page);
         item->setData(0, kColumnRole, column);
         item->setData(0, kRowRole, row);

@@ -117,7 +117,7 @@ void GridWidget::Private::drawMarks(QPainter &p, const CellStyle &st, const QRec
         p.fillRect(rect.right() - w + 1, rect.top(), w, rect.height(), *st.frame);
     }
     if (st.corner) {
-        const int side = std::max(3, std::min(rect.width(), rect.height()) * 2 / 5);
+        const int side = std::max(3, std::min(rect.width(), rect.height()) / 2);
         QPainterPath triangle;
         triangle.moveTo(rect.right() + 1 - side, rect.top());
         triangle.lineTo(rect.right() + 1, rect.top());
