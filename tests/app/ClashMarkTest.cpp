@@ -200,6 +200,15 @@ void ClashMarkTest::clashShownInEitherGrade()
     // The other day's first period is another time: no clash.
     fx.type(3, kSato, QStringLiteral("2"));
     QVERIFY(!fx.clashTinted(3, kSato));
+
+    // A new page has no dates nor classes yet: nothing of the first page
+    // stays marked on it, and going back shows the clash again.
+    fx.w().pages().addPage();
+    QCOMPARE(fx.pageShown(), 1);
+    QCOMPARE(fx.markedCells(), QStringList());
+    fx.w().tabs().setCurrentIndex(0);
+    QCOMPARE(fx.pageShown(), 0);
+    QCOMPARE(fx.markedCells(), QStringList{QStringLiteral("1,%1").arg(kSato)});
 }
 
 void ClashMarkTest::clashEndsWith_data()
