@@ -1,10 +1,15 @@
 #include "store/Coverage.h"
 
+#include "store/Clashes.h"
+#include "store/ExamPeriods.h"
 #include "store/PageRules.h"
+#include "store/Patrols.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
+#include <tuple>
 
 namespace vigilo {
 
@@ -147,6 +152,152 @@ std::vector<CoverageProblem> ListCoverageProblems(const SchoolYearDocument &doc,
         }
     }
     return out;
+}
+
+std::vector<ClashingDuty> ClashingDutiesOf(const SchoolYearDocument &doc, int grade, int page, int row, int col)
+{
+    const Page &own = doc.page(grade, page);
+    checkRange(row, kFirstTeacherRow, kRows - 1);
+    checkRange(col, kFirstPeriodCol, kCols - 1);
+    std::vector<ClashingDuty> out;
+    const QString &name = own.cells[row][kNameCol];
+    if (name.isEmpty() || !IsDuty(own.cells, row, col, doc.classCount(grade)))
+        return out;
+    const DatedPeriod when = DatedPeriodOf(own, PeriodPlaceOf(own.cells[kPeriodRow], col));
+    if (!when.isDated())
+        return out;
+    for (int g = 1; g <= kGrades; ++g) {
+        if (g == grade)
+            continue;
+        const int classCount = doc.classCount(g);
+        for (int p = 0; p < doc.pageCount(g); ++p) {
+            const Page &other = doc.page(g, p);
+            if (std::find(other.captions.begin(), other.captions.end(), when.date) == other.captions.end())
+                continue;
+            const PeriodPlaces places = PeriodPlacesOf(other.cells);
+            for (int c = kFirstPeriodCol; c < kCols; ++c) {
+                if (DatedPeriodOf(other, places[c]) != when)
+                    continue;
+                for (int r = kFirstTeacherRow; r < kRows; ++r)
+                    if (other.cells[r][kNameCol] == name && IsDuty(other.cells, r, c, classCount))
+                        out.push_back({g, p, r, c, CellValue(other.cells[r][c])});
+            }
+        }
+    }
+    return out;
+}
+
+QString GradePageText(const SchoolYearDocument &doc, int grade, int page)
+{
+    return QStringLiteral("%1年 %2").arg(QString::number(grade), doc.page(grade, page).name);
+}
+
+QStringList PatrolSubjectsOf(const SchoolYearDocument &doc, const QString &name, QStringView periodSubject)
+{
+    QStringList out;
+    for (const QString &subject : doc.teacherSubjects().subjectsOf(name))
+        if (SubjectCovers(subject, periodSubject))
+            out << subject;
+    return out;
+}
+
+DutyFlags PatrolFlagsOf(const SchoolYearDocument &doc, int grade, int page)
+{
+    DutyFlags flags{};
+    const TeacherSubjects &teachers = doc.teacherSubjects();
+    if (teachers.isEmpty())
+        return flags;
+    // Each row's subjects, looked up once for the page rather than once per
+    // cell: this runs on each key.
+    QHash<QString, const QStringList *> subjectsByName;
+    subjectsByName.reserve(qsizetype(teachers.lines().size()));
+    for (const TeacherSubjects::Line &line : teachers.lines())
+        if (!line.name.isEmpty())
+            subjectsByName.insert(line.name, &line.subjects);
+    const PageGrid &cells = doc.page(grade, page).cells;
+    std::array<const QStringList *, kRows> rowSubjects{};
+    for (int r = kFirstTeacherRow; r < kRows; ++r)
+        if (!cells[r][kNameCol].isEmpty())
+            rowSubjects[r] = subjectsByName.value(cells[r][kNameCol]);
+    const int classCount = doc.classCount(grade);
+    for (int c = kFirstPeriodCol; c < kCols; ++c) {
+        const QString &subject = cells[kSubjectRow][c];
+        if (subject.isEmpty())
+            continue;
+        for (int r = kFirstTeacherRow; r < kRows; ++r) {
+            if (!rowSubjects[r] || !IsDuty(cells, r, c, classCount))
+                continue;
+            flags[r][c] = std::any_of(rowSubjects[r]->begin(), rowSubjects[r]->end(),
+                                      [&](const QString &s) { return SubjectCovers(s, subject); });
+        }
+    }
+    return flags;
+}
+
+std::vector<DutyConflict> ListDutyConflicts(const SchoolYearDocument &doc, int grade)
+{
+    std::vector<DutyConflict> out;
+    // The year's clashes are found once; this grade's cells of them are
+    // listed with the other grades' cells.
+    for (const Clash &clash : ListClashes(doc)) {
+        std::vector<ClashingDuty> others;
+        for (const ClashCell &cell : clash.cells)
+            if (cell.grade != grade)
+                others.push_back({cell.grade, cell.page, cell.row, cell.col,
+                                  CellValue(doc.cell(cell.grade, cell.page, cell.row, cell.col))});
+        for (const ClashCell &cell : clash.cells) {
+            if (cell.grade != grade)
+                continue;
+            DutyConflict conflict;
+            conflict.kind = DutyConflict::OtherGrade;
+            conflict.page = cell.page;
+            conflict.column = cell.col;
+            conflict.row = cell.row;
+            conflict.others = others;
+            out.push_back(std::move(conflict));
+        }
+    }
+    for (int p = 0; p < doc.pageCount(grade); ++p) {
+        const DutyFlags patrols = PatrolFlagsOf(doc, grade, p);
+        for (int c = kFirstPeriodCol; c < kCols; ++c)
+            for (int r = kFirstTeacherRow; r < kRows; ++r)
+                if (patrols[r][c]) {
+                    DutyConflict conflict;
+                    conflict.kind = DutyConflict::Patrol;
+                    conflict.page = p;
+                    conflict.column = c;
+                    conflict.row = r;
+                    out.push_back(std::move(conflict));
+                }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const DutyConflict &a, const DutyConflict &b) {
+        return std::tie(a.page, a.column, a.row, a.kind) < std::tie(b.page, b.column, b.row, b.kind);
+    });
+    // What every line shows of its cell, read once the cells are known.
+    for (DutyConflict &conflict : out) {
+        const Page &page = doc.page(grade, conflict.page);
+        conflict.place = PeriodPlaceOf(page.cells[kPeriodRow], conflict.column);
+        conflict.date = DatedPeriodOf(page, conflict.place).date;
+        conflict.subject = page.cells[kSubjectRow][conflict.column];
+        conflict.name = page.cells[conflict.row][kNameCol];
+        conflict.cls = CellValue(page.cells[conflict.row][conflict.column]);
+        if (conflict.kind == DutyConflict::Patrol)
+            conflict.subjects = PatrolSubjectsOf(doc, conflict.name, conflict.subject);
+    }
+    return out;
+}
+
+QString DutyConflictText(const SchoolYearDocument &doc, const DutyConflict &conflict)
+{
+    if (conflict.kind == DutyConflict::Patrol)
+        return QStringLiteral("巡回の時限に監督: %1 %2組（担当教科 %3）")
+            .arg(conflict.name, QString::number(conflict.cls), conflict.subjects.join(QStringLiteral("・")));
+    QStringList others;
+    for (const ClashingDuty &other : conflict.others)
+        others << QStringLiteral("%1 でも %2組").arg(GradePageText(doc, other.grade, other.page),
+                                                     QString::number(other.cls));
+    return QStringLiteral("他学年と重複: %1 %2組（%3）")
+        .arg(conflict.name, QString::number(conflict.cls), others.join(QStringLiteral("、")));
 }
 
 } // namespace vigilo

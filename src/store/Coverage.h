@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 #include <array>
 #include <vector>
@@ -65,5 +67,60 @@ struct CoverageProblem {
 };
 // Every such period of every page of a grade, in page and column order.
 std::vector<CoverageProblem> ListCoverageProblems(const SchoolYearDocument &doc, int grade);
+
+// --- a teacher wanted elsewhere at the time of a class of theirs
+
+// A class a teacher holds in another grade at the same exam period (the
+// same date caption and period number) as a class of theirs: the two tests
+// are written at once, and nobody proctors two rooms.
+struct ClashingDuty {
+    int grade = 0; // 1..3
+    int page = 0;  // 0..11
+    int row = 0;
+    int col = 0;
+    int cls = 0;   // the class held there
+    bool operator==(const ClashingDuty &) const = default;
+};
+// The classes the teacher at (row, col) of a grade's page holds in the other
+// grades at that cell's period, in grade, page and column order; empty when
+// the cell holds no class or the teacher is free in every other grade then.
+std::vector<ClashingDuty> ClashingDutiesOf(const SchoolYearDocument &doc, int grade, int page, int row, int col);
+// "2年 中間"
+QString GradePageText(const SchoolYearDocument &doc, int grade, int page);
+
+// The teacher's subjects (TeacherSubjects) that send them round the rooms
+// in a period whose row 1 reads periodSubject; empty when none does.
+QStringList PatrolSubjectsOf(const SchoolYearDocument &doc, const QString &name, QStringView periodSubject);
+// The cells of a page that hold a class given to a teacher who patrols in
+// that period (IsPatrolConflict), for a mark drawn on each edit: the
+// teachers' subjects are read once per column.
+using DutyFlags = std::array<std::array<bool, kCols>, kRows>; // [row][col]
+DutyFlags PatrolFlagsOf(const SchoolYearDocument &doc, int grade, int page);
+
+// A class of a grade's page given to a teacher who is wanted elsewhere then:
+// in another grade's room (a clash, which has to be mended), or going round
+// the rooms of their own subject's test (a patrol, which is only a warning:
+// a school may let the subject teacher proctor).
+struct DutyConflict {
+    enum Kind { OtherGrade, Patrol };
+    Kind kind = OtherGrade;
+    int page = 0;   // 0..11
+    int column = 0; // 1..14
+    int row = 0;    // teacher row
+    PeriodPlace place;
+    QString date;     // date caption of the period's day, empty when none
+    QString subject;  // row 1 of the column
+    QString name;     // the teacher
+    int cls = 0;      // the class held
+    std::vector<ClashingDuty> others; // OtherGrade: the classes held in the other grades
+    QStringList subjects;             // Patrol: the teacher's subjects that send them round
+};
+// Every such class of every page of a grade, in page, column and row order
+// (a cell that is both is listed twice, the clash first).
+std::vector<DutyConflict> ListDutyConflicts(const SchoolYearDocument &doc, int grade);
+// What the check window says of one, e.g.
+// "他学年と重複: 田中 1組（2年 中間 でも 3組）" or
+// "巡回の時限に監督: 佐藤 2組（担当教科 数）".
+QString DutyConflictText(const SchoolYearDocument &doc, const DutyConflict &conflict);
 
 } // namespace vigilo

@@ -5,6 +5,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -89,6 +90,8 @@ void GridWidget::Private::drawCell(QPainter &p, int c, int r, const QRect &rect,
     // The paint began by filling everything with the base colour.
     if (bg != state.base)
         p.fillRect(rect, bg);
+    if (st && (st->frame || st->corner))
+        drawMarks(p, *st, rect);
     if (text->isEmpty())
         return;
     const QFont &font = cellFont(c, r);
@@ -101,6 +104,27 @@ void GridWidget::Private::drawCell(QPainter &p, int c, int r, const QRect &rect,
         state.pen = fg;
     }
     textCache.draw(p, rect.adjusted(2, 1, -2, -1), int(cellAlignment(c, r)) | Qt::TextSingleLine, *text);
+}
+
+void GridWidget::Private::drawMarks(QPainter &p, const CellStyle &st, const QRect &rect) const
+{
+    // Filled shapes only: the pen the text is drawn with stays as it was.
+    if (st.frame) {
+        const int w = std::max(1, std::min(rect.width(), rect.height()) / 8);
+        p.fillRect(rect.left(), rect.top(), rect.width(), w, *st.frame);
+        p.fillRect(rect.left(), rect.bottom() - w + 1, rect.width(), w, *st.frame);
+        p.fillRect(rect.left(), rect.top(), w, rect.height(), *st.frame);
+        p.fillRect(rect.right() - w + 1, rect.top(), w, rect.height(), *st.frame);
+    }
+    if (st.corner) {
+        const int side = std::max(3, std::min(rect.width(), rect.height()) / 2);
+        QPainterPath triangle;
+        triangle.moveTo(rect.right() + 1 - side, rect.top());
+        triangle.lineTo(rect.right() + 1, rect.top());
+        triangle.lineTo(rect.right() + 1, rect.top() + side);
+        triangle.closeSubpath();
+        p.fillPath(triangle, *st.corner);
+    }
 }
 
 void GridWidget::Private::drawLines(QPainter &p, const std::vector<axis::Span> &colSpans,

@@ -40,6 +40,11 @@ struct CellStyle {
     std::optional<QFont> font;          // default: the widget's font
     std::optional<QString> caption;     // drawn instead of the cell text
     bool highlight = false;             // duplicate flag: drawn on highlightColor()
+    // Marks drawn over the cell's colours, the selection's included, so that
+    // they stay in sight under the cursor: a frame just inside the cell's
+    // edge, and a triangle in its top right corner.
+    std::optional<QColor> frame;
+    std::optional<QColor> corner;
 };
 
 // The string grid used by the main window, the class-size list and the

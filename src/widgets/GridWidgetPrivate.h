@@ -118,6 +118,8 @@ struct GridWidget::Private {
     Qt::Alignment cellAlignment(int c, int r) const;
 
     void drawCell(QPainter &p, int c, int r, const QRect &rect, CellPaint &state) const;
+    // A style's frame and corner mark, over the cell's background.
+    void drawMarks(QPainter &p, const CellStyle &st, const QRect &rect) const;
 
     // The grid lines around the fixed cells, or around the scrolling ones.
     void drawLines(QPainter &p, const std::vector<axis::Span> &colSpans, const std::vector<axis::Span> &rowSpans,

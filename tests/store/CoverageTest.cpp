@@ -1,8 +1,13 @@
 #include "store/Coverage.h"
 
+#include "DrawnPages.h"
 #include "YearData.h"
+#include "store/Clashes.h"
+#include "store/Patrols.h"
 
 #include <QTest>
+
+#include <memory>
 
 using namespace vigilo;
 
@@ -33,6 +38,42 @@ void fillColumn(PageGrid &page, int col, const QString &subject, const QStringLi
         page[kFirstTeacherRow + i][col] = cells[i];
 }
 
+const QString kTwoDays = QStringLiteral("１２１２");
+const QString kSubjects = QStringLiteral("国数英理");
+
+// Grade 1's page "中間" has 山田 on class 1 in the first period of 6/10 and
+// 佐藤 on class 2; grade 2 has the pages drawn by the case, each
+// "dates;line;line...", named 二-A, 二-B...
+std::unique_ptr<SchoolYearDocument> clashDocument(const QStringList &otherPages)
+{
+    auto doc = std::make_unique<SchoolYearDocument>(2026);
+    doc->setClasses({3, 3, 3}, ClassTable{});
+    Page own = test::drawnPage(QStringLiteral("6/10(水) 6/11(木)"), kTwoDays, kSubjects,
+                               {QStringLiteral("山田|1..."), QStringLiteral("佐藤|2...")});
+    own.name = QStringLiteral("中間");
+    doc->setPages(1, {own});
+    std::vector<Page> pages;
+    for (const QString &drawn : otherPages) {
+        QStringList parts = drawn.split(QLatin1Char(';'));
+        const QString dates = parts.takeFirst().replace(QLatin1Char('_'), QLatin1Char(' '));
+        Page page = test::drawnPage(dates, kTwoDays, kSubjects, parts);
+        page.name = QStringLiteral("二-") + QChar(char16_t(u'A' + pages.size()));
+        pages.push_back(page);
+    }
+    if (!pages.empty())
+        doc->setPages(2, pages);
+    return doc;
+}
+
+// "2:1:3:1=2": grade 2, page 1, row 3, column 1 holds class 2.
+QStringList dutyTexts(const std::vector<ClashingDuty> &duties)
+{
+    QStringList out;
+    for (const ClashingDuty &d : duties)
+        out << QStringLiteral("%1:%2:%3:%4=%5").arg(d.grade).arg(d.page).arg(d.row).arg(d.col).arg(d.cls);
+    return out;
+}
+
 } // namespace
 
 class CoverageTest : public QObject {
@@ -47,6 +88,10 @@ private Q_SLOTS:
     void numbersBeyondTheClassCount_data();
     void numbersBeyondTheClassCount();
     void listsProblemsOfEveryPage();
+    void findsTheClassesHeldInOtherGrades_data();
+    void findsTheClassesHeldInOtherGrades();
+    void flagsClassesOfPatrollingTeachers();
+    void listsConflictsOfAGrade();
 };
 
 void CoverageTest::checkColumn_data()
@@ -250,6 +295,118 @@ void CoverageTest::listsProblemsOfEveryPage()
     QCOMPARE(problems[2].page, 1);
     QCOMPARE(problems[2].column, 1);
     QCOMPARE(problems[2].coverage.uncovered, QList<int>{1});
+}
+
+void CoverageTest::findsTheClassesHeldInOtherGrades_data()
+{
+    QTest::addColumn<QStringList>("otherPages"); // grade 2, "dates;line;line..." ('_' for a space)
+    QTest::addColumn<QString>("own");            // 山田's cell in grade 1, column 1
+    QTest::addColumn<QStringList>("expected");
+
+    const QString sameDays = QStringLiteral("6/10(水)_6/11(木)");
+    QTest::newRow("same date and period") << QStringList{sameDays + QStringLiteral(";鈴木|1...;山田|2...")}
+                                          << QStringLiteral("1") << QStringList{"2:0:3:1=2"};
+    QTest::newRow("the date on the other page's second day")
+        << QStringList{QStringLiteral("6/9(火)_6/10(水);山田|..3.")} << QStringLiteral("1") << QStringList{"2:0:2:3=3"};
+    QTest::newRow("two pages of the other grade on that day")
+        << QStringList{sameDays + QStringLiteral(";山田|1..."), QStringLiteral("6/10(水);鈴木|....;山田|3...")}
+        << QStringLiteral("1") << QStringList{"2:0:2:1=1", "2:1:3:1=3"};
+    QTest::newRow("another period of the day") << QStringList{sameDays + QStringLiteral(";山田|.1..")}
+                                               << QStringLiteral("1") << QStringList{};
+    QTest::newRow("the same period number on another date")
+        << QStringList{QStringLiteral("6/17(水);山田|1...")} << QStringLiteral("1") << QStringList{};
+    QTest::newRow("a mark there is no class") << QStringList{sameDays + QStringLiteral(";山田|×...")}
+                                              << QStringLiteral("1") << QStringList{};
+    QTest::newRow("another teacher there") << QStringList{sameDays + QStringLiteral(";田中|1...")}
+                                           << QStringLiteral("1") << QStringList{};
+    QTest::newRow("the other page has no dates") << QStringList{QStringLiteral(";山田|1...")} << QStringLiteral("1")
+                                                 << QStringList{};
+    QTest::newRow("a mark of the teacher's own clashes with nothing")
+        << QStringList{sameDays + QStringLiteral(";山田|1...")} << QStringLiteral("×") << QStringList{};
+    QTest::newRow("an empty cell of the teacher's own") << QStringList{sameDays + QStringLiteral(";山田|1...")}
+                                                        << QString() << QStringList{};
+}
+
+void CoverageTest::findsTheClassesHeldInOtherGrades()
+{
+    QFETCH(QStringList, otherPages);
+    QFETCH(QString, own);
+    QFETCH(QStringList, expected);
+    auto doc = clashDocument(otherPages);
+    doc->setCell(1, 0, kFirstTeacherRow, kFirstPeriodCol, own);
+    QCOMPARE(dutyTexts(ClashingDutiesOf(*doc, 1, 0, kFirstTeacherRow, kFirstPeriodCol)), expected);
+    // The same answer as the page's flags, which the grid's tint reads.
+    QCOMPARE(ClashFlagsOf(*doc, 1, 0)[kFirstTeacherRow][kFirstPeriodCol], !expected.isEmpty());
+}
+
+void CoverageTest::flagsClassesOfPatrollingTeachers()
+{
+    auto doc = std::make_unique<SchoolYearDocument>(2026);
+    doc->setClasses({3, 3, 3}, ClassTable{});
+    // 山田 teaches 数 and 鈴木 家; 佐藤 has no subjects.
+    Page page = test::drawnPage(QStringLiteral("6/10(水)"), QStringLiteral("１２３"), QStringLiteral("国数."),
+                                {QStringLiteral("山田|12."), QStringLiteral("佐藤|31."), QStringLiteral("鈴木|2.3"),
+                                 QStringLiteral("山田|.×.")});
+    page.cells[kSubjectRow][3] = QStringLiteral("技/家");
+    doc->setPages(1, {page});
+    QCOMPARE(PatrolFlagsOf(*doc, 1, 0), DutyFlags{}); // nobody's subjects known yet
+
+    TeacherSubjects subjects;
+    subjects.setSubjects(QStringLiteral("山田"), {QStringLiteral("数")});
+    subjects.setSubjects(QStringLiteral("鈴木"), {QStringLiteral("家")});
+    doc->setTeacherSubjects(subjects);
+    const DutyFlags flags = PatrolFlagsOf(*doc, 1, 0);
+    QStringList flagged;
+    for (int r = kFirstTeacherRow; r < kRows; ++r)
+        for (int c = kFirstPeriodCol; c < kCols; ++c) {
+            QCOMPARE(flags[r][c], IsPatrolConflict(*doc, 1, 0, r, c));
+            if (flags[r][c])
+                flagged << QStringLiteral("%1:%2").arg(r).arg(c);
+        }
+    // 山田's class in 数 and 鈴木's in 技/家; not 山田's mark in 数, nor
+    // 佐藤's class there.
+    QCOMPARE(flagged, (QStringList{"2:2", "4:3"}));
+    QCOMPARE(PatrolSubjectsOf(*doc, QStringLiteral("鈴木"), QStringLiteral("技/家")), QStringList{"家"});
+    QCOMPARE(PatrolSubjectsOf(*doc, QStringLiteral("鈴木"), QStringLiteral("数")), QStringList{});
+}
+
+void CoverageTest::listsConflictsOfAGrade()
+{
+    // 山田 holds class 1 of grade 1 and class 3 of grade 2 at 6/10's first
+    // period, and teaches 数: his grade-1 class in 数 is a patrol warning.
+    auto doc = clashDocument({QStringLiteral("6/10(水)_6/11(木);鈴木|.1..;山田|3...")});
+    doc->setCell(1, 0, kFirstTeacherRow, kFirstPeriodCol + 1, QStringLiteral("2"));
+    TeacherSubjects subjects;
+    subjects.setSubjects(QStringLiteral("山田"), {QStringLiteral("数")});
+    doc->setTeacherSubjects(subjects);
+
+    const auto first = ListDutyConflicts(*doc, 1);
+    QCOMPARE(first.size(), size_t(2));
+    QCOMPARE(first[0].kind, DutyConflict::OtherGrade);
+    QCOMPARE(first[0].page, 0);
+    QCOMPARE(first[0].column, 1);
+    QCOMPARE(first[0].row, kFirstTeacherRow);
+    QCOMPARE(first[0].place, (PeriodPlace{1, 1}));
+    QCOMPARE(first[0].date, QStringLiteral("6/10(水)"));
+    QCOMPARE(first[0].subject, QStringLiteral("国"));
+    QCOMPARE(DutyConflictText(*doc, first[0]), QStringLiteral("他学年と重複: 山田 1組（2年 二-A でも 3組）"));
+    QCOMPARE(first[1].kind, DutyConflict::Patrol);
+    QCOMPARE(first[1].column, 2);
+    QCOMPARE(first[1].subject, QStringLiteral("数"));
+    QCOMPARE(DutyConflictText(*doc, first[1]), QStringLiteral("巡回の時限に監督: 山田 2組（担当教科 数）"));
+
+    // Grade 2 sees the same clash from its side.
+    const auto second = ListDutyConflicts(*doc, 2);
+    QCOMPARE(second.size(), size_t(1));
+    QCOMPARE(second[0].row, kFirstTeacherRow + 1);
+    QCOMPARE(DutyConflictText(*doc, second[0]), QStringLiteral("他学年と重複: 山田 3組（1年 中間 でも 1組）"));
+
+    // Another date for grade 2's test ends the clash; the warning stays.
+    doc->setExamDays(2, 0, doc->page(2, 0).cells[kPeriodRow], {QStringLiteral("6/12(金)"), QString(), QString()});
+    QVERIFY(ListDutyConflicts(*doc, 2).empty());
+    const auto after = ListDutyConflicts(*doc, 1);
+    QCOMPARE(after.size(), size_t(1));
+    QCOMPARE(after[0].kind, DutyConflict::Patrol);
 }
 
 QTEST_GUILESS_MAIN(CoverageTest)
