@@ -52,8 +52,6 @@ SheetPrintDialog::SheetPrintDialog(const SchoolYearDocument &doc, const PrintSet
 
     auto *panel = new QWidget(this);
     panel->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
-    m_print = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("印刷"), panel);
-    m_print->setObjectName(QStringLiteral("printButton"));
     m_changedOnly = new QPushButton(QStringLiteral("変更分のみ"), panel);
     m_changedOnly->setObjectName(QStringLiteral("changedOnlyButton"));
     m_changedOnly->setCheckable(true);
@@ -63,6 +61,8 @@ SheetPrintDialog::SheetPrintDialog(const SchoolYearDocument &doc, const PrintSet
     m_changedNote->setObjectName(QStringLiteral("changedNote"));
     m_changedNote->setGeometry(18, 32, 163, 16);
     m_changedNote->setAlignment(Qt::AlignCenter);
+    m_print = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("印刷"), panel);
+    m_print->setObjectName(QStringLiteral("printButton"));
     m_print->setGeometry(18, 52, 75, 25);
     m_print->setDefault(true);
     m_close = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("閉じる"), panel);
