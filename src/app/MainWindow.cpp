@@ -92,6 +92,24 @@ MainWindow::MainWindow(const AppPaths &paths, Messenger &messenger, const QDate 
             b->setChecked(true);
         m_numberPalette->gradeChanged();
     });
+
+    // What was printed before: a missing or damaged record only means that
+    // no sheet has been printed yet.
+    m_printRecord = LoadPrintRecord(m_files);
+    m_printStatus = new QLabel(this);
+    m_printStatus->setObjectName(QStringLiteral("printStatus"));
+    statusBar()->addPermanentWidget(m_printStatus);
+    connect(m_pages, &PageEditor::yearChanged, m_printStatus, [this] { showPrintStatus(); });
+    connect(m_tabs, &QTabBar::currentChanged, m_printStatus, [this] { showPrintStatus(); });
+    showPrintStatus();
+}
+
+void MainWindow::showPrintStatus()
+{
+    const int changed =
+        m_printRecord.changedSinceLastPrint(*m_doc, m_pages->grade(), m_pages->page(), m_settings.print);
+    m_printStatus->setText(changed > 0 ? QStringLiteral("印刷後に変わった監督票: %1枚").arg(changed) : QString());
+    m_printStatus->setVisible(changed > 0);
 }
 
 MainWindow::~MainWindow()
@@ -429,8 +447,10 @@ void MainWindow::pickTeacherName()
 void MainWindow::printSheets()
 {
     m_pages->endTextEditing();
-    SheetPrintDialog dialog(*m_doc, m_settings.print, m_pages->grade(), m_pages->page(), m_messenger, this);
+    SheetPrintDialog dialog(*m_doc, m_settings.print, m_pages->grade(), m_pages->page(), m_printRecord, m_files,
+                            m_messenger, this);
     dialog.exec();
+    showPrintStatus();
     // The first sheets are out: the welcome has led the way.
     if (dialog.sheetsWentOut())
         closeWelcome();

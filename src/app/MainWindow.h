@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/DataFiles.h"
+#include "store/PrintRecord.h"
 #include "store/SchoolYearDocument.h"
 #include "store/SaveSequence.h"
 #include "store/Settings.h"
@@ -88,6 +89,10 @@ public:
     const MainWindowActions &actions() const { return m_actions; }
     CoverageMarker &coverage() const { return *m_coverage; }
     QLabel *coverageStatus() const { return m_coverageStatus; }
+    // What was printed of the year, and the status bar's count of the shown
+    // page's sheets that changed since.
+    PrintRecord &printRecord() { return m_printRecord; }
+    QLabel *printStatus() const { return m_printStatus; }
     CoverageCheckWindow *coverageCheckWindow() const { return m_coverageCheck; }
     DutyCountWindow *dutyCountWindow() const { return m_dutyCounts; }
     // The first steps above the grid; null when they are not shown.
@@ -187,6 +192,9 @@ private:
     HelpWindow *m_help = nullptr;
     CoverageMarker *m_coverage = nullptr;
     QLabel *m_coverageStatus = nullptr;
+    PrintRecord m_printRecord;
+    QLabel *m_printStatus = nullptr;
+    void showPrintStatus();
     CoverageCheckWindow *m_coverageCheck = nullptr;
     DutyCountWindow *m_dutyCounts = nullptr;
     WelcomePanel *m_welcome = nullptr;

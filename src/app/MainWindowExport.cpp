@@ -11,7 +11,7 @@ namespace vigilo {
 void MainWindow::printDutySlips()
 {
     m_pages->endTextEditing();
-    DutySlipDialog dialog(*m_doc, m_files, m_pages->grade(), m_pages->page(), m_messenger, this);
+    DutySlipDialog dialog(*m_doc, m_files, m_pages->grade(), m_pages->page(), m_printRecord, m_messenger, this);
     dialog.exec();
 }
 

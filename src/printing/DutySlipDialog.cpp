@@ -5,6 +5,8 @@
 #include "printing/PrintJob.h"
 #include "printing/SheetPrintProgress.h"
 #include "store/Limits.h"
+#include "store/PrintRecord.h"
+#include "store/VigiloError.h"
 #include "widgets/Messenger.h"
 #include "widgets/UiFont.h"
 #include "widgets/WindowFrame.h"
@@ -30,8 +32,9 @@ const QPoint kProgressBeside(5, 10);
 } // namespace
 
 DutySlipDialog::DutySlipDialog(const SchoolYearDocument &doc, const YearFiles &files, int grade, int page,
-                               Messenger &messenger, QWidget *parent)
-    : QDialog(parent), m_doc(doc), m_files(files), m_grade(grade), m_page(page), m_messenger(messenger), m_choosePrinter(choosePrinterWithDialog),
+                               PrintRecord &record, Messenger &messenger, QWidget *parent)
+    : QDialog(parent), m_doc(doc), m_files(files), m_grade(grade), m_page(page), m_record(record),
+      m_messenger(messenger), m_choosePrinter(choosePrinterWithDialog),
       m_choosePdfPath(PdfSave::chooseWithDialog)
 {
     setWindowTitle(DutySlipPrintRun::kJobTitle);
@@ -69,8 +72,13 @@ void DutySlipDialog::createControls()
     auto *none = new QPushButton(QStringLiteral("すべて外す"), teachers);
     connect(all, &QPushButton::clicked, this, [this] { setAllChecked(true); });
     connect(none, &QPushButton::clicked, this, [this] { setAllChecked(false); });
+    m_changedOnly = new QPushButton(QStringLiteral("変更分のみ"), teachers);
+    m_changedOnly->setObjectName(QStringLiteral("changedOnlyButton"));
+    m_changedOnly->setToolTip(QStringLiteral("前回の印刷から変わった個人別監督表の先生だけを選びます"));
+    connect(m_changedOnly, &QPushButton::clicked, this, guarded(&m_messenger, this, [this] { chooseChanged(); }));
     checkRow->addWidget(all);
     checkRow->addWidget(none);
+    checkRow->addWidget(m_changedOnly);
     checkRow->addStretch();
     teachersLayout->addLayout(checkRow);
     m_withEmpty = new QCheckBox(QStringLiteral("監督のない先生の分も作る"), teachers);
@@ -130,6 +138,37 @@ void DutySlipDialog::setAllChecked(bool checked)
 {
     for (int i = 0; i < m_teachers->count(); ++i)
         m_teachers->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void DutySlipDialog::chooseChanged()
+{
+    QStringList names;
+    for (int i = 0; i < m_teachers->count(); ++i)
+        names << m_teachers->item(i)->text();
+    const std::vector<DutySlip> all = ListDutySlips(m_pages, names, m_withEmpty->isChecked());
+    const std::vector<bool> changed = m_record.changedSlips(scope(), m_grade, m_page, all, caption());
+    QSet<QString> chosen;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (changed[i])
+            chosen.insert(all[i].teacher);
+    if (chosen.isEmpty()) {
+        m_messenger.info(this, QStringLiteral("前回の印刷から変わった個人別監督表はありません。"));
+        return;
+    }
+    for (int i = 0; i < m_teachers->count(); ++i)
+        m_teachers->item(i)->setCheckState(chosen.contains(m_teachers->item(i)->text()) ? Qt::Checked
+                                                                                          : Qt::Unchecked);
+}
+
+void DutySlipDialog::recordPrinted(const std::vector<DutySlip> &slips)
+{
+    m_record.markSlipsPrinted(scope(), m_grade, m_page, slips, caption());
+    try {
+        SavePrintRecord(m_record, m_files);
+    } catch (const VigiloError &e) {
+        // The slips are out; only the next "変更分のみ" may choose too many.
+        m_messenger.error(this, e.message());
+    }
 }
 
 QStringList DutySlipDialog::chosenTeachers() const
@@ -196,10 +235,13 @@ void DutySlipDialog::printSlips()
     printer.setPageOrientation(QPageLayout::Portrait);
     if (!m_choosePrinter(printer, this))
         return;
-    if (runOn(printer, list) == PrintOutcome::Failed) {
+    const PrintOutcome outcome = runOn(printer, list);
+    if (outcome == PrintOutcome::Failed) {
         m_messenger.info(this, QStringLiteral("印刷できませんでした。プリンターまたは出力先を確かめてください。"));
         return;
     }
+    if (outcome == PrintOutcome::Printed)
+        recordPrinted(list);
     accept();
 }
 
@@ -212,8 +254,10 @@ void DutySlipDialog::savePdf()
     }
     const auto result = PdfSave::save(this, m_messenger, m_choosePdfPath, DutySlipPrintRun::kJobTitle, fileStem(),
                                       PdfSave::a4Portrait(), [&](QPrinter &printer) { return runOn(printer, list); });
-    if (result == PdfSave::Result::Saved)
+    if (result == PdfSave::Result::Saved) {
+        recordPrinted(list);
         accept();
+    }
 }
 
 } // namespace vigilo

@@ -6,23 +6,28 @@
 #include "printing/SheetPrintProgress.h"
 #include "printing/SheetPrintRun.h"
 #include "store/Limits.h"
+#include "store/PrintRecord.h"
+#include "store/VigiloError.h"
 #include "widgets/Messenger.h"
 #include "widgets/UiFont.h"
 #include "widgets/WindowFrame.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace vigilo {
 
 namespace {
 constexpr int kClientWidth = 199;
-constexpr int kClientHeight = 278;
-constexpr int kPanelHeight = 68;
+constexpr int kClientHeight = 326;
+constexpr int kPanelHeight = 116;
 constexpr int kItemHeight = 12;
 const QPoint kBesideOwner(50, 50);
 const QPoint kProgressBeside(5, 10);
@@ -30,8 +35,9 @@ const QString kFileWord = QStringLiteral("監督票"); // the printed form's tit
 } // namespace
 
 SheetPrintDialog::SheetPrintDialog(const SchoolYearDocument &doc, const PrintSettings &print, int grade, int page,
-                                   Messenger &messenger, QWidget *parent)
-    : QDialog(parent), m_doc(doc), m_printSettings(print), m_grade(grade), m_page(page), m_messenger(messenger), m_choosePrinter(choosePrinterWithDialog),
+                                   PrintRecord &record, const YearFiles &files, Messenger &messenger, QWidget *parent)
+    : QDialog(parent), m_doc(doc), m_printSettings(print), m_grade(grade), m_page(page), m_record(record),
+      m_files(files), m_messenger(messenger), m_choosePrinter(choosePrinterWithDialog),
       m_choosePdfPath(PdfSave::chooseWithDialog)
 {
     setWindowTitle(QStringLiteral("監督票 印刷"));
@@ -46,19 +52,30 @@ SheetPrintDialog::SheetPrintDialog(const SchoolYearDocument &doc, const PrintSet
 
     auto *panel = new QWidget(this);
     panel->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
+    m_changedOnly = new QPushButton(QStringLiteral("変更分のみ"), panel);
+    m_changedOnly->setObjectName(QStringLiteral("changedOnlyButton"));
+    m_changedOnly->setCheckable(true);
+    m_changedOnly->setToolTip(QStringLiteral("前回の印刷から変わった監督票だけを印刷します"));
+    m_changedOnly->setGeometry(18, 6, 163, 25);
+    m_changedNote = new QLabel(panel);
+    m_changedNote->setObjectName(QStringLiteral("changedNote"));
+    m_changedNote->setGeometry(18, 32, 163, 16);
+    m_changedNote->setAlignment(Qt::AlignCenter);
     m_print = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("印刷"), panel);
     m_print->setObjectName(QStringLiteral("printButton"));
-    m_print->setGeometry(18, 8, 75, 25);
+    m_print->setGeometry(18, 52, 75, 25);
     m_print->setDefault(true);
     m_close = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("閉じる"), panel);
     m_close->setObjectName(QStringLiteral("closeButton"));
-    m_close->setGeometry(106, 8, 75, 25);
+    m_close->setGeometry(106, 52, 75, 25);
     m_pdf = new QPushButton(PdfSave::kButtonCaption, panel);
     m_pdf->setObjectName(QStringLiteral("pdfButton"));
-    m_pdf->setGeometry(18, 38, 163, 25);
+    m_pdf->setGeometry(18, 82, 163, 25);
     connect(m_print, &QPushButton::clicked, this, guarded(&m_messenger, this, [this] { printChosen(); }));
     connect(m_pdf, &QPushButton::clicked, this, guarded(&m_messenger, this, [this] { savePdf(); }));
     connect(m_close, &QPushButton::clicked, this, &SheetPrintDialog::reject);
+    connect(m_changedOnly, &QPushButton::clicked, this,
+            guarded(&m_messenger, this, [this](bool on) { setChangedOnly(on); }));
 
     m_periods = listSheetPeriods(m_doc.page(m_grade, m_page));
     for (const SheetPeriod &p : m_periods) {
@@ -72,21 +89,90 @@ SheetPrintDialog::SheetPrintDialog(const SchoolYearDocument &doc, const PrintSet
 
 SheetPrintDialog::~SheetPrintDialog() = default;
 
-std::vector<ProctorSheet> SheetPrintDialog::chosenSheets()
+std::vector<ProctorSheet> SheetPrintDialog::Choice::toPrint() const
 {
-    std::vector<SheetPeriod> chosen;
+    std::vector<ProctorSheet> out;
+    for (size_t i = 0; i < sheets.size(); ++i)
+        if (printed[i])
+            out.push_back(sheets[i]);
+    return out;
+}
+
+SheetPrintDialog::Choice SheetPrintDialog::choice() const
+{
+    Choice c;
     for (int i = 0; i < m_list->count(); ++i)
         if (m_list->item(i)->isSelected())
-            chosen.push_back(m_periods[i]);
-    if (chosen.empty())
+            c.periods.push_back(m_periods[i]);
+    if (!c.periods.empty())
+        c.sheets = listProctorSheets(m_doc, m_grade, m_page, m_printSettings, c.periods);
+    // The record tells the sheets apart by period, so it is asked about
+    // whole periods, before any is left out.
+    c.printed = changedOnly() ? m_record.changedSheets(m_page, c.sheets) : std::vector<bool>(c.sheets.size(), true);
+    return c;
+}
+
+std::vector<ProctorSheet> SheetPrintDialog::sheetsToPrint() const
+{
+    return choice().toPrint();
+}
+
+bool SheetPrintDialog::changedOnly() const
+{
+    return m_changedOnly->isChecked();
+}
+
+void SheetPrintDialog::setChangedOnly(bool on)
+{
+    m_changedOnly->setChecked(on);
+    m_changedNote->clear();
+    if (!on)
+        return;
+    const auto sheets = listProctorSheets(m_doc, m_grade, m_page, m_printSettings, m_periods);
+    const std::vector<bool> changed = m_record.changedSheets(m_page, sheets);
+    std::set<int> columns;
+    for (size_t i = 0; i < sheets.size(); ++i)
+        if (changed[i])
+            columns.insert(sheets[i].column);
+    if (columns.empty()) {
+        m_changedOnly->setChecked(false);
+        m_messenger.info(this, QStringLiteral("前回の印刷から変わった監督票はありません。"));
+        return;
+    }
+    m_list->clearSelection();
+    for (int i = 0; i < m_list->count(); ++i)
+        if (columns.count(m_periods[i].column))
+            m_list->item(i)->setSelected(true);
+    m_changedNote->setText(
+        QStringLiteral("変わった監督票: %1枚").arg(std::count(changed.begin(), changed.end(), true)));
+}
+
+std::vector<ProctorSheet> SheetPrintDialog::chosenSheets()
+{
+    m_choice = choice();
+    if (m_choice.periods.empty())
         return {};
-    std::vector<ProctorSheet> sheets = listProctorSheets(m_doc, m_grade, m_page, m_printSettings, chosen);
-    if (sheets.empty())
+    std::vector<ProctorSheet> sheets = m_choice.toPrint();
+    if (sheets.empty() && !m_choice.sheets.empty())
+        m_messenger.info(this, QStringLiteral("選んだ時限に、前回の印刷から変わった監督票はありません。"));
+    else if (sheets.empty())
         m_messenger.info(this, QStringLiteral("印刷する監督票がありません。"));
     m_captions.clear();
-    for (const SheetPeriod &p : chosen)
+    for (const SheetPeriod &p : m_choice.periods)
         m_captions[p.column] = p.caption();
     return sheets;
+}
+
+void SheetPrintDialog::recordPrinted()
+{
+    m_sheetsWentOut = true;
+    m_record.markSheetsPrinted(m_page, m_choice.sheets, m_choice.printed);
+    try {
+        SavePrintRecord(m_record, m_files);
+    } catch (const VigiloError &e) {
+        // The sheets are out; only the next "変更分のみ" may choose too many.
+        m_messenger.error(this, e.message());
+    }
 }
 
 PrintOutcome SheetPrintDialog::runOn(QPrinter &printer, const std::vector<ProctorSheet> &sheets)
@@ -118,7 +204,9 @@ void SheetPrintDialog::printChosen()
         return;
     const std::vector<ProctorSheet> sheets = chosenSheets();
     if (sheets.empty()) {
-        accept();
+        // "変更分のみ" may be let out for the whole periods.
+        if (!changedOnly())
+            accept();
         return;
     }
 
@@ -138,7 +226,8 @@ void SheetPrintDialog::printChosen()
     const PrintOutcome outcome = runOn(printer, sheets);
     if (outcome == SheetPrintRun::Result::Failed)
         m_messenger.info(this, QStringLiteral("印刷できませんでした。プリンターまたは出力先を確かめてください。"));
-    m_sheetsWentOut = outcome == PrintOutcome::Printed;
+    if (outcome == PrintOutcome::Printed)
+        recordPrinted();
     accept();
 }
 
@@ -148,7 +237,9 @@ void SheetPrintDialog::savePdf()
         return;
     const std::vector<ProctorSheet> sheets = chosenSheets();
     if (sheets.empty()) {
-        accept();
+        // "変更分のみ" may be let out for the whole periods.
+        if (!changedOnly())
+            accept();
         return;
     }
     const QString stem = outputFileStem(m_grade, m_doc.page(m_grade, m_page).name, kFileWord);
@@ -157,7 +248,7 @@ void SheetPrintDialog::savePdf()
                                       [&](QPrinter &printer) { return runOn(printer, sheets); });
     // Otherwise the choice stays, for another folder or another try.
     if (result == PdfSave::Result::Saved) {
-        m_sheetsWentOut = true;
+        recordPrinted();
         accept();
     }
 }

@@ -3,6 +3,7 @@
 #include "store/Cp932.h"
 #include "store/DataFiles.h"
 #include "store/FileAccess.h"
+#include "store/PrintRecord.h"
 #include "store/ProfileFile.h"
 #include "store/TextFields.h"
 
@@ -134,6 +135,7 @@ QStringList DataFileNames(const QString &yearBaseName, const AppPaths &paths)
     for (DataFile file : {DataFile::Roster, DataFile::Classes, DataFile::Pages1, DataFile::Pages2, DataFile::Pages3,
                           DataFile::Subjects})
         names << files.fileName(file);
+    names << PrintRecord::fileName(yearBaseName);
     names << QFileInfo(paths.settingsPath).fileName();
     return names;
 }

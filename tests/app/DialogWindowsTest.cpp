@@ -9,6 +9,7 @@
 #include "masterdata/RosterDialog.h"
 #include "printing/DutySlipDialog.h"
 #include "printing/SheetPrintDialog.h"
+#include "store/PrintRecord.h"
 #include "printing/TimetablePreview.h"
 #include "YearData.h"
 #include "store/SchoolYearDocument.h"
@@ -28,6 +29,7 @@ namespace {
 struct Owner {
     SchoolYearDocument model{2025};
     YearFiles files;
+    PrintRecord printRecord;
     ProgramSettings settings;
     FakeMessenger messenger;
     QWidget mainWindow;
@@ -78,14 +80,15 @@ private slots:
         });
         QTest::newRow("version") << DialogMaker([](Owner &o) -> QDialog * { return new AboutDialog(&o.mainWindow); });
         QTest::newRow("監督票 印刷") << DialogMaker([](Owner &o) -> QDialog * {
-            return new SheetPrintDialog(o.model, o.settings.print, 1, 0, o.messenger, &o.mainWindow);
+            return new SheetPrintDialog(o.model, o.settings.print, 1, 0, o.printRecord, o.files, o.messenger,
+                                        &o.mainWindow);
         });
         QTest::newRow("考査時間割 印刷プレビュー") << DialogMaker([](Owner &o) -> QDialog * {
             return new TimetablePreview(o.model.page(1, 0), o.settings.print, o.mainGrid, o.printer, o.messenger,
                                         &o.mainWindow);
         });
         QTest::newRow("個人別監督表") << DialogMaker([](Owner &o) -> QDialog * {
-            return new DutySlipDialog(o.model, o.files, 1, 0, o.messenger, &o.mainWindow);
+            return new DutySlipDialog(o.model, o.files, 1, 0, o.printRecord, o.messenger, &o.mainWindow);
         });
         QTest::newRow("CSV に書き出す") << DialogMaker([](Owner &o) -> QDialog * {
             return new CsvExportDialog(o.model, o.files, 1, 0, o.messenger, &o.mainWindow);

@@ -1,5 +1,6 @@
 #include "printing/DutySlipDialog.h"
 #include "store/DataFiles.h"
+#include "store/PrintRecord.h"
 #include "store/SchoolYearDocument.h"
 #include "widgets/Fonts.h"
 
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace vigilo;
@@ -93,13 +95,17 @@ private Q_SLOTS:
     void choices();
     void savesThirtySlipsAsPdf();
     void printsThroughTheChosenPrinter();
+    void changedOnlyChoosesChangedSlips();
 };
 
 void DutySlipDialogTest::everyTeacherIsChosenAtFirst()
 {
     auto m = thirtyTeachers();
+    QTemporaryDir recordDir;
+    m.files.setDataDir(recordDir.path() + QLatin1Char('/'));
+    PrintRecord record;
     FakeMessenger msg;
-    DutySlipDialog dialog(*m.doc, m.files, 1, 0, msg);
+    DutySlipDialog dialog(*m.doc, m.files, 1, 0, record, msg);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("個人別監督表"));
     QCOMPARE(dialog.teacherList()->count(), kTeachersPerGrade + 1);
     QCOMPARE(dialog.chosenTeachers().size(), kTeachersPerGrade + 1);
@@ -139,8 +145,11 @@ void DutySlipDialogTest::choices()
     QFETCH(bool, withEmpty);
     QFETCH(QStringList, unchecked);
     auto m = thirtyTeachers();
+    QTemporaryDir recordDir;
+    m.files.setDataDir(recordDir.path() + QLatin1Char('/'));
+    PrintRecord record;
     FakeMessenger msg;
-    DutySlipDialog dialog(*m.doc, m.files, 1, 0, msg);
+    DutySlipDialog dialog(*m.doc, m.files, 1, 0, record, msg);
     dialog.show();
     // A radio button stretched by its layout takes clicks on its label only.
     dialog.scopeButton(scope)->click();
@@ -168,8 +177,11 @@ void DutySlipDialogTest::savesThirtySlipsAsPdf()
     const QString path = QDir(keep.isEmpty() ? temp.path() : keep).filePath("個人別監督表.pdf");
     QFile::remove(path);
     auto m = thirtyTeachers();
+    QTemporaryDir recordDir;
+    m.files.setDataDir(recordDir.path() + QLatin1Char('/'));
+    PrintRecord record;
     FakeMessenger msg;
-    DutySlipDialog dialog(*m.doc, m.files, 1, 0, msg);
+    DutySlipDialog dialog(*m.doc, m.files, 1, 0, record, msg);
     QString suggested;
     dialog.setPdfPathChooser([&](QWidget *, const QString &s) {
         suggested = s;
@@ -190,8 +202,11 @@ void DutySlipDialogTest::printsThroughTheChosenPrinter()
     QTemporaryDir dir;
     const QString out = dir.filePath("slips.pdf");
     auto m = thirtyTeachers();
+    QTemporaryDir recordDir;
+    m.files.setDataDir(recordDir.path() + QLatin1Char('/'));
+    PrintRecord record;
     FakeMessenger msg;
-    DutySlipDialog dialog(*m.doc, m.files, 1, 0, msg);
+    DutySlipDialog dialog(*m.doc, m.files, 1, 0, record, msg);
     int calls = 0;
     dialog.setPrinterChooser([&](QPrinter &p, QWidget *) {
         ++calls;
@@ -208,13 +223,57 @@ void DutySlipDialogTest::printsThroughTheChosenPrinter()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
     // Nobody chosen: said so, no printer asked for.
-    DutySlipDialog empty(*m.doc, m.files, 1, 0, msg);
+    DutySlipDialog empty(*m.doc, m.files, 1, 0, record, msg);
     empty.setPrinterChooser([&](QPrinter &, QWidget *) { return ++calls > 0; });
     for (int i = 0; i < empty.teacherList()->count(); ++i)
         empty.teacherList()->item(i)->setCheckState(Qt::Unchecked);
     empty.printSlips();
     QCOMPARE(calls, 1);
     QCOMPARE(msg.infos, QStringList{QStringLiteral("印刷する個人別監督表がありません。")});
+}
+
+void DutySlipDialogTest::changedOnlyChoosesChangedSlips()
+{
+    QTemporaryDir dir;
+    auto m = thirtyTeachers();
+    m.files.setDataDir(dir.path() + QLatin1Char('/'));
+    PrintRecord record;
+    FakeMessenger msg;
+    const auto saveChosen = [&](const QString &name, const std::function<void(DutySlipDialog &)> &choose) {
+        DutySlipDialog dialog(*m.doc, m.files, 1, 0, record, msg);
+        dialog.setPdfPathChooser([&](QWidget *, const QString &) { return dir.filePath(name); });
+        dialog.show();
+        choose(dialog);
+        const QStringList chosen = dialog.chosenTeachers();
+        QTest::mouseClick(dialog.pdfButton(), Qt::LeftButton);
+        return chosen;
+    };
+    // Never printed: every slip is new (転任者 of grade 2 has none here).
+    QCOMPARE(saveChosen("all.pdf", [](DutySlipDialog &d) { d.changedOnlyButton()->click(); }).size(),
+             kTeachersPerGrade);
+    QCOMPARE(pdfPageCount(dir.filePath("all.pdf")), 8); // 30 slips with an entry
+
+    // 教師2 takes class 2 instead of class 1 in the first period; 教師8, who
+    // proctors class 2 there too, keeps the same slip.
+    QCOMPARE(m.doc->cell(1, 0, 3, 1), QStringLiteral("1"));
+    m.doc->setCell(1, 0, 3, 1, QStringLiteral("2"));
+    msg.infos.clear();
+    QCOMPARE(saveChosen("changed.pdf", [](DutySlipDialog &d) { d.changedOnlyButton()->click(); }),
+             QStringList{QStringLiteral("教師2")});
+    QCOMPARE(pdfPageCount(dir.filePath("changed.pdf")), 1);
+    QCOMPARE(LoadPrintRecord(m.files), record);
+
+    // Nothing changed since: said so, and the choice stays as it was.
+    msg.infos.clear();
+    DutySlipDialog dialog(*m.doc, m.files, 1, 0, record, msg);
+    dialog.teacherList()->item(0)->setCheckState(Qt::Unchecked);
+    dialog.changedOnlyButton()->click();
+    QCOMPARE(msg.infos, QStringList{QStringLiteral("前回の印刷から変わった個人別監督表はありません。")});
+    QCOMPARE(dialog.chosenTeachers().size(), kTeachersPerGrade);
+    // The slips of the whole grade were never printed.
+    dialog.scopeButton(PageScope::CurrentGrade)->click();
+    dialog.changedOnlyButton()->click();
+    QCOMPARE(dialog.chosenTeachers().size(), kTeachersPerGrade);
 }
 
 QTEST_MAIN(DutySlipDialogTest)

@@ -1,5 +1,6 @@
 #include "printing/SheetPrintDialog.h"
 #include "printing/SheetPrintProgress.h"
+#include "store/PrintRecord.h"
 #include "store/Settings.h"
 #include "widgets/Fonts.h"
 
@@ -15,7 +16,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +53,46 @@ test::YearData sheetData(int grade = 1, int page = 0)
     }
     m.cell(page, 6, 2) = QStringLiteral("3");
     return m;
+}
+
+// The print record of a test, in a folder of its own.
+struct RecordPlace {
+    QTemporaryDir dir;
+    YearFiles files{dir.path() + QLatin1Char('/'), QStringLiteral("監督2025")};
+    PrintRecord record;
+};
+
+// The text of each page of a PDF as the PDF tools read it back, without
+// spaces; empty when the tools are not at hand.
+QStringList pdfPageTexts(const QString &path)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return {};
+    QStringList pages;
+    for (int page = 1; page <= pdfPageCount(path); ++page) {
+        QProcess run;
+        run.start(tool, {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                         QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+        if (!run.waitForFinished() || run.exitCode() != 0)
+            return {QStringLiteral("pdftotext failed")};
+        pages << QString::fromUtf8(run.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral("\\s")));
+    }
+    return pages;
+}
+
+// Whether a sheet's page shows "subject class teacher": the class box and
+// the proctor read as "2組教師6先生"; the subject's characters stand apart
+// in the text read back.
+bool pageShows(const QString &page, const QString &sheet)
+{
+    const QStringList f = sheet.split(QLatin1Char(' '));
+    if (!page.contains(f[1] + QStringLiteral("組") + f[2] + QStringLiteral("先生")))
+        return false;
+    for (const QChar ch : f[0])
+        if (!ch.isSpace() && !page.contains(ch))
+            return false;
+    return true;
 }
 
 // 技/家 printed as two sets of sheets.
@@ -99,6 +143,9 @@ private slots:
     void refusals();
     void stopButtonAbandonsTheJob();
     void savesChosenPeriodsAsPdf();
+    void changedOnly_data();
+    void changedOnly();
+    void changedOnlyWithinTheChosenPeriods();
 };
 
 void SheetPrintDialogTest::listsPeriodsWithSubjects_data()
@@ -116,8 +163,9 @@ void SheetPrintDialogTest::listsPeriodsWithSubjects()
     test::YearData m = sheetData(grade, page);
     m.cell(page, 1, 2).clear(); // 英 taken out: no longer listed
     const auto doc = m.document();
+    RecordPlace kept;
     FakeMessenger msg;
-    SheetPrintDialog dialog(*doc, kSheetPrint, grade, page, msg);
+    SheetPrintDialog dialog(*doc, kSheetPrint, grade, page, kept.record, kept.files, msg);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("監督票 印刷"));
     QStringList items;
     for (int i = 0; i < dialog.periodList()->count(); ++i)
@@ -125,7 +173,7 @@ void SheetPrintDialogTest::listsPeriodsWithSubjects()
     QCOMPARE(items, (QStringList{"6/14(金)  国", "6/17(月)  技/家"}));
     QCOMPARE(dialog.periodList()->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(dialog.printButton()->text(), QStringLiteral("印刷"));
-    QCOMPARE(dialog.size(), QSize(199, 278));
+    QCOMPARE(dialog.size(), QSize(199, 326));
 }
 
 void SheetPrintDialogTest::printsChosenPeriods_data()
@@ -144,9 +192,10 @@ void SheetPrintDialogTest::printsChosenPeriods()
     QTemporaryDir dir;
     Chooser chooser{dir.filePath("sheets.pdf")};
     test::YearData m = sheetData();
+    RecordPlace kept;
     FakeMessenger msg;
     const auto doc = m.document();
-    SheetPrintDialog dialog(*doc, kSheetPrint, 1, 0, msg);
+    SheetPrintDialog dialog(*doc, kSheetPrint, 1, 0, kept.record, kept.files, msg);
     dialog.setPrinterChooser(chooser.function());
     dialog.show();
     select(dialog.periodList(), chosen);
@@ -159,6 +208,11 @@ void SheetPrintDialogTest::printsChosenPeriods()
     QCOMPARE(chooser.orientation, QPageLayout::Portrait);
     QCOMPARE(msg.infos, QStringList{});
     QTEST(pdfPageCount(chooser.output), "pages");
+    // Recorded in memory and in the year's folder: the sheets not chosen
+    // are still to be printed.
+    QFETCH(int, pages);
+    QCOMPARE(kept.record.changedSinceLastPrint(*doc, 1, 0, kSheetPrint), 17 - pages);
+    QCOMPARE(LoadPrintRecord(kept.files), kept.record);
 }
 
 void SheetPrintDialogTest::refusals_data()
@@ -193,9 +247,10 @@ void SheetPrintDialogTest::refusals()
     chooser.landscape = landscape;
     test::YearData m = sheetData();
     m.ClassCounts[0] = classes;
+    RecordPlace kept;
     FakeMessenger msg;
     const auto doc = m.document();
-    SheetPrintDialog dialog(*doc, kSheetPrint, 1, 0, msg);
+    SheetPrintDialog dialog(*doc, kSheetPrint, 1, 0, kept.record, kept.files, msg);
     dialog.setPrinterChooser(chooser.function());
     dialog.show();
     select(dialog.periodList(), chosen);
@@ -214,9 +269,10 @@ void SheetPrintDialogTest::stopButtonAbandonsTheJob()
     QTemporaryDir dir;
     Chooser chooser{dir.filePath("sheets.pdf")};
     test::YearData m = sheetData();
+    RecordPlace kept;
     FakeMessenger msg;
     const auto doc = m.document();
-    SheetPrintDialog dialog(*doc, kSheetPrint, 1, 0, msg);
+    SheetPrintDialog dialog(*doc, kSheetPrint, 1, 0, kept.record, kept.files, msg);
     dialog.setPrinterChooser(chooser.function());
     dialog.show();
     dialog.periodList()->selectAll();
@@ -232,6 +288,8 @@ void SheetPrintDialogTest::stopButtonAbandonsTheJob()
     QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
     QCOMPARE(shown, QStringLiteral("6/14(金)  国\n\nを印刷中です。|1 / 17"));
     QVERIFY(!QFile::exists(chooser.output));
+    QVERIFY(kept.record.isEmpty());
+    QVERIFY(!QFile::exists(PrintRecord::path(kept.files)));
     QCOMPARE(msg.infos, QStringList{});
     QVERIFY(dialog.isHidden());
 }
@@ -241,10 +299,11 @@ void SheetPrintDialogTest::savesChosenPeriodsAsPdf()
     QTemporaryDir dir;
     Chooser chooser{dir.filePath("printer.pdf")};
     test::YearData m = sheetData();
+    RecordPlace kept;
     FakeMessenger msg;
     const auto doc = m.document();
     doc->renamePage(1, 0, QStringLiteral("期末/再"));
-    SheetPrintDialog dialog(*doc, kSheetPrint, 1, 0, msg);
+    SheetPrintDialog dialog(*doc, kSheetPrint, 1, 0, kept.record, kept.files, msg);
     dialog.setPrinterChooser(chooser.function());
     QString suggested;
     const QString chosen = dir.filePath(QStringLiteral("監督表.pdf"));
@@ -266,6 +325,142 @@ void SheetPrintDialogTest::savesChosenPeriodsAsPdf()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(pdfPageCount(chosen), 8); // two sets of 技/家 for four classes
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("監督表.pdf")});
+}
+
+enum class Edit { Nothing, OneCell, TeacherRenamed, ClassSize };
+
+void SheetPrintDialogTest::changedOnly_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QList<int>>("periods"); // chosen by the button
+    QTest::addColumn<QStringList>("sheets"); // printed, in order
+
+    QTest::newRow("nothing changed") << Edit::Nothing << QList<int>{} << QStringList{};
+    // 教師6 joins 教師3 in 英 class 2 and leaves class 3: one new sheet.
+    QTest::newRow("one cell") << Edit::OneCell << QList<int>{1} << QStringList{"英　語 2 教師6"};
+    QTest::newRow("a teacher renamed") << Edit::TeacherRenamed << QList<int>{0, 1, 2}
+                                       << QStringList{"国　語 4 新任", "英　語 4 新任", "技　術 4 新任",
+                                                      "家　庭 4 新任"};
+    QTest::newRow("a class size") << Edit::ClassSize << QList<int>{0, 1, 2}
+                                  << QStringList{"国　語 1 教師2", "英　語 1 教師2", "技　術 1 教師2",
+                                                 "家　庭 1 教師2"};
+}
+
+// Prints everything as a PDF, makes one change and lets "変更分のみ" choose:
+// exactly the changed sheets go into the second PDF, in print order, and
+// the record then holds nothing out of date.
+void SheetPrintDialogTest::changedOnly()
+{
+    QFETCH(Edit, edit);
+    QFETCH(QList<int>, periods);
+    QFETCH(QStringList, sheets);
+    QTemporaryDir dir;
+    RecordPlace kept;
+    test::YearData m = sheetData();
+    const auto doc = m.document();
+    FakeMessenger msg;
+    const auto savePdf = [&](const QString &name, const std::function<void(SheetPrintDialog &)> &choose) {
+        SheetPrintDialog dialog(*doc, kSheetPrint, 1, 0, kept.record, kept.files, msg);
+        dialog.setPdfPathChooser([&](QWidget *, const QString &) { return dir.filePath(name); });
+        dialog.show();
+        choose(dialog);
+        QStringList chosen;
+        for (const ProctorSheet &s : dialog.sheetsToPrint())
+            chosen << QStringLiteral("%1 %2 %3").arg(s.subject).arg(s.classNo).arg(s.teacher);
+        if (!chosen.isEmpty())
+            QTest::mouseClick(dialog.pdfButton(), Qt::LeftButton);
+        return chosen;
+    };
+
+    QCOMPARE(savePdf("all.pdf", [](SheetPrintDialog &d) { d.periodList()->selectAll(); }).size(), 17);
+    QCOMPARE(pdfPageCount(dir.filePath("all.pdf")), 17);
+    QCOMPARE(LoadPrintRecord(kept.files), kept.record);
+    msg.infos.clear();
+
+    switch (edit) {
+    case Edit::Nothing:
+        break;
+    case Edit::OneCell:
+        doc->setCell(1, 0, 6, 2, QStringLiteral("2"));
+        break;
+    case Edit::TeacherRenamed:
+        doc->setCell(1, 0, 5, 0, QStringLiteral("新任"));
+        break;
+    case Edit::ClassSize: {
+        ClassTable table = doc->classTable();
+        table[0][0].Total = 33;
+        doc->setClasses(doc->classCounts(), table);
+        break;
+    }
+    }
+
+    QList<int> chosenPeriods;
+    QString note;
+    bool pressed = false;
+    const QStringList printed = savePdf("changed.pdf", [&](SheetPrintDialog &d) {
+        d.periodList()->item(0)->setSelected(true); // a choice made before is replaced
+        QTest::mouseClick(d.changedOnlyButton(), Qt::LeftButton);
+        for (int i = 0; i < d.periodList()->count(); ++i)
+            if (d.periodList()->item(i)->isSelected())
+                chosenPeriods << i;
+        pressed = d.changedOnlyButton()->isChecked();
+        note = d.changedNote()->text();
+        if (!pressed)
+            d.periodList()->clearSelection(); // nothing to save then
+    });
+    QCOMPARE(printed, sheets);
+    if (sheets.isEmpty()) {
+        QCOMPARE(msg.infos, QStringList{QStringLiteral("前回の印刷から変わった監督票はありません。")});
+        QVERIFY(!pressed);
+        QCOMPARE(chosenPeriods, QList<int>{0}); // the choice stays as it was
+        QVERIFY(!QFile::exists(dir.filePath("changed.pdf")));
+        return;
+    }
+    QCOMPARE(chosenPeriods, periods);
+    QVERIFY(pressed);
+    QCOMPARE(note, QStringLiteral("変わった監督票: %1枚").arg(sheets.size()));
+    QCOMPARE(pdfPageCount(dir.filePath("changed.pdf")), int(sheets.size()));
+    // Page by page, the sheets themselves, where the PDF tools can tell.
+    const QStringList pages = pdfPageTexts(dir.filePath("changed.pdf"));
+    if (!pages.isEmpty()) {
+        QCOMPARE(pages.size(), sheets.size());
+        for (int i = 0; i < sheets.size(); ++i)
+            QVERIFY2(pageShows(pages[i], sheets[i]), qPrintable(sheets[i] + QStringLiteral(" / ") + pages[i]));
+    }
+    QCOMPARE(kept.record.changedSinceLastPrint(*doc, 1, 0, kSheetPrint), 0);
+    QCOMPARE(LoadPrintRecord(kept.files), kept.record);
+}
+
+void SheetPrintDialogTest::changedOnlyWithinTheChosenPeriods()
+{
+    // Pressed in, the button narrows what the chosen periods print; a period
+    // without changes prints nothing and the window stays for another choice.
+    RecordPlace kept;
+    test::YearData m = sheetData();
+    const auto doc = m.document();
+    kept.record.markSheetsPrinted(0, listProctorSheets(*doc, 1, 0, kSheetPrint, listSheetPeriods(doc->page(1, 0))));
+    doc->setCell(1, 0, 6, 2, QStringLiteral("2")); // 英 only
+    doc->setCell(1, 0, 2, 3, QString());           // 技/家 class 1 without its proctor: no sheet to print
+    FakeMessenger msg;
+    QTemporaryDir dir;
+    Chooser chooser{dir.filePath("sheets.pdf")};
+    SheetPrintDialog dialog(*doc, kSheetPrint, 1, 0, kept.record, kept.files, msg);
+    dialog.setPrinterChooser(chooser.function());
+    dialog.show();
+    dialog.setChangedOnly(true);
+    QVERIFY(dialog.changedOnly());
+    dialog.periodList()->clearSelection();
+    select(dialog.periodList(), {0, 2});
+    QCOMPARE(dialog.sheetsToPrint().size(), size_t(0));
+    QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
+    QCOMPARE(msg.infos, QStringList{QStringLiteral("選んだ時限に、前回の印刷から変わった監督票はありません。")});
+    QCOMPARE(chooser.calls, 0);
+    QVERIFY(dialog.isVisible());
+
+    // Let out, the chosen periods print whole.
+    dialog.setChangedOnly(false);
+    QCOMPARE(dialog.sheetsToPrint().size(), size_t(4 + 6));
+    QCOMPARE(dialog.changedNote()->text(), QString());
 }
 
 QTEST_MAIN(SheetPrintDialogTest)

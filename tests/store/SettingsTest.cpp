@@ -412,7 +412,8 @@ void SettingsTest::dataFileNamesAreTheYearsFiles()
                        DataFile::Subjects})
         QVERIFY2(names.contains(files.fileName(f)), qPrintable(files.fileName(f)));
     QVERIFY(names.contains(QStringLiteral("監督2026.sub")));
-    QCOMPARE(names.size(), 7);
+    QVERIFY(names.contains(QStringLiteral("監督2026.prn")));
+    QCOMPARE(names.size(), 8);
     QCOMPARE(names.last(), QStringLiteral("vigilo.ini"));
 }
 
