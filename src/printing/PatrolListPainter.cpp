@@ -33,7 +33,7 @@ constexpr float kHeaderSize = 3.8f;
 constexpr float kHeaderHeight = 7.0f;
 constexpr float kLargestText = 4.5f;  // the text size a roomy page is printed in
 constexpr float kSmallestText = 1.0f;
-constexpr float kShrink = 0.92f;      // one step down when the table runs over
+constexpr float kShrink = 0.95f;      // one step down when the table runs over
 constexpr float kLineSpacing = 1.45f; // line height in character sizes
 constexpr float kRowPad = 0.55f;      // above and below a row's lines, in character sizes
 constexpr float kNameGap = 1.0f;      // between two names, in character sizes
@@ -132,21 +132,27 @@ PatrolListPainter::Layout PatrolListPainter::layout(QPaintDevice &device, const 
     Layout l;
     l.width = float(device.width() / frame.pixelsPerMmX);
     l.height = float(device.height() / frame.pixelsPerMmY);
-    l.columns[0] = kSide;
-    l.columns[1] = l.columns[0] + kDateWidth;
-    l.columns[2] = l.columns[1] + kPeriodWidth;
-    l.columns[3] = l.columns[2] + kSubjectWidth;
-    l.columns[4] = std::max(l.columns[3] + kSubjectWidth, l.width - kSide);
     l.titleSize = m.fitted(kGothic, kTitleSize, sheet.title, l.width - 2 * kSide);
     l.tableTop = kTableTop;
 
     const std::vector<Row> table = rows(sheet.periods);
-    const float room = l.columns[4] - l.columns[3] - 2 * kCellPad;
     const float bottom = l.height - kBottom;
     // From the roomy size down, the first at which every row fits above the bottom.
     for (float size = kLargestText;; size *= kShrink) {
         const bool last = size * kShrink < kSmallestText;
         l.textSize = size;
+        // Date, period and subject as wide as their texts (and caption)
+        // need, up to a roomy width; the names have the rest.
+        const float widest[3] = {kDateWidth, kPeriodWidth, kSubjectWidth};
+        l.columns[0] = kSide;
+        for (int c = 0; c < 3; ++c) {
+            float need = m.width(kGothic, kHeaderSize, kCaptions[c]);
+            for (const Row &r : table)
+                need = std::max(need, m.width(kMincho, size, c == 0 ? r.date : c == 1 ? r.period : r.subject));
+            l.columns[c + 1] = l.columns[c] + std::min(widest[c], need + 2 * kCellPad + size);
+        }
+        l.columns[4] = std::max(l.columns[3] + kSubjectWidth, l.width - kSide);
+        const float room = l.columns[4] - l.columns[3] - 2 * kCellPad;
         l.rows.clear();
         float y = l.tableTop + kHeaderHeight;
         bool namesFit = true;

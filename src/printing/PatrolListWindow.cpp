@@ -24,6 +24,7 @@ namespace {
 constexpr int kPaperPadding = 8;   // px of the grey desk around the paper
 const QSize kStartSize(480, 700);  // fits a 1366 x 768 screen with the task bar
 const QColor kDesk(0x80, 0x80, 0x80);
+constexpr int kFineness = 3;       // drawing pixels to a screen pixel
 
 } // namespace
 
@@ -37,6 +38,7 @@ PatrolListPaper::PatrolListPaper(QWidget *parent)
 void PatrolListPaper::setSheet(const PatrolSheet &sheet)
 {
     m_sheet = sheet;
+    m_drawn = QImage();
     update();
 }
 
@@ -57,28 +59,35 @@ void PatrolListPaper::paintEvent(QPaintEvent *)
     const QRect paper = paperRect();
     desk.fillRect(paper, Qt::white);
 
-    // The printable area as an image of the paper's scale, so that the
-    // printout's routine measures and draws as on the printer.
+    // The printable area drawn by the printout's routine on an image of a
+    // finer scale than the screen's, so that the text breaks into lines as
+    // on paper (a font of a few pixels is rounded too coarsely), then shown
+    // smoothed down to the paper's size.
     const QPageLayout layout = PdfSave::a4Portrait();
     const double pixelsPerMm = paper.width() / layout.fullRect(QPageLayout::Millimeter).width();
     const QRectF areaMm = layout.paintRect(QPageLayout::Millimeter);
-    const QSize area(int(std::lround(areaMm.width() * pixelsPerMm)), int(std::lround(areaMm.height() * pixelsPerMm)));
+    const QRect area(paper.topLeft() + QPoint(int(std::lround(areaMm.left() * pixelsPerMm)),
+                                              int(std::lround(areaMm.top() * pixelsPerMm))),
+                     QSize(int(std::lround(areaMm.width() * pixelsPerMm)),
+                           int(std::lround(areaMm.height() * pixelsPerMm))));
     if (area.isEmpty())
         return;
-    QImage image(area, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    const int dotsPerMetre = int(std::lround(pixelsPerMm * 1000));
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        PatrolListPainter::draw(painter, m_sheet);
+    if (m_drawn.size() != area.size()) {
+        QImage fine(area.size() * kFineness, QImage::Format_ARGB32_Premultiplied);
+        fine.fill(Qt::white);
+        const int dotsPerMetre = int(std::lround(pixelsPerMm * kFineness * 1000));
+        fine.setDotsPerMeterX(dotsPerMetre);
+        fine.setDotsPerMeterY(dotsPerMetre);
+        {
+            QPainter painter(&fine);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            PatrolListPainter::draw(painter, m_sheet);
+        }
+        // Averaged down, so that hairlines and thin strokes stay visible.
+        m_drawn = fine.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    desk.drawImage(paper.topLeft() + QPoint(int(std::lround(areaMm.left() * pixelsPerMm)),
-                                            int(std::lround(areaMm.top() * pixelsPerMm))),
-                   image);
+    desk.drawImage(area.topLeft(), m_drawn);
 }
 
 PatrolListWindow::PatrolListWindow(const SchoolYearDocument &doc, int grade, int page, Messenger &messenger,

@@ -4,6 +4,7 @@
 #include "printing/PdfSave.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -31,6 +32,7 @@ protected:
 
 private:
     PatrolSheet m_sheet;
+    QImage m_drawn; // the sheet at the last size it was shown
 };
 
 // "巡回表 印刷プレビュー": the patrol list of the shown page as it will print,
