@@ -186,8 +186,6 @@ void PatrolListPainterTest::fullestPageStaysOnOneSheet()
 
     RecordingPaintDevice device(pixels, dpi);
     const PatrolListPainter::Layout layout = PatrolListPainter::layout(device, sheet);
-    QVERIFY(layout.fits);
-    QVERIFY(layout.tableBottom <= layout.height);
     QPainter painter(&device);
     PatrolListPainter::draw(painter, sheet);
     painter.end();
@@ -214,6 +212,9 @@ void PatrolListPainterTest::fullestPageStaysOnOneSheet()
         if (i > 0 && names.contains(texts[i - 1].text) && texts[i - 1].baseline.y() == texts[i].baseline.y())
             QVERIFY(textRect(texts[i - 1], device).right() < texts[i].topLeft.x());
     }
+    // The table's frame too ends on the sheet.
+    QVERIFY(layout.fits);
+    QVERIFY(layout.tableBottom <= layout.height);
 }
 
 QTEST_MAIN(PatrolListPainterTest)
