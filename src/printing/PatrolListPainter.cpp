@@ -232,8 +232,10 @@ void PatrolListPainter::draw(QPainter &painter, const PatrolSheet &sheet)
     if (table.empty())
         f.textAt(p, kMincho, kNoPeriods, x[0] + kCellPad, headerBottom + drop, s);
 
+    // Without periods the note spans the table: the columns end at the captions.
+    const float columnsBottom = table.empty() ? headerBottom : l.tableBottom;
     for (int c = 1; c < 4; ++c)
-        f.lineAt(p, Qt::SolidLine, x[c], l.tableTop, x[c], l.tableBottom, kInnerLine);
+        f.lineAt(p, Qt::SolidLine, x[c], l.tableTop, x[c], columnsBottom, kInnerLine);
     f.lineAt(p, Qt::SolidLine, x[0], headerBottom, x[4], headerBottom, kDayLine);
     f.boxAt(p, Qt::SolidLine, x[0], l.tableTop, x[4], l.tableBottom, kOuterLine);
     p.restore();

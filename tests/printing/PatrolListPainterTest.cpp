@@ -76,6 +76,7 @@ private Q_SLOTS:
     void rows_data();
     void rows();
     void drawsThePeriodsOfAPage();
+    void aPageWithoutPeriodsSaysSo();
     void fullestPageStaysOnOneSheet_data();
     void fullestPageStaysOnOneSheet();
 };
@@ -143,6 +144,26 @@ void PatrolListPainterTest::drawsThePeriodsOfAPage()
     const RecordedShape title = device.texts("1年 期末 巡回表").at(0);
     const QRect titleRect = textRect(title, device);
     QVERIFY(qAbs(titleRect.center().x() - device.width() / 2) < device.width() / 100);
+}
+
+void PatrolListPainterTest::aPageWithoutPeriodsSaysSo()
+{
+    const PatrolSheet sheet{"2年 巡回表", {}};
+    RecordingPaintDevice device;
+    QPainter painter(&device);
+    PatrolListPainter::draw(painter, sheet);
+    painter.end();
+    QCOMPARE(readLines(device), (QStringList{"2年 巡回表", "日付 時限 教科 巡回する先生",
+                                             "このページには、教科の入った時限がありません。"}));
+    // The column rules stop above the note instead of striking through it.
+    const RecordedShape note = device.texts("このページには、教科の入った時限がありません。").at(0);
+    const QRect noteRect = textRect(note, device);
+    for (const RecordedShape &line : device.ofKind(RecordedShape::Line))
+        if (line.line.x1() == line.line.x2()) {
+            const QRectF rule = QRectF(line.line.p1(), line.line.p2()).normalized();
+            QVERIFY(!(rule.left() > noteRect.left() && rule.left() < noteRect.right()
+                      && rule.bottom() > noteRect.top()));
+        }
 }
 
 void PatrolListPainterTest::fullestPageStaysOnOneSheet_data()
