@@ -101,5 +101,6 @@ QIcon exportCsv() { return make("export-csv"); }
 QIcon undo() { return make("undo"); }
 QIcon redo() { return make("redo"); }
 QIcon autoFill() { return make("auto-fill"); }
+QIcon patrolList() { return make("patrol-list"); }
 
 } // namespace vigilo::AppIcons

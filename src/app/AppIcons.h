@@ -27,5 +27,6 @@ QIcon exportCsv();
 QIcon undo();
 QIcon redo();
 QIcon autoFill();
+QIcon patrolList();
 
 } // namespace vigilo::AppIcons

@@ -61,6 +61,7 @@ struct MainWindowActions {
     QAction *helpContents = nullptr;
     QAction *about = nullptr;
     QAction *printDutySlips = nullptr;
+    QAction *printPatrolList = nullptr;
     QAction *exportCsv = nullptr;
     QAction *toolCaptions = nullptr; // 表示: names under the tool buttons
 };
@@ -165,6 +166,7 @@ private:
     void checkCoverage();
     void showDutyCounts();
     void printDutySlips();
+    void printPatrolList();
     void exportCsv();
 
     Messenger &m_messenger;

@@ -5,6 +5,7 @@
 #include "app/AppIcons.h"
 #include "editor/GridInput.h"
 #include "editor/PageEditor.h"
+#include "printing/PatrolListWindow.h"
 #include "widgets/Fonts.h"
 #include "widgets/Messenger.h"
 #include "widgets/UiFont.h"
@@ -91,6 +92,10 @@ void MainWindow::createActions()
                                    QStringLiteral("個人別監督表：先生一人ひとりに渡す、その先生の監督だけの表を"
                                                   "印刷するか、PDF に保存します。"),
                                    [this] { printDutySlips(); });
+    m_actions.printPatrolList = act(AppIcons::patrolList(), QStringLiteral("巡回表(&J)"), QStringLiteral("巡回表"),
+                                    QStringLiteral("巡回表：考査の時間ごとに、その教科の先生で教室を巡回する人の一覧を"
+                                                   "印刷するか、PDF に保存します。"),
+                                    [this] { printPatrolList(); });
     m_actions.exportCsv = act(AppIcons::exportCsv(), QStringLiteral("CSV に書き出す(&V)…"), QStringLiteral("CSV"),
                               QStringLiteral("CSV に書き出す：監督表を、Excel などで開ける CSV ファイルにします。"),
                               [this] { exportCsv(); });
@@ -141,6 +146,7 @@ void MainWindow::createMenus()
     print->addAction(m_actions.printTimetable);
     print->addAction(m_actions.printSheets);
     print->addAction(m_actions.printDutySlips);
+    print->addAction(m_actions.printPatrolList);
     QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->addAction(m_actions.helpContents);
     help->addAction(m_actions.about);
@@ -205,8 +211,15 @@ void MainWindow::createToolBar()
     m_toolBar->addSeparator();
     m_toolBar->addAction(m_actions.printTimetable);
     m_toolBar->addAction(m_actions.printSheets);
-    // The slips stay in the menu: the bar must fit the window's fixed width
-    // without hiding buttons behind its overflow arrow.
+    // The slips and the patrol list stay in the menu: the bar must fit the
+    // window's fixed width without hiding buttons behind its overflow arrow.
+}
+
+void MainWindow::printPatrolList()
+{
+    m_pages->endTextEditing();
+    PatrolListWindow window(*m_doc, m_pages->grade(), m_pages->page(), m_messenger, this);
+    window.exec();
 }
 
 void MainWindow::showToolCaptions(bool on)

@@ -31,6 +31,7 @@ constexpr Tile kTiles[] = {
     {"undo", u'戻', qRgb(0x45, 0x5a, 0x64)},
     {"redo", u'進', qRgb(0x45, 0x5a, 0x64)},
     {"auto-fill", u'配', qRgb(0x00, 0x79, 0x6b)},
+    {"patrol-list", u'巡', qRgb(0x55, 0x6b, 0x2f)},
 };
 
 } // namespace
