@@ -186,6 +186,7 @@ private:
     QToolBar *m_toolBar2 = nullptr; // the second row, with names under the buttons
     QButtonGroup *m_gradeGroup = nullptr;
     QMenu *m_gridMenu = nullptr;
+    QMenu *m_editMenu = nullptr;
     MainWindowActions m_actions;
     PageEditor *m_pages = nullptr;
     GridInput *m_input = nullptr;

@@ -124,6 +124,7 @@ void MainWindow::createMenus()
     file->addSeparator();
     file->addAction(m_actions.exit);
     QMenu *edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    m_editMenu = edit;
     edit->addAction(m_actions.undo);
     edit->addAction(m_actions.redo);
     edit->addSeparator();

@@ -130,6 +130,8 @@ void MainWindow::followEditHistory()
             window.exec();
         }
     }));
+    m_editMenu->addSeparator();
+    m_editMenu->addAction(absence);
     cellMenu->addSeparator();
     cellMenu->addAction(absence);
     m_gridMenu->addSeparator();

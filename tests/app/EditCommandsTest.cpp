@@ -150,12 +150,17 @@ void EditCommandsTest::editMenuNamesTheStep()
     QMenu *edit = w.menuBar()->actions().value(1)->menu();
     QVERIFY(edit);
     QCOMPARE(edit->title(), QStringLiteral("編集(&E)"));
-    // Undo and redo, then (since copy and paste came) the clipboard commands.
+    // Undo and redo, the clipboard commands, then 当日欠勤 (the same
+    // command as the pop-ups', for the current cell's teacher).
     const QList<QAction *> items = edit->actions();
-    QCOMPARE(items.size(), 6);
+    QCOMPARE(items.size(), 8);
     QCOMPARE(items.mid(0, 2), (QList<QAction *>{a.undo, a.redo}));
     QVERIFY(items[2]->isSeparator());
-    QCOMPARE(items.mid(3), (QList<QAction *>{a.cut, a.copy, a.paste}));
+    QCOMPARE(items.mid(3, 3), (QList<QAction *>{a.cut, a.copy, a.paste}));
+    QVERIFY(items[6]->isSeparator());
+    QCOMPARE(items[7], w.findChild<QAction *>(QStringLiteral("absenceAction")));
+    QCOMPARE(items[7]->text(), QStringLiteral("当日欠勤..."));
+    QVERIFY(items[7]->isEnabled());
     for (QAction *action : {a.undo, a.redo, a.autoFill}) {
         QVERIFY(w.toolBar()->actions().contains(action));
         QVERIFY(!action->icon().isNull());
