@@ -234,6 +234,33 @@ private slots:
         QCOMPARE(m.doc.classCount(1), ok ? 19 : 18);
     }
 
+    // The roster keeps a grade's names once a tab has stored them, even when
+    // it is left with Cancel; after the final OK they are in the document
+    // and so must be written, or they would be gone at the next start.
+    void namesStoredByATabReachTheFile()
+    {
+        School m;
+        FakeMessenger msg;
+        SettingsTransaction t(m.doc, m.files, m.settings, nullptr, msg);
+        t.load();
+        t.settingsDialog().show();
+        whenModal([&] {
+            RosterDialog &roster = t.rosterDialog();
+            QTableWidget *grid = roster.grid();
+            grid->setCurrentCell(1, 1);
+            grid->editItem(grid->item(1, 1));
+            typeText(grid->indexWidget(grid->currentIndex()), QStringLiteral("佐藤"));
+            QTest::mouseClick(roster.tabBar(), Qt::LeftButton, {}, roster.tabBar()->tabRect(1).center());
+            QTest::mouseClick(roster.cancelButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(t.settingsDialog().teachersButton(), Qt::LeftButton);
+        QVERIFY(!t.rosterDialog().wasConfirmed());
+        QTest::mouseClick(t.settingsDialog().okButton(), Qt::LeftButton);
+        t.commit();
+        QCOMPARE(m.doc.teacher(1, 2), QStringLiteral("佐藤"));
+        QVERIFY(m.files.rosterChanged());
+    }
+
     void outOfRangeSizesRefusedAtOk_data()
     {
         QTest::addColumn<QString>("typed");
