@@ -30,6 +30,7 @@
 #include "store/PageRules.h"
 #include "store/SchoolYear.h"
 #include "store/Settings.h"
+#include "store/SubjectsFile.h"
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
 
@@ -117,8 +118,15 @@ void writeSampleYear(const QString &dir)
     for (int i = 0; i < kTeachers.size(); ++i)
         roster[i] = kTeachers[i];
     doc.setRoster(roster);
+    // Their subjects, for the roster's column and the patrols.
+    TeacherSubjects taughtBy;
+    const QStringList taught[] = {{"数"}, {"英"}, {"理"}, {"社"}, {"国"}, {"音", "美"}, {"国"}, {"英"}};
+    for (int i = 0; i < kTeachers.size() && i < int(std::size(taught)); ++i)
+        taughtBy.setSubjects(kTeachers[i], taught[i]);
+    doc.setTeacherSubjects(taughtBy);
     SaveRoster(doc, files);
     SaveClasses(doc, files);
+    SaveTeacherSubjects(doc, files);
 
     Page page = doc.newPage(1);
     page.name = QStringLiteral("中間");
@@ -251,6 +259,7 @@ int main(int argc, char **argv)
         RosterDialog roster(model, messenger, &init);
         roster.workClassCounts() = model.classCounts();
         roster.workRoster() = model.roster();
+        roster.setWorkSubjects(model.teacherSubjects());
         roster.show();
         save(&roster, QStringLiteral("roster"));
     }
@@ -274,7 +283,8 @@ int main(int argc, char **argv)
 
     // Printing and checking.
     {
-        SheetPrintDialog sheets(model, window.settings().print, 1, 0, messenger, &window);
+        SheetPrintDialog sheets(model, window.settings().print, 1, 0, window.printRecord(), window.files(), messenger,
+                                &window);
         sheets.show();
         save(&sheets, QStringLiteral("sheet-print"));
     }
@@ -287,7 +297,7 @@ int main(int argc, char **argv)
         save(&preview, QStringLiteral("timetable-preview"));
     }
     {
-        DutySlipDialog slips(model, window.files(), 1, 0, messenger, &window);
+        DutySlipDialog slips(model, window.files(), 1, 0, window.printRecord(), messenger, &window);
         slips.show();
         save(&slips, QStringLiteral("duty-slips"));
         // The slips of the sample as printed, to be turned into a picture.
