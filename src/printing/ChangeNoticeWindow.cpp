@@ -1,6 +1,7 @@
 #include "printing/ChangeNoticeWindow.h"
 
 #include "printing/ChangeNoticePainter.h"
+#include "printing/PrintButtons.h"
 #include "widgets/Messenger.h"
 #include "widgets/UiFont.h"
 #include "widgets/WindowFrame.h"
@@ -67,24 +68,13 @@ ChangeNoticeWindow::ChangeNoticeWindow(const AbsenceNotice &notice, Messenger &m
     m_preview->setPixmap(QPixmap::fromImage(sheetImage(m_notice, kPreviewPixelsPerMm)));
     m_preview->setAlignment(Qt::AlignCenter);
 
-    m_print = new QPushButton(QStringLiteral("印刷"), this);
-    m_print->setObjectName(QStringLiteral("printButton"));
-    m_print->setDefault(true);
-    m_pdf = new QPushButton(PdfSave::kButtonCaption, this);
-    m_pdf->setObjectName(QStringLiteral("pdfButton"));
-    m_close = new QPushButton(QStringLiteral("閉じる"), this);
-    m_close->setObjectName(QStringLiteral("closeButton"));
-    connect(m_print, &QPushButton::clicked, this, guarded(&m_messenger, this, [this] { printNotice(); }));
-    connect(m_pdf, &QPushButton::clicked, this, guarded(&m_messenger, this, [this] { savePdf(); }));
-    connect(m_close, &QPushButton::clicked, this, &ChangeNoticeWindow::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {m_print, m_pdf, m_close})
-        buttons->addWidget(b);
+    const PrintButtons buttons = MakePrintButtons(this, m_messenger, [this] { printNotice(); }, [this] { savePdf(); });
+    m_print = buttons.print;
+    m_pdf = buttons.pdf;
+    m_close = buttons.close;
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_preview, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 }
 
 ChangeNoticeWindow::~ChangeNoticeWindow() = default;

@@ -2,6 +2,7 @@
 
 #include "printing/DutySlipPrintRun.h"
 #include "printing/OutputFileName.h"
+#include "printing/PrintButtons.h"
 #include "printing/PrintJob.h"
 #include "printing/SheetPrintProgress.h"
 #include "store/Limits.h"
@@ -84,25 +85,15 @@ void DutySlipDialog::createControls()
     m_withEmpty = new QCheckBox(QStringLiteral("監督のない先生の分も作る"), teachers);
     teachersLayout->addWidget(m_withEmpty);
 
-    m_print = new QPushButton(QStringLiteral("印刷"), this);
-    m_print->setObjectName(QStringLiteral("printButton"));
-    m_print->setDefault(true);
-    m_pdf = new QPushButton(PdfSave::kButtonCaption, this);
-    m_pdf->setObjectName(QStringLiteral("pdfButton"));
-    m_close = new QPushButton(QStringLiteral("閉じる"), this);
-    m_close->setObjectName(QStringLiteral("closeButton"));
-    connect(m_print, &QPushButton::clicked, this, guarded(&m_messenger, this, [this] { printSlips(); }));
-    connect(m_pdf, &QPushButton::clicked, this, guarded(&m_messenger, this, [this] { savePdf(); }));
-    connect(m_close, &QPushButton::clicked, this, &DutySlipDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {m_print, m_pdf, m_close})
-        buttons->addWidget(b);
+    const PrintButtons buttons = MakePrintButtons(this, m_messenger, [this] { printSlips(); }, [this] { savePdf(); });
+    m_print = buttons.print;
+    m_pdf = buttons.pdf;
+    m_close = buttons.close;
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages);
     layout->addWidget(teachers, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 }
 
 PageScope DutySlipDialog::scope() const

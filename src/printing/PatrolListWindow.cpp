@@ -1,6 +1,7 @@
 #include "printing/PatrolListWindow.h"
 
 #include "printing/OutputFileName.h"
+#include "printing/PrintButtons.h"
 #include "printing/PrintJob.h"
 #include "widgets/Messenger.h"
 #include "widgets/UiFont.h"
@@ -117,25 +118,15 @@ PatrolListWindow::PatrolListWindow(const SchoolYearDocument &doc, int grade, int
     m_paper->setObjectName(QStringLiteral("patrolPaper"));
     m_paper->setSheet(m_sheet);
 
-    m_print = new QPushButton(QStringLiteral("印刷"), this);
-    m_print->setObjectName(QStringLiteral("printButton"));
-    m_print->setDefault(true);
-    m_pdf = new QPushButton(PdfSave::kButtonCaption, this);
-    m_pdf->setObjectName(QStringLiteral("pdfButton"));
-    m_close = new QPushButton(QStringLiteral("閉じる"), this);
-    m_close->setObjectName(QStringLiteral("closeButton"));
-    connect(m_print, &QPushButton::clicked, this, guarded(&m_messenger, this, [this] { printSheet(); }));
-    connect(m_pdf, &QPushButton::clicked, this, guarded(&m_messenger, this, [this] { savePdf(); }));
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {m_print, m_pdf, m_close})
-        buttons->addWidget(b);
+    const PrintButtons buttons = MakePrintButtons(this, m_messenger, [this] { printSheet(); }, [this] { savePdf(); });
+    m_print = buttons.print;
+    m_pdf = buttons.pdf;
+    m_close = buttons.close;
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_note);
     layout->addWidget(m_paper, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(kStartSize);
 }
 
