@@ -7,6 +7,7 @@
 
 #include "store/AutoFill.h"
 #include "store/Clashes.h"
+#include "store/Coverage.h"
 #include "store/DataFiles.h"
 #include "store/FairFill.h"
 #include "store/PageRules.h"
@@ -115,6 +116,24 @@ int main(int argc, char **argv)
     const Pair flags = interleaved(rounds, [&] { ClashFlagsOf(doc, 1, 0); }, readEveryCell);
     printRow(QStringLiteral("clash flags of one page"), QStringLiteral("CellValue of every cell"), flags,
              QStringLiteral("< 16 ms (a frame)"), flags.program < kFrameMicroseconds);
+
+    // What the main grid redraws after each key beside the clash flags, and
+    // what the check window lists: every teacher of grade 1 has a subject,
+    // so that many of the planned classes are patrol warnings.
+    {
+        TeacherSubjects everyone;
+        for (int i = 1; i <= kTeachersPerGrade; ++i)
+            everyone.setSubjects(doc.teacher(1, i), {TeacherSubjectChoices()[i % 10]});
+        doc.setTeacherSubjects(everyone);
+    }
+    const Pair patrolFlags = interleaved(rounds, [&] { PatrolFlagsOf(doc, 1, 0); }, readEveryCell);
+    printRow(QStringLiteral("patrol flags of one page"), QStringLiteral("CellValue of every cell"), patrolFlags,
+             QStringLiteral("< 16 ms (a frame)"), patrolFlags.program < kFrameMicroseconds);
+    size_t conflicts = 0;
+    const Pair listed = interleaved(rounds, [&] { conflicts = ListDutyConflicts(doc, 1).size(); }, readEveryCell);
+    printRow(QStringLiteral("clashes and patrols of grade 1 for the check window (%1 listed)").arg(conflicts),
+             QStringLiteral("CellValue of every cell"), listed, QStringLiteral("< 100 ms"),
+             listed.program < 100'000);
 
     // Grade 1 without its class numbers (the marks stay), a few teachers
     // with subjects, grades 2 and 3 as planned on the same dates.
