@@ -6,6 +6,7 @@
 #include "store/ExamPeriods.h"
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
+#include "widgets/TypedTextFilter.h"
 #include "widgets/UiFont.h"
 #include "widgets/WindowFrame.h"
 
@@ -119,6 +120,8 @@ void AbsenceDialog::createControls()
     m_mark = new QComboBox(this);
     m_mark->setObjectName(QStringLiteral("markBox"));
     m_mark->setEditable(true);
+    // The mark is written into cells: it is typed under the cells' rules.
+    installTypedTextFilter(m_mark->lineEdit(), nullptr);
     m_mark->addItems({kDefaultMark, QStringLiteral("休"), QStringLiteral("出張")});
     m_mark->setCurrentIndex(0);
     form->addWidget(m_mark, 3, 1);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void choosesTheRange();
     void confirmedUndoneRedone();
     void cancelChangesNothing();
+    void typedMarkIsFiltered_data();
+    void typedMarkIsFiltered();
 };
 
 void AbsenceDialogTest::proposesAndSaysWhenNobodyIsFree()
@@ -213,6 +216,34 @@ void AbsenceDialogTest::cancelChangesNothing()
     QVERIFY(shown);
     QCOMPARE(f.doc.page(1, 0), before);
     QCOMPARE(f.editor->history().stack().count(), steps);
+}
+
+// The mark goes into cells and so into the pages' file: it is typed under
+// the same rules as a cell (a comma would split the file's line).
+void AbsenceDialogTest::typedMarkIsFiltered_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("plain") << QStringLiteral("病欠") << QStringLiteral("休病欠");
+    QTest::newRow("comma") << QStringLiteral(",出張") << QStringLiteral("休，出張");
+    QTest::newRow("no Shift-JIS form") << QStringLiteral("\U0001F600") << QStringLiteral("休");
+}
+
+void AbsenceDialogTest::typedMarkIsFiltered()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, mark);
+    EditorFixture f;
+    QVERIFY(f.ready);
+    setUpDuties(f);
+    AbsenceDialog dialog(f.doc, 1, 0, kAbsentRow, 1);
+    QLineEdit *edit = dialog.markBox()->lineEdit();
+    QVERIFY(edit);
+    edit->setText(QStringLiteral("休"));
+    edit->setFocus();
+    edit->end(false);
+    typeText(edit, typed);
+    QCOMPARE(dialog.mark(), mark);
 }
 
 QTEST_MAIN(AbsenceDialogTest)
