@@ -1,3 +1,4 @@
+#include "GridToolTip.h"
 #include "MainWindowFixture.h"
 #include "app/CoverageCheckWindow.h"
 #include "app/MainWindow.h"
@@ -8,11 +9,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QToolTip>
 #include <QTreeWidget>
 
 using namespace vigilo;
@@ -119,17 +118,7 @@ struct Fixture : test::MainWindowFixture {
             }
         return out;
     }
-    QString tooltipAt(int col, int row)
-    {
-        QToolTip::hideText();
-        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
-            return QStringLiteral("(an earlier tooltip stays)");
-        QWidget *viewport = grid().viewport();
-        const QPoint pos = grid().cellRect(col, row).center();
-        QHelpEvent event(QEvent::ToolTip, pos, viewport->mapToGlobal(pos));
-        QCoreApplication::sendEvent(viewport, &event);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
-    }
+    QString tooltipAt(int col, int row) { return gridToolTipAt(grid(), col, row); }
     QString status() { return window->coverageStatus()->text(); }
     void setDates(const QString &first, const QString &second)
     {

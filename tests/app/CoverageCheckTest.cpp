@@ -1,4 +1,5 @@
 #include "FakeMessenger.h"
+#include "GridToolTip.h"
 #include "MainWindowFixture.h"
 #include "app/CoverageCheckWindow.h"
 #include "app/DutyCountWindow.h"
@@ -16,7 +17,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,7 +25,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
-#include <QToolTip>
 #include <QTreeWidget>
 
 #include <memory>
@@ -92,18 +91,7 @@ struct Fixture : test::MainWindowFixture {
             qWarning("only one header cell of column %d is tinted", col);
         return periodTinted && subjectTinted;
     }
-    QString tooltipAt(int col, int row)
-    {
-        // A tooltip fades out: wait until the last one is gone.
-        QToolTip::hideText();
-        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
-            return QStringLiteral("(an earlier tooltip stays)");
-        QWidget *viewport = grid().viewport();
-        const QPoint pos = grid().cellRect(col, row).center();
-        QHelpEvent event(QEvent::ToolTip, pos, viewport->mapToGlobal(pos));
-        QCoreApplication::sendEvent(viewport, &event);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
-    }
+    QString tooltipAt(int col, int row) { return gridToolTipAt(grid(), col, row); }
 };
 
 QStringList rowTexts(QTreeWidgetItem *item)
