@@ -1,9 +1,9 @@
 #include "DataSetWriter.h"
 
-#include "store/DataFiles.h"
-#include "store/SchoolYearDocument.h"
-#include "store/SchoolYear.h"
-#include "store/TextFields.h"
+#include "store/files/DataFiles.h"
+#include "store/model/SchoolYearDocument.h"
+#include "store/model/SchoolYear.h"
+#include "store/model/TextFields.h"
 
 #include <QChar>
 

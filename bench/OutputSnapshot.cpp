@@ -16,8 +16,8 @@
 #include "printing/PdfSave.h"
 #include "printing/SheetPrintRun.h"
 #include "printing/TimetablePreview.h"
-#include "store/ProctorSheetList.h"
-#include "store/Settings.h"
+#include "store/output/ProctorSheetList.h"
+#include "store/files/Settings.h"
 #include "widgets/Messenger.h"
 
 #include <QAbstractButton>

@@ -5,13 +5,13 @@
 #include "DataSetWriter.h"
 #include "Timing.h"
 
-#include "store/AutoFill.h"
-#include "store/Clashes.h"
-#include "store/Coverage.h"
-#include "store/DataFiles.h"
-#include "store/FairFill.h"
-#include "store/PageRules.h"
-#include "store/SchoolYear.h"
+#include "store/planning/AutoFill.h"
+#include "store/rules/Clashes.h"
+#include "store/rules/Coverage.h"
+#include "store/files/DataFiles.h"
+#include "store/planning/FairFill.h"
+#include "store/rules/PageRules.h"
+#include "store/model/SchoolYear.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

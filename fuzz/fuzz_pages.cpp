@@ -1,4 +1,4 @@
-#include "store/DataFiles.h"
+#include "store/files/DataFiles.h"
 #include "FuzzSupport.h"
 
 using namespace vigilo;

@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "store/Settings.h"
+#include "store/files/Settings.h"
 
 using namespace vigilo;
 using namespace vigilo::fuzz;

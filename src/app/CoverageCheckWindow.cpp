@@ -2,7 +2,7 @@
 
 #include "app/AppIcons.h"
 #include "editor/PageEditor.h"
-#include "store/Coverage.h"
+#include "store/rules/Coverage.h"
 #include "widgets/GridWidget.h"
 
 #include <QHeaderView>

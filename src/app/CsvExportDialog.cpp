@@ -1,8 +1,8 @@
 #include "app/CsvExportDialog.h"
 
 #include "printing/OutputFileName.h"
-#include "store/FileAccess.h"
-#include "store/Limits.h"
+#include "store/files/FileAccess.h"
+#include "store/model/Limits.h"
 #include "widgets/Messenger.h"
 #include "widgets/UiFont.h"
 #include "widgets/WindowFrame.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/CsvExport.h"
+#include "store/output/CsvExport.h"
 
 #include <QDialog>
 

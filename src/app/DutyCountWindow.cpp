@@ -2,7 +2,7 @@
 
 #include "app/AppIcons.h"
 #include "editor/PageEditor.h"
-#include "store/DataFiles.h"
+#include "store/files/DataFiles.h"
 #include "widgets/GridWidget.h"
 
 #include <QApplication>

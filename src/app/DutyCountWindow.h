@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/DutyCounts.h"
+#include "store/rules/DutyCounts.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/DataFolderLock.h"
-#include "store/Settings.h"
+#include "store/files/DataFolderLock.h"
+#include "store/files/Settings.h"
 
 #include <QObject>
 

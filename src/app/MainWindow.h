@@ -1,10 +1,10 @@
 #pragma once
 
-#include "store/DataFiles.h"
-#include "store/PrintRecord.h"
-#include "store/SchoolYearDocument.h"
-#include "store/SaveSequence.h"
-#include "store/Settings.h"
+#include "store/files/DataFiles.h"
+#include "store/files/PrintRecord.h"
+#include "store/model/SchoolYearDocument.h"
+#include "store/files/SaveSequence.h"
+#include "store/files/Settings.h"
 
 #include <QDate>
 #include <QMainWindow>

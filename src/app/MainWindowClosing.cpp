@@ -6,9 +6,9 @@
 #include "app/ShutdownSignals.h"
 #include "editor/NumberPalette.h"
 #include "editor/PageEditor.h"
-#include "store/DataFiles.h"
-#include "store/FileAccess.h"
-#include "store/SaveSequence.h"
+#include "store/files/DataFiles.h"
+#include "store/files/FileAccess.h"
+#include "store/files/SaveSequence.h"
 #include "widgets/Messenger.h"
 
 #include <QCloseEvent>

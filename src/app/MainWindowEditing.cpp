@@ -11,7 +11,7 @@
 #include "editor/PageEditor.h"
 #include "editor/PageFill.h"
 #include "printing/ChangeNoticeWindow.h"
-#include "store/Limits.h"
+#include "store/model/Limits.h"
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
 

@@ -6,11 +6,11 @@
 #include "app/MainWindow.h"
 #include "app/ShutdownSignals.h"
 #include "app/VigiloApplication.h"
-#include "store/DataFolderLock.h"
-#include "store/FileAccess.h"
-#include "store/Limits.h"
-#include "store/SchoolYear.h"
-#include "store/Settings.h"
+#include "store/files/DataFolderLock.h"
+#include "store/files/FileAccess.h"
+#include "store/model/Limits.h"
+#include "store/model/SchoolYear.h"
+#include "store/files/Settings.h"
 #include "widgets/Messenger.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/FirstSteps.h"
+#include "store/rules/FirstSteps.h"
 
 #include <QFrame>
 

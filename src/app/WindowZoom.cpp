@@ -1,6 +1,6 @@
 #include "app/WindowZoom.h"
 
-#include "store/MaximisedPlacement.h"
+#include "store/geometry/MaximisedPlacement.h"
 #include "widgets/WindowFrame.h"
 
 #include <QEvent>

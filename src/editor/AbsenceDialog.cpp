@@ -2,8 +2,8 @@
 
 #include "editor/EditHistory.h"
 #include "editor/PageEditor.h"
-#include "store/AutoFill.h"
-#include "store/ExamPeriods.h"
+#include "store/planning/AutoFill.h"
+#include "store/rules/ExamPeriods.h"
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
 #include "widgets/TypedTextFilter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Absence.h"
+#include "store/planning/Absence.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/PageFill.h"
-#include "store/FairFill.h"
+#include "store/planning/FairFill.h"
 
 #include <QDialog>
 

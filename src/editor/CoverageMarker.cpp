@@ -1,7 +1,7 @@
 #include "editor/CoverageMarker.h"
 
 #include "editor/PageEditor.h"
-#include "store/Clashes.h"
+#include "store/rules/Clashes.h"
 #include "widgets/GridWidget.h"
 
 #include <QHelpEvent>

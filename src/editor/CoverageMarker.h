@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Coverage.h"
+#include "store/rules/Coverage.h"
 
 #include <QObject>
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "editor/DayLabels.h"
 
-#include "store/DayLabelFit.h"
-#include "store/ExamDays.h"
+#include "store/output/DayLabelFit.h"
+#include "store/rules/ExamDays.h"
 #include "widgets/GridWidget.h"
 
 #include <QFontInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SchoolYearDocument.h"
+#include "store/model/SchoolYearDocument.h"
 
 #include <array>
 

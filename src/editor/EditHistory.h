@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/EntryMode.h"
-#include "store/SchoolYearDocument.h"
+#include "store/model/EntryMode.h"
+#include "store/model/SchoolYearDocument.h"
 
 #include <QObject>
 #include <QString>

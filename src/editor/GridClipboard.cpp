@@ -2,8 +2,8 @@
 
 #include "editor/EditHistory.h"
 #include "editor/PageEditor.h"
-#include "store/CellPaste.h"
-#include "store/TabText.h"
+#include "store/rules/CellPaste.h"
+#include "store/files/TabText.h"
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
 

@@ -6,7 +6,7 @@
 #include "editor/PageEditor.h"
 #include "editor/SubjectPalette.h"
 #include "editor/NumberPalette.h"
-#include "store/Limits.h"
+#include "store/model/Limits.h"
 
 #include <QLineEdit>
 #include <QUndoStack>

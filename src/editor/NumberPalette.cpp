@@ -1,8 +1,8 @@
 #include "editor/NumberPalette.h"
 
-#include "store/Cp932.h"
-#include "store/PageRules.h"
-#include "store/TextFields.h"
+#include "store/files/Cp932.h"
+#include "store/rules/PageRules.h"
+#include "store/model/TextFields.h"
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
 #include "editor/PageEditor.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/EntryMode.h"
+#include "store/model/EntryMode.h"
 
 #include <QString>
 #include <QWidget>

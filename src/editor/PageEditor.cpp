@@ -2,10 +2,10 @@
 
 #include "editor/DayLabels.h"
 #include "editor/EditHistory.h"
-#include "store/Coverage.h"
-#include "store/PageRules.h"
-#include "store/RosterNames.h"
-#include "store/TextFields.h"
+#include "store/rules/Coverage.h"
+#include "store/rules/PageRules.h"
+#include "store/model/RosterNames.h"
+#include "store/model/TextFields.h"
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "store/ExamDays.h"
-#include "store/DataFiles.h"
-#include "store/SchoolYearDocument.h"
-#include "store/Settings.h"
+#include "store/rules/ExamDays.h"
+#include "store/files/DataFiles.h"
+#include "store/model/SchoolYearDocument.h"
+#include "store/files/Settings.h"
 #include "widgets/GridWidget.h"
-#include "store/PageRules.h"
+#include "store/rules/PageRules.h"
 
 #include <QObject>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "editor/AutoFillDialog.h"
 #include "editor/EditHistory.h"
 #include "editor/PageEditor.h"
-#include "store/Coverage.h"
+#include "store/rules/Coverage.h"
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/FairFill.h"
+#include "store/planning/FairFill.h"
 
 #include <optional>
 

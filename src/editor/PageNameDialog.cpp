@@ -2,8 +2,8 @@
 
 #include "ui_PageNameDialog.h"
 
-#include "store/Cp932.h"
-#include "store/PageRules.h"
+#include "store/files/Cp932.h"
+#include "store/rules/PageRules.h"
 #include "widgets/Messenger.h"
 #include "widgets/TypedTextFilter.h"
 #include "widgets/UiFont.h"

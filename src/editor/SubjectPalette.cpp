@@ -4,7 +4,7 @@
 #include "editor/PageEditor.h"
 #include "ui_SubjectPalette.h"
 #include "widgets/UiFont.h"
-#include "store/Limits.h"
+#include "store/model/Limits.h"
 #include "widgets/Messenger.h"
 
 #include <QButtonGroup>

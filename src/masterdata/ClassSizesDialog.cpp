@@ -8,7 +8,7 @@
 #include "widgets/Messenger.h"
 #include "widgets/WindowFrame.h"
 
-#include "store/TabText.h"
+#include "store/files/TabText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

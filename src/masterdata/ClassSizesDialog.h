@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/ClassSizeRules.h"
+#include "store/rules/ClassSizeRules.h"
 #include "widgets/GradeTabBar.h"
 
 #include <QDialog>

@@ -3,7 +3,7 @@
 #include "ui_ExamDaysDialog.h"
 
 #include "widgets/UiFont.h"
-#include "store/ExamDays.h"
+#include "store/rules/ExamDays.h"
 #include "widgets/WindowFrame.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/ExamDays.h"
-#include "store/SchoolYearDocument.h"
+#include "store/rules/ExamDays.h"
+#include "store/model/SchoolYearDocument.h"
 
 #include <QDate>
 #include <QDialog>

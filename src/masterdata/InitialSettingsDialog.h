@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Settings.h"
+#include "store/files/Settings.h"
 
 #include <QDialog>
 

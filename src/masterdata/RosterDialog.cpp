@@ -5,12 +5,12 @@
 #include "masterdata/RosterTable.h"
 
 #include "widgets/UiFont.h"
-#include "store/ClassSizeRules.h"
+#include "store/rules/ClassSizeRules.h"
 #include "widgets/GradeTabBar.h"
 #include "widgets/Messenger.h"
 #include "widgets/WindowFrame.h"
-#include "store/TextFields.h"
-#include "store/VigiloError.h"
+#include "store/model/TextFields.h"
+#include "store/model/VigiloError.h"
 
 #include <QPushButton>
 #include <QScopedValueRollback>

@@ -1,6 +1,6 @@
 #include "masterdata/RosterSubjectPicker.h"
 
-#include "store/TeacherSubjects.h"
+#include "store/model/TeacherSubjects.h"
 #include "widgets/UiFont.h"
 #include "widgets/WindowFrame.h"
 

@@ -2,12 +2,12 @@
 
 #include "masterdata/RosterSubjectPicker.h"
 
-#include "store/CellPaste.h"
-#include "store/ClassSizeRules.h"
-#include "store/Cp932.h"
-#include "store/Limits.h"
-#include "store/TabText.h"
-#include "store/TextFields.h"
+#include "store/rules/CellPaste.h"
+#include "store/rules/ClassSizeRules.h"
+#include "store/files/Cp932.h"
+#include "store/model/Limits.h"
+#include "store/files/TabText.h"
+#include "store/model/TextFields.h"
 #include "widgets/Messenger.h"
 #include "widgets/TypedTextFilter.h"
 

@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "store/ClassSizeRules.h"
+#include "store/rules/ClassSizeRules.h"
 #include "widgets/Messenger.h"
 #include "masterdata/InitialSettingsDialog.h"
 #include "masterdata/ClassSizesDialog.h"

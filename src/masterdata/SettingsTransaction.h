@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/DataFiles.h"
-#include "store/Settings.h"
+#include "store/files/DataFiles.h"
+#include "store/files/Settings.h"
 
 #include <memory>
 

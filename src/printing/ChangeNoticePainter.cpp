@@ -2,7 +2,7 @@
 
 #include "printing/OutputFileName.h"
 #include "printing/PrintFrame.h"
-#include "store/Absence.h"
+#include "store/planning/Absence.h"
 
 #include <QPaintDevice>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "printing/PdfSave.h"
-#include "store/Absence.h"
+#include "store/planning/Absence.h"
 
 #include <QDialog>
 #include <QImage>

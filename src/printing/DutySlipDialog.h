@@ -1,7 +1,7 @@
 #pragma once
 
 #include "printing/PdfSave.h"
-#include "store/DutySlips.h"
+#include "store/output/DutySlips.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "printing/DutySlipPainter.h"
 
-#include "store/DutySlips.h"
+#include "store/output/DutySlips.h"
 
 #include <QPaintDevice>
 #include <QPainter>

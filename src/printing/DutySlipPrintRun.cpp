@@ -1,7 +1,7 @@
 #include "printing/DutySlipPrintRun.h"
 
 #include "printing/DutySlipPainter.h"
-#include "store/DutySlips.h"
+#include "store/output/DutySlips.h"
 
 #include <QPainter>
 #include <QPrinter>

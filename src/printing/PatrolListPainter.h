@@ -1,7 +1,7 @@
 #pragma once
 
 #include "printing/PrintJob.h"
-#include "store/Patrols.h"
+#include "store/rules/Patrols.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "printing/PdfSave.h"
 
-#include "store/FileAccess.h"
+#include "store/files/FileAccess.h"
 #include "widgets/Messenger.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "printing/PrintFrame.h"
 
-#include "store/VigiloError.h"
+#include "store/model/VigiloError.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>

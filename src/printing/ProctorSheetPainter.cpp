@@ -1,7 +1,7 @@
 #include "printing/ProctorSheetPainter.h"
 
-#include "store/Cp932.h"
-#include "store/ProctorSheetList.h"
+#include "store/files/Cp932.h"
+#include "store/output/ProctorSheetList.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "printing/PdfSave.h"
-#include "store/DataFiles.h"
-#include "store/ProctorSheetList.h"
+#include "store/files/DataFiles.h"
+#include "store/output/ProctorSheetList.h"
 
 #include <QDialog>
 

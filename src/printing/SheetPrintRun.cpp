@@ -2,7 +2,7 @@
 
 #include "printing/PrintJob.h"
 #include "printing/ProctorSheetPainter.h"
-#include "store/ProctorSheetList.h"
+#include "store/output/ProctorSheetList.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -4,7 +4,7 @@
 #include "printing/PdfSave.h"
 #include "printing/TimetableHeading.h"
 #include "printing/TimetablePrinter.h"
-#include "store/Cp932.h"
+#include "store/files/Cp932.h"
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"
 #include "widgets/UiFont.h"

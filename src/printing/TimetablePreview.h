@@ -1,8 +1,8 @@
 #pragma once
 
 #include "printing/PdfSave.h"
-#include "store/Limits.h"
-#include "store/TimetableLayout.h"
+#include "store/model/Limits.h"
+#include "store/output/TimetableLayout.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/TimetableLayout.h"
+#include "store/output/TimetableLayout.h"
 
 #include <QColor>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "widgets/GradeTabBar.h"
 
-#include "store/Limits.h"
-#include "store/TextFields.h"
+#include "store/model/Limits.h"
+#include "store/model/TextFields.h"
 
 namespace vigilo {
 

@@ -1,6 +1,6 @@
 #include "widgets/Messenger.h"
 
-#include "store/VigiloError.h"
+#include "store/model/VigiloError.h"
 
 #include <QApplication>
 #include <QFileDialog>

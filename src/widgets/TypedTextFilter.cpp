@@ -1,6 +1,6 @@
 #include "widgets/TypedTextFilter.h"
 
-#include "store/Cp932.h"
+#include "store/files/Cp932.h"
 #include "widgets/Messenger.h"
 
 #include <QApplication>

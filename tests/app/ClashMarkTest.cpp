@@ -4,7 +4,7 @@
 #include "app/MainWindow.h"
 #include "editor/CoverageMarker.h"
 #include "editor/PageEditor.h"
-#include "store/ExamDays.h"
+#include "store/rules/ExamDays.h"
 #include "widgets/GridWidget.h"
 
 #include <QAbstractButton>

@@ -6,10 +6,10 @@
 #include "app/MainWindow.h"
 #include "editor/CoverageMarker.h"
 #include "editor/PageEditor.h"
-#include "store/DataFiles.h"
+#include "store/files/DataFiles.h"
 #include "YearData.h"
-#include "store/SchoolYearDocument.h"
-#include "store/Settings.h"
+#include "store/model/SchoolYearDocument.h"
+#include "store/files/Settings.h"
 #include "widgets/GridWidget.h"
 
 #include <QAction>

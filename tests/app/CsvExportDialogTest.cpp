@@ -1,7 +1,7 @@
 #include "app/CsvExportDialog.h"
-#include "store/Cp932.h"
+#include "store/files/Cp932.h"
 #include "YearData.h"
-#include "store/SchoolYearDocument.h"
+#include "store/model/SchoolYearDocument.h"
 
 #include "FakeMessenger.h"
 

@@ -3,7 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/WelcomePanel.h"
 #include "YearData.h"
-#include "store/SchoolYearDocument.h"
+#include "store/model/SchoolYearDocument.h"
 
 #include <QDir>
 #include <QLabel>

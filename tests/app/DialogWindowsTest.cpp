@@ -9,10 +9,10 @@
 #include "masterdata/RosterDialog.h"
 #include "printing/DutySlipDialog.h"
 #include "printing/SheetPrintDialog.h"
-#include "store/PrintRecord.h"
+#include "store/files/PrintRecord.h"
 #include "printing/TimetablePreview.h"
 #include "YearData.h"
-#include "store/SchoolYearDocument.h"
+#include "store/model/SchoolYearDocument.h"
 #include "widgets/GridWidget.h"
 
 #include <QPrinter>

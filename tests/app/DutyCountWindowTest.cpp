@@ -5,7 +5,7 @@
 #include "MainWindowFixture.h"
 #include "app/DutyCountWindow.h"
 #include "app/MainWindow.h"
-#include "store/FairFill.h"
+#include "store/planning/FairFill.h"
 #include "YearData.h"
 
 #include <QAction>

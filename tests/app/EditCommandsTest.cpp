@@ -8,9 +8,9 @@
 #include "editor/AutoFillDialog.h"
 #include "editor/NumberPalette.h"
 #include "editor/PageEditor.h"
-#include "store/DataFiles.h"
+#include "store/files/DataFiles.h"
 #include "YearData.h"
-#include "store/SchoolYearDocument.h"
+#include "store/model/SchoolYearDocument.h"
 #include "widgets/GridWidget.h"
 
 #include <QAction>

@@ -2,10 +2,10 @@
 // brings: a second copy, read-only and full disks, a vanished folder,
 // signals, a file-size limit, kills in the middle of a save, huge files.
 
-#include "store/DataFiles.h"
-#include "store/FileAccess.h"
+#include "store/files/DataFiles.h"
+#include "store/files/FileAccess.h"
 #include "YearData.h"
-#include "store/SchoolYearDocument.h"
+#include "store/model/SchoolYearDocument.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -5,10 +5,10 @@
 #include "MainWindowFixture.h"
 #include "app/MainWindow.h"
 #include "editor/PageEditor.h"
-#include "store/DataFiles.h"
-#include "store/MaximisedPlacement.h"
+#include "store/files/DataFiles.h"
+#include "store/geometry/MaximisedPlacement.h"
 #include "YearData.h"
-#include "store/SchoolYearDocument.h"
+#include "store/model/SchoolYearDocument.h"
 #include "widgets/GridWidget.h"
 
 #include <QAction>

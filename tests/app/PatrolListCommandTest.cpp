@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 #include "editor/PageEditor.h"
 #include "printing/PatrolListWindow.h"
-#include "store/TeacherSubjects.h"
+#include "store/model/TeacherSubjects.h"
 #include "widgets/GridWidget.h"
 
 #include "MainWindowFixture.h"

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "printing/SheetPrintDialog.h"
-#include "store/PrintRecord.h"
+#include "store/files/PrintRecord.h"
 #include "widgets/Fonts.h"
 
 #include <QApplication>

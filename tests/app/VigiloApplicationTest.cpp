@@ -1,7 +1,7 @@
 #include "FakeMessenger.h"
 #include "app/Program.h"
 #include "app/VigiloApplication.h"
-#include "store/VigiloError.h"
+#include "store/model/VigiloError.h"
 #include "widgets/Messenger.h"
 
 #include <QMessageBox>

@@ -12,7 +12,7 @@
 #include "FakeMessenger.h"
 #include "MainWindowFixture.h"
 #include "app/MainWindow.h"
-#include "store/MaximisedPlacement.h"
+#include "store/geometry/MaximisedPlacement.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "app/MainWindow.h"
 #include "YearData.h"
 #include "editor/PageEditor.h"
-#include "store/Settings.h"
+#include "store/files/Settings.h"
 #include "widgets/GridWidget.h"
 
 #include <QDate>

@@ -4,8 +4,8 @@
 // test needs, then hand it to a document or write it into a folder as the
 // program would.
 
-#include "store/DataFiles.h"
-#include "store/SchoolYearDocument.h"
+#include "store/files/DataFiles.h"
+#include "store/model/SchoolYearDocument.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,8 +6,8 @@
 #include "editor/AutoFillDialog.h"
 #include "editor/EditHistory.h"
 #include "editor/PageFill.h"
-#include "store/Coverage.h"
-#include "store/ExamPeriods.h"
+#include "store/rules/Coverage.h"
+#include "store/rules/ExamPeriods.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // the grid draws them, and never running into its neighbour.
 
 #include "EditorFixture.h"
-#include "store/ExamDays.h"
+#include "store/rules/ExamDays.h"
 
 #include <algorithm>
 #include <cstdlib>

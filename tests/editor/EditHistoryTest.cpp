@@ -6,8 +6,8 @@
 #include "editor/EditHistory.h"
 #include "editor/PageFill.h"
 #include "editor/SubjectPalette.h"
-#include "store/DataFiles.h"
-#include "store/ExamDays.h"
+#include "store/files/DataFiles.h"
+#include "store/rules/ExamDays.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

@@ -7,9 +7,9 @@
 #include "Typing.h"
 #include "editor/GridInput.h"
 #include "widgets/GridWidget.h"
-#include "store/DataFiles.h"
-#include "store/SchoolYearDocument.h"
-#include "store/Settings.h"
+#include "store/files/DataFiles.h"
+#include "store/model/SchoolYearDocument.h"
+#include "store/files/Settings.h"
 #include "editor/PageEditor.h"
 #include "editor/NumberPalette.h"
 

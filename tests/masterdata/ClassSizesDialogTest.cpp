@@ -1,6 +1,6 @@
 #include "FakeMessenger.h"
 #include "widgets/GridWidget.h"
-#include "store/ClassSizeRules.h"
+#include "store/rules/ClassSizeRules.h"
 #include "masterdata/ClassSizesDialog.h"
 
 #include <QApplication>

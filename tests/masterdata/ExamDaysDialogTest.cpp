@@ -2,9 +2,9 @@
 #include "editor/DayLabels.h"
 #include "editor/PageEditor.h"
 #include "masterdata/ExamDaysDialog.h"
-#include "store/DataFiles.h"
-#include "store/SchoolYearDocument.h"
-#include "store/Settings.h"
+#include "store/files/DataFiles.h"
+#include "store/model/SchoolYearDocument.h"
+#include "store/files/Settings.h"
 #include "widgets/GridWidget.h"
 
 #include <QCalendarWidget>

@@ -2,8 +2,8 @@
 #include "masterdata/RosterDialog.h"
 #include "masterdata/RosterSubjectPicker.h"
 #include "masterdata/SettingsTransaction.h"
-#include "store/Cp932.h"
-#include "store/SubjectsFile.h"
+#include "store/files/Cp932.h"
+#include "store/files/SubjectsFile.h"
 #include "Typing.h"
 #include "YearData.h"
 

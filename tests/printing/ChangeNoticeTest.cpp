@@ -1,6 +1,6 @@
 #include "printing/ChangeNoticePainter.h"
 #include "printing/ChangeNoticeWindow.h"
-#include "store/Absence.h"
+#include "store/planning/Absence.h"
 #include "widgets/Fonts.h"
 
 #include "FakeMessenger.h"

@@ -1,7 +1,7 @@
 #include "printing/DutySlipDialog.h"
-#include "store/DataFiles.h"
-#include "store/PrintRecord.h"
-#include "store/SchoolYearDocument.h"
+#include "store/files/DataFiles.h"
+#include "store/files/PrintRecord.h"
+#include "store/model/SchoolYearDocument.h"
 #include "widgets/Fonts.h"
 
 #include "FakeMessenger.h"

@@ -1,5 +1,5 @@
 #include "printing/DutySlipPainter.h"
-#include "store/DutySlips.h"
+#include "store/output/DutySlips.h"
 #include "widgets/Fonts.h"
 
 #include "RecordingPaintDevice.h"

@@ -1,6 +1,6 @@
 #include "printing/PatrolListPainter.h"
 #include "printing/PrintFrame.h"
-#include "store/TeacherSubjects.h"
+#include "store/model/TeacherSubjects.h"
 #include "widgets/Fonts.h"
 
 #include "../store/DrawnPages.h"

@@ -1,5 +1,5 @@
 #include "printing/PatrolListWindow.h"
-#include "store/TeacherSubjects.h"
+#include "store/model/TeacherSubjects.h"
 #include "widgets/Fonts.h"
 
 #include "../store/DrawnPages.h"

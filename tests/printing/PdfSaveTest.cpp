@@ -1,6 +1,6 @@
 #include "printing/DutySlipPrintRun.h"
 #include "printing/PdfSave.h"
-#include "store/DutySlips.h"
+#include "store/output/DutySlips.h"
 #include "widgets/Fonts.h"
 
 #include "FakeMessenger.h"

@@ -1,5 +1,5 @@
 #include "printing/PrintFrame.h"
-#include "store/VigiloError.h"
+#include "store/model/VigiloError.h"
 #include "widgets/Fonts.h"
 
 #include "RecordingPaintDevice.h"

@@ -1,5 +1,5 @@
 #include "printing/ProctorSheetPainter.h"
-#include "store/ProctorSheetList.h"
+#include "store/output/ProctorSheetList.h"
 #include "widgets/Fonts.h"
 
 #include "RecordingPaintDevice.h"

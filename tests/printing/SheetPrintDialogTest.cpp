@@ -1,7 +1,7 @@
 #include "printing/SheetPrintDialog.h"
 #include "printing/SheetPrintProgress.h"
-#include "store/PrintRecord.h"
-#include "store/Settings.h"
+#include "store/files/PrintRecord.h"
+#include "store/files/Settings.h"
 #include "widgets/Fonts.h"
 
 #include "FakeMessenger.h"

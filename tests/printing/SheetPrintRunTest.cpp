@@ -1,5 +1,5 @@
 #include "printing/SheetPrintRun.h"
-#include "store/ProctorSheetList.h"
+#include "store/output/ProctorSheetList.h"
 #include "widgets/Fonts.h"
 
 #include "PdfPages.h"

@@ -3,8 +3,8 @@
 #include "FakeMessenger.h"
 #include "printing/TimetableHeading.h"
 #include "printing/TimetablePrinter.h"
-#include "store/SchoolYearDocument.h"
-#include "store/Settings.h"
+#include "store/model/SchoolYearDocument.h"
+#include "store/files/Settings.h"
 #include "widgets/GridWidget.h"
 #include "widgets/UiFont.h"
 

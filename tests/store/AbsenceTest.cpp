@@ -1,4 +1,4 @@
-#include "store/Absence.h"
+#include "store/planning/Absence.h"
 
 #include "DrawnPages.h"
 

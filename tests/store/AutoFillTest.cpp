@@ -1,8 +1,8 @@
-#include "store/AutoFill.h"
+#include "store/planning/AutoFill.h"
 
-#include "store/Coverage.h"
-#include "store/DutyCounts.h"
-#include "store/PageRules.h"
+#include "store/rules/Coverage.h"
+#include "store/rules/DutyCounts.h"
+#include "store/rules/PageRules.h"
 
 #include <QElapsedTimer>
 #include <QTest>

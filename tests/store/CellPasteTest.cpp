@@ -1,8 +1,8 @@
 // Cells as spreadsheets put them on the clipboard, and what a paste into a
 // page writes and leaves out.
 
-#include "store/CellPaste.h"
-#include "store/TabText.h"
+#include "store/rules/CellPaste.h"
+#include "store/files/TabText.h"
 
 #include <QTest>
 

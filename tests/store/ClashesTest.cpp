@@ -1,4 +1,4 @@
-#include "store/Clashes.h"
+#include "store/rules/Clashes.h"
 
 #include "DrawnPages.h"
 

@@ -1,5 +1,5 @@
-#include "store/ClassSizeRules.h"
-#include "store/TabText.h"
+#include "store/rules/ClassSizeRules.h"
+#include "store/files/TabText.h"
 
 #include "YearData.h"
 

@@ -1,9 +1,9 @@
-#include "store/Coverage.h"
+#include "store/rules/Coverage.h"
 
 #include "DrawnPages.h"
 #include "YearData.h"
-#include "store/Clashes.h"
-#include "store/Patrols.h"
+#include "store/rules/Clashes.h"
+#include "store/rules/Patrols.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "store/Cp932.h"
+#include "store/files/Cp932.h"
 #include "StoreTestUtil.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "store/CsvExport.h"
+#include "store/output/CsvExport.h"
 
 #include "StoreTestUtil.h"
-#include "store/Cp932.h"
+#include "store/files/Cp932.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "store/DataFiles.h"
-#include "store/SchoolYear.h"
-#include "store/TextFields.h"
+#include "store/files/DataFiles.h"
+#include "store/model/SchoolYear.h"
+#include "store/model/TextFields.h"
 #include "StoreTestUtil.h"
 #include "YearData.h"
 

@@ -1,7 +1,7 @@
 // Day labels over short days: centred over their columns, and never run
 // into each other.
 
-#include "store/DayLabelFit.h"
+#include "store/output/DayLabelFit.h"
 
 #include <QTest>
 

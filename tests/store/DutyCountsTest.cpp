@@ -1,4 +1,4 @@
-#include "store/DutyCounts.h"
+#include "store/rules/DutyCounts.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "store/DataFiles.h"
-#include "store/DutySlips.h"
+#include "store/files/DataFiles.h"
+#include "store/output/DutySlips.h"
 
 #include "StoreTestUtil.h"
 #include "YearData.h"

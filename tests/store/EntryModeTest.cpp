@@ -1,4 +1,4 @@
-#include "store/EntryMode.h"
+#include "store/model/EntryMode.h"
 
 #include <QTest>
 

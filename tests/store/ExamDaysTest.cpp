@@ -1,4 +1,4 @@
-#include "store/ExamDays.h"
+#include "store/rules/ExamDays.h"
 
 #include <QLocale>
 #include <QTest>

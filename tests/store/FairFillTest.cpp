@@ -1,8 +1,8 @@
-#include "store/FairFill.h"
+#include "store/planning/FairFill.h"
 
-#include "store/AutoFill.h"
-#include "store/Coverage.h"
-#include "store/DutyCounts.h"
+#include "store/planning/AutoFill.h"
+#include "store/rules/Coverage.h"
+#include "store/rules/DutyCounts.h"
 
 #include "DrawnPages.h"
 

@@ -1,6 +1,6 @@
-#include "store/DataFolderLock.h"
-#include "store/FileAccess.h"
-#include "store/VigiloError.h"
+#include "store/files/DataFolderLock.h"
+#include "store/files/FileAccess.h"
+#include "store/model/VigiloError.h"
 #include "StoreTestUtil.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // the window stands; and where a window place kept in the settings opens on
 // the screens of this start.
 
-#include "store/MaximisedPlacement.h"
+#include "store/geometry/MaximisedPlacement.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "store/SchoolYearDocument.h"
+#include "store/model/SchoolYearDocument.h"
 
 #include <QTest>
 

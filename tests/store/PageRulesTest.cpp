@@ -1,4 +1,4 @@
-#include "store/PageRules.h"
+#include "store/rules/PageRules.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "store/Patrols.h"
+#include "store/rules/Patrols.h"
 
 #include "DrawnPages.h"
 

@@ -1,6 +1,6 @@
-#include "store/DataFiles.h"
-#include "store/FileAccess.h"
-#include "store/PrintRecord.h"
+#include "store/files/DataFiles.h"
+#include "store/files/FileAccess.h"
+#include "store/files/PrintRecord.h"
 
 #include "StoreTestUtil.h"
 #include "YearData.h"

@@ -1,4 +1,4 @@
-#include "store/ProctorSheetList.h"
+#include "store/output/ProctorSheetList.h"
 
 #include "YearData.h"
 

@@ -1,5 +1,5 @@
-#include "store/Cp932.h"
-#include "store/ProfileFile.h"
+#include "store/files/Cp932.h"
+#include "store/files/ProfileFile.h"
 #include "StoreTestUtil.h"
 
 #include <QTest>

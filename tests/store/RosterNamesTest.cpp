@@ -1,4 +1,4 @@
-#include "store/RosterNames.h"
+#include "store/model/RosterNames.h"
 
 #include <QTest>
 

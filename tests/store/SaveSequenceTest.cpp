@@ -1,6 +1,6 @@
-#include "store/SaveSequence.h"
-#include "store/DataFiles.h"
-#include "store/SubjectsFile.h"
+#include "store/files/SaveSequence.h"
+#include "store/files/DataFiles.h"
+#include "store/files/SubjectsFile.h"
 #include "StoreTestUtil.h"
 
 #include <QDateTime>

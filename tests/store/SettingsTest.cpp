@@ -1,5 +1,5 @@
-#include "store/DataFiles.h"
-#include "store/Settings.h"
+#include "store/files/DataFiles.h"
+#include "store/files/Settings.h"
 #include "StoreTestUtil.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Cp932.h"
+#include "store/files/Cp932.h"
 
 #include <QByteArray>
 #include <QFile>

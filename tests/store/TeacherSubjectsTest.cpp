@@ -1,5 +1,5 @@
-#include "store/SubjectsFile.h"
-#include "store/TeacherSubjects.h"
+#include "store/files/SubjectsFile.h"
+#include "store/model/TeacherSubjects.h"
 
 #include "StoreTestUtil.h"
 

@@ -1,6 +1,6 @@
-#include "store/SchoolYear.h"
-#include "store/SchoolYearDocument.h"
-#include "store/TextFields.h"
+#include "store/model/SchoolYear.h"
+#include "store/model/SchoolYearDocument.h"
+#include "store/model/TextFields.h"
 #include "StoreTestUtil.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "store/TimetableLayout.h"
+#include "store/output/TimetableLayout.h"
 
 #include <QTest>
 

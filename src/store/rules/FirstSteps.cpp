@@ -1,0 +1,45 @@
+#include "store/rules/FirstSteps.h"
+
+#include "store/model/SchoolYearDocument.h"
+
+namespace vigilo {
+
+namespace {
+
+bool isClassNumber(const QString &text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok && n >= 1 && n <= kMaxClasses;
+}
+
+} // namespace
+
+FirstStepsDone FirstStepsDoneIn(const SchoolYearDocument &doc, int grade, int page)
+{
+    FirstStepsDone done{};
+    const auto at = [](FirstStep step) { return static_cast<int>(step); };
+    done[at(FirstStep::Classes)] = doc.classCount(grade) > 0;
+    for (int i = 1; i <= kTeachersPerGrade; ++i) {
+        if (!doc.roster()[RosterIndex(grade, i)].trimmed().isEmpty())
+            done[at(FirstStep::Roster)] = true;
+    }
+    const Page &shown = doc.page(grade, page);
+    for (const QString &caption : shown.captions) {
+        if (!caption.trimmed().isEmpty())
+            done[at(FirstStep::ExamDays)] = true;
+    }
+    for (int col = kFirstPeriodCol; col < kCols; ++col) {
+        if (!shown.cells[kPeriodRow][col].trimmed().isEmpty())
+            done[at(FirstStep::ExamDays)] = true;
+        if (!shown.cells[kSubjectRow][col].trimmed().isEmpty())
+            done[at(FirstStep::Subjects)] = true;
+        for (int row = kFirstTeacherRow; row < kRows; ++row) {
+            if (isClassNumber(shown.cells[row][col]))
+                done[at(FirstStep::Duties)] = true;
+        }
+    }
+    return done;
+}
+
+} // namespace vigilo
