@@ -14,14 +14,15 @@ esac
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libicu-dev liblemon-dev fonts-ipafont fonts-ipaexfont xvfb xauth poppler-utils
-          qt6-translations-l10n strace dpkg-dev openbox wmctrl xdotool x11-utils)
+          qt6-translations-l10n strace dpkg-dev openbox wmctrl xdotool x11-utils
+          libcups2-dev cups printer-driver-cups-pdf libxlsxwriter-dev python3-openpyxl)
 if [ "$what" = windows ]; then
   # MinGW-w64 and Wine; Debian's Qt for moc, uic and rcc (the same 6.4.2 as
   # the Windows libraries) and its Japanese Qt texts; icotool for the icon;
   # LEMON's headers, which the cross build copies for itself.
   packages=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine nsis zstd
             qt6-base-dev-tools qt6-translations-l10n liblemon-dev fonts-ipafont fonts-ipaexfont xvfb xauth
-            icoutils locales)
+            icoutils locales libz-mingw-w64-dev msitools)
 fi
 missing=()
 for p in "${packages[@]}"; do
