@@ -65,8 +65,9 @@ constexpr int kDayLabelStripHeight = 16;
 
 MainWindow::MainWindow(const AppPaths &paths, Messenger &messenger, const QDate &today, QWidget *parent)
     : QMainWindow(parent), m_messenger(messenger), m_doc(std::make_unique<SchoolYearDocument>(SchoolYearFor(today))),
-      m_helpPath(paths.helpPath), m_paths(paths)
+      m_saver(*m_doc, m_files, m_settings), m_helpPath(paths.helpPath), m_paths(paths)
 {
+    m_history = new EditHistory(*m_doc, this);
     setWindowTitle(QStringLiteral("Vigilo"));
     setWindowIcon(AppIcons::program());
     setFont(pGothic(12));
@@ -102,6 +103,15 @@ MainWindow::MainWindow(const AppPaths &paths, Messenger &messenger, const QDate 
     connect(m_pages, &PageEditor::yearChanged, m_printStatus, [this] { showPrintStatus(); });
     connect(m_tabs, &QTabBar::currentChanged, m_printStatus, [this] { showPrintStatus(); });
     showPrintStatus();
+
+    // The files follow the document: every edit is written within a second
+    // or two, so that a frozen PC or a power cut loses at most that.
+    m_saveStatus = new QLabel(this);
+    m_saveStatus->setObjectName(QStringLiteral("saveStatus"));
+    statusBar()->addPermanentWidget(m_saveStatus);
+    m_autoSave.setSingleShot(true);
+    connect(&m_autoSave, &QTimer::timeout, this, [this] { saveNow(); });
+    connect(m_doc.get(), &SchoolYearDocument::changed, this, &MainWindow::scheduleAutoSave);
 }
 
 void MainWindow::showPrintStatus()
@@ -172,7 +182,8 @@ void MainWindow::createCentral()
     layout->addWidget(m_grid, 1);
     setCentralWidget(central);
 
-    m_pages = new PageEditor(*m_doc, m_files, m_settings, *m_grid, *m_tabs, m_dayLabels, m_messenger, this);
+    m_pages = new PageEditor(*m_doc, *m_history, m_files, m_settings, *m_grid, *m_tabs, m_dayLabels, m_messenger,
+                             this);
 
     m_coverage = new CoverageMarker(*m_pages);
     m_coverageStatus = new QLabel(this);
@@ -185,8 +196,9 @@ void MainWindow::startUp(const AppPaths &paths)
 {
     m_grid->setColWidth(kNameCol, kNameColWidth);
     m_pages->initCellHighlights();
-    const int shownGrade = LoadSettings(paths.settingsPath, kMainWindowDesignedWidth).grade;
-    m_settings = LoadSettings(paths.settingsPath, kMainWindowDesignedWidth);
+    const ProgramSettings asRead = LoadSettings(paths.settingsPath, kMainWindowDesignedWidth);
+    const int shownGrade = asRead.grade;
+    m_settings = asRead;
     m_settings.grade = 1; // the grade's pages come first; it is shown below
     move(m_settings.windowLeft, m_settings.windowTop);
     if (paths.readOnlyError != 0)
@@ -223,7 +235,10 @@ void MainWindow::startUp(const AppPaths &paths)
         if (!(firstStart && loaded.outcome == PagesLoad::NotFound))
             m_pages->setLoadResult(g, loaded);
     }
-    m_files.setRosterChanged(false);
+    // What was read is what the files hold; only edits make them due.
+    m_doc->setAllSaved();
+    if (QFileInfo::exists(paths.settingsPath))
+        m_saver.setSettingsSaved(asRead);
     m_settings.grade = shownGrade;
     gradeButton(shownGrade)->setChecked(true);
     m_pages->selectGrade(shownGrade); // tells what the reading of its file found
@@ -358,14 +373,19 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 void MainWindow::editSettings(bool rosterFirst)
 {
     const Roster rosterBefore = m_doc->roster();
-    if (!runSettingsTransaction(*m_doc, m_files, m_settings, this, m_messenger, rosterFirst))
+    bool confirmed = false;
+    {
+        // The roster, the classes and the subjects as confirmed: one step.
+        const EditHistory::Step step(*m_history, QStringLiteral("初期設定"));
+        confirmed = runSettingsTransaction(*m_doc, m_files, m_settings, this, m_messenger, rosterFirst);
+    }
+    if (!confirmed)
         return;
-    m_pages->history().clear(); // steps made before may not fit the new class counts and roster
     // The class count of the grade may have changed under the palette's
     // counter. (The grid's flags follow the document by themselves.)
     m_numberPalette->gradeChanged();
-    // After the clear, so that the names can be taken back with undo.
-    if (m_files.rosterChanged() && m_doc->roster() != rosterBefore)
+    // A step of its own, so that the names can be taken back alone.
+    if (m_doc->roster() != rosterBefore)
         m_pages->offerRosterNames();
 }
 
@@ -447,6 +467,7 @@ void MainWindow::pickTeacherName()
 void MainWindow::printSheets()
 {
     m_pages->endTextEditing();
+    saveNow(); // what goes on paper is in the files too
     SheetPrintDialog dialog(*m_doc, m_settings.print, m_pages->grade(), m_pages->page(), m_printRecord, m_files,
                             m_messenger, this);
     dialog.exec();
@@ -466,6 +487,7 @@ QPrinter &MainWindow::printer()
 void MainWindow::printTimetable()
 {
     m_pages->endTextEditing();
+    saveNow(); // what goes on paper is in the files too
     TimetablePreview preview(m_pages->shownPage(), m_settings.print, *m_grid, printer(), m_messenger, this);
     preview.setGrade(m_pages->grade());
     preview.exec();

@@ -7,7 +7,9 @@
 #include "store/files/Settings.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -28,6 +30,7 @@ namespace vigilo {
 class CoverageCheckWindow;
 class CoverageMarker;
 class DutyCountWindow;
+class EditHistory;
 class GridInput;
 class HelpWindow;
 class GridWidget;
@@ -112,6 +115,19 @@ public:
     // "上書き保存": writes everything the close writes, now. False when a
     // file could not be written (the teacher has been told).
     bool saveAll();
+    // What the files do not hold yet goes into them now, without a
+    // question (the autosave; before a print; when the window loses the
+    // focus). A failure is told once and tried again quietly; the status
+    // bar says what happened. False when something could not be written.
+    bool saveNow();
+    // The undo history of the school year and the save that follows the document.
+    EditHistory &history() const { return *m_history; }
+    SaveSequence &saver() { return m_saver; }
+    QLabel *saveStatus() const { return m_saveStatus; }
+    // The autosave's wait after an edit: it writes when the edits pause for
+    // this long, and at the latest this long and half again after the first
+    // edit not yet written.
+    static constexpr int kAutoSaveDelayMs = 700;
     // A close asked for by the system (a signal): open dialogs are cancelled
     // and the closing sequence runs as for the close box. True when the
     // window closed.
@@ -128,6 +144,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createActions();
@@ -141,6 +158,8 @@ private:
     void applyWidthRule();
     void placeOverGrid(QWidget &dialog) const;
     SaveSequence::Hooks saveHooks(bool closing);
+    void scheduleAutoSave();
+    void showSaveStatus(bool failed);
     bool saveIntoChosenFolder(const QString &question, const QString &declineCaption);
 
     // action handlers
@@ -174,6 +193,12 @@ private:
     std::unique_ptr<SchoolYearDocument> m_doc;
     YearFiles m_files;
     ProgramSettings m_settings;
+    SaveSequence m_saver;
+    EditHistory *m_history = nullptr;
+    QTimer m_autoSave;
+    QElapsedTimer m_unsavedSince;
+    bool m_toldSaveFailure = false;
+    QLabel *m_saveStatus = nullptr;
     QString m_helpPath;
     AppPaths m_paths;
     FolderMover m_moveFolder;

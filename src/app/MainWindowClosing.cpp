@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ShutdownSignals.h"
+#include "editor/EditHistory.h"
 #include "editor/NumberPalette.h"
 #include "editor/PageEditor.h"
 #include "store/files/DataFiles.h"
@@ -15,7 +16,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QTime>
+
+#include <algorithm>
 
 namespace vigilo {
 
@@ -144,18 +149,83 @@ bool MainWindow::saveIntoChosenFolder(const QString &question, const QString &de
     }
 }
 
+namespace {
+
+QString failedFilesMessage(const std::vector<SaveSequence::Failure> &failures)
+{
+    return QStringLiteral("次のファイルを保存できませんでした。\n\n%1")
+        .arg(SaveSequence::messages(failures).join(QLatin1Char('\n')));
+}
+
+} // namespace
+
+void MainWindow::scheduleAutoSave()
+{
+    // Written when the edits pause, and at the latest half a wait after
+    // that even while they go on.
+    if (!m_unsavedSince.isValid())
+        m_unsavedSince.start();
+    const qint64 latest = kAutoSaveDelayMs * 3 / 2 - m_unsavedSince.elapsed();
+    m_autoSave.start(int(std::clamp<qint64>(latest, 0, kAutoSaveDelayMs)));
+}
+
+void MainWindow::showSaveStatus(bool failed)
+{
+    if (!m_saveStatus)
+        return;
+    const QString time = QTime::currentTime().toString(QStringLiteral("H:mm"));
+    if (m_paths.readOnlyError != 0)
+        m_saveStatus->setText(QStringLiteral("このフォルダーには保存できません（上書き保存で別のフォルダーへ）"));
+    else if (failed)
+        m_saveStatus->setText(QStringLiteral("保存できませんでした %1（あとでもう一度保存します）").arg(time));
+    else
+        m_saveStatus->setText(QStringLiteral("保存しました %1").arg(time));
+}
+
+bool MainWindow::saveNow()
+{
+    m_autoSave.stop();
+    m_unsavedSince.invalidate();
+    if (m_closing || m_inCloseSequence || !m_numberPalette)
+        return true;
+    // A folder that takes no file: the work stays in memory, and the
+    // teacher heard why at the start.
+    if (m_paths.readOnlyError != 0) {
+        if (m_saver.hasUnsaved())
+            showSaveStatus(true);
+        return false;
+    }
+    const int writesBefore = m_saver.writeCount();
+    const auto failures = m_saver.run(saveHooks(false));
+    if (!failures.empty()) {
+        showSaveStatus(true);
+        if (!m_toldSaveFailure) {
+            m_toldSaveFailure = true;
+            m_messenger.error(this, failedFilesMessage(failures)
+                                        + QStringLiteral("\n\n変更は消えていません。このまま作業を続けられます。"
+                                                         "このあとも、変更のたびにもう一度保存します。"));
+        }
+        return false;
+    }
+    m_toldSaveFailure = false;
+    if (m_saver.writeCount() != writesBefore)
+        showSaveStatus(false);
+    return true;
+}
+
 bool MainWindow::saveAll()
 {
+    m_autoSave.stop();
+    m_unsavedSince.invalidate();
     if (m_paths.readOnlyError != 0
         && !saveIntoChosenFolder(cannotSaveHereQuestion(m_paths, QString()), QStringLiteral("キャンセル"))) {
         return false;
     }
-    SaveSequence sequence(*m_doc, m_files, m_settings, saveHooks(false));
-    const auto failures = sequence.run();
+    const auto failures = m_saver.run(saveHooks(false), true);
+    showSaveStatus(!failures.empty());
     if (failures.empty())
         return true;
-    m_messenger.error(this, QStringLiteral("次のファイルを保存できませんでした。\n\n%1")
-                        .arg(SaveSequence::messages(failures).join(QLatin1Char('\n'))));
+    m_messenger.error(this, failedFilesMessage(failures));
     return false;
 }
 
@@ -163,17 +233,27 @@ void MainWindow::saveForSession(bool mayAsk)
 {
     if (m_closing || m_inCloseSequence)
         return;
+    m_autoSave.stop();
+    m_unsavedSince.invalidate();
     if (m_paths.readOnlyError != 0) {
         if (mayAsk)
             saveAll();
         return;
     }
-    SaveSequence sequence(*m_doc, m_files, m_settings, saveHooks(false));
-    const auto failures = sequence.run();
-    if (!failures.empty() && mayAsk) {
-        m_messenger.error(this, QStringLiteral("次のファイルを保存できませんでした。\n\n%1")
-                            .arg(SaveSequence::messages(failures).join(QLatin1Char('\n'))));
-    }
+    const auto failures = m_saver.run(saveHooks(false), true);
+    showSaveStatus(!failures.empty());
+    if (!failures.empty() && mayAsk)
+        m_messenger.error(this, failedFilesMessage(failures));
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Work the teacher walks away from goes into the files at once.
+    const bool leaving = (event->type() == QEvent::ActivationChange && !isActiveWindow())
+                         || (event->type() == QEvent::WindowStateChange && isMinimized());
+    if (leaving && m_autoSave.isActive())
+        QTimer::singleShot(0, this, [this] { saveNow(); });
 }
 
 bool MainWindow::closeForSystem()
@@ -204,14 +284,16 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     m_inCloseSequence = true;
+    m_autoSave.stop();
+    // In a folder that takes no file, only work not saved elsewhere is worth a question.
     const bool save = m_paths.readOnlyError == 0
-        || saveIntoChosenFolder(
-            cannotSaveHereQuestion(m_paths, QStringLiteral("保存せずに終了すると、変更は失われます。")),
-            QStringLiteral("保存せずに終了"));
+        || (m_saver.hasUnsaved()
+            && saveIntoChosenFolder(
+                cannotSaveHereQuestion(m_paths, QStringLiteral("保存せずに終了すると、変更は失われます。")),
+                QStringLiteral("保存せずに終了")));
     if (save) {
-        SaveSequence sequence(*m_doc, m_files, m_settings, saveHooks(true));
-        for (;;) {
-            const auto failures = sequence.run();
+        for (bool first = true;; first = false) {
+            const auto failures = m_saver.run(first ? saveHooks(true) : SaveSequence::Hooks{}, true);
             if (failures.empty())
                 break;
             const QString list = SaveSequence::messages(failures).join(QLatin1Char('\n'));

@@ -219,6 +219,7 @@ void MainWindow::createToolBar()
 void MainWindow::printPatrolList()
 {
     m_pages->endTextEditing();
+    saveNow(); // what goes on paper is in the files too
     PatrolListWindow window(*m_doc, m_pages->grade(), m_pages->page(), m_messenger, this);
     window.exec();
 }

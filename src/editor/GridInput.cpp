@@ -91,21 +91,18 @@ void GridInput::enterByClick()
     if (grid.alwaysShowEditor()) {
         grid.setAlwaysShowEditor(false);
         m_lastAutoEntry.reset();
-        m_editor.checkDuplicates();
         return;
     }
     m_lastAutoEntry.reset();
     showNumberPalette();
     if (m_numberPalette.isAutomatic()) {
         enterAutomatically();
-        m_editor.checkDuplicates();
         return;
     }
     const QString mark = m_numberPalette.downMarkCaption();
     if (mark.isEmpty())
         return;
     m_editor.writeIntoOpenSelection(mark);
-    m_editor.checkDuplicates();
 }
 
 void GridInput::enterAutomatically()
@@ -138,7 +135,6 @@ void GridInput::noteCommittedEdit(int col, int row)
         m_lastAutoEntry.reset();
         m_numberPalette.giveBackAutoNumber(entry->number.toInt());
     }
-    m_editor.checkDuplicates();
 }
 
 void GridInput::startTextEditing()
@@ -225,7 +221,6 @@ void GridInput::enterTypedNumber(int col, int row, int n)
         if (automatic)
             m_numberPalette.advanceAutoNumber();  // ... and goes on from it
     }
-    m_editor.checkDuplicates();
 }
 
 void GridInput::deleteTeacherName()

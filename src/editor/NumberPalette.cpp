@@ -346,7 +346,6 @@ void NumberPalette::runCommand(int id)
     } else if (id == ManualButton) {
         setManualMode();
     }
-    m_editor.checkDuplicates();
 }
 
 void NumberPalette::pressMark(int id)
@@ -360,7 +359,6 @@ void NumberPalette::pressMark(int id)
         return;
     setManualMode();
     m_editor.writeIntoOpenSelection(captionOf(b));
-    m_editor.checkDuplicates();
 }
 
 void NumberPalette::setMarkCaption(int id, const QString &caption)
@@ -370,6 +368,9 @@ void NumberPalette::setMarkCaption(int id, const QString &caption)
     // "&" doubled, so that it is not taken for a shortcut mark.
     b->setProperty(kCaptionProperty, caption);
     b->setText(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    // The user's own captions are the settings' from the moment they are typed.
+    if (id >= kFirstUserMark)
+        m_editor.settings().userMarkTexts[size_t(id - kFirstUserMark)] = caption;
     // A caption wider than its button shows cut; the hint shows it whole.
     const QString hint = caption.isEmpty()
                              ? QStringLiteral("自分で決める印のボタンです。右クリックして「文字列」を選ぶと、印の文字を決められます。")
@@ -461,11 +462,6 @@ void NumberPalette::storeIntoSettings()
     ProgramSettings &settings = m_editor.settings();
     settings.numberLeft = pos().x();
     settings.numberTop = pos().y();
-    // Never shown: the captions are still the settings' own.
-    if (!m_ui)
-        return;
-    for (int i = kFirstUserMark; i < kMarkButtons; ++i)
-        settings.userMarkTexts[i - kFirstUserMark] = captionOf(m_marks[i]);
 }
 
 void NumberPalette::recordIntoSettings()

@@ -13,16 +13,17 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QTabBar>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace vigilo {
 
-PageEditor::PageEditor(SchoolYearDocument &document, YearFiles &files, ProgramSettings &settings, GridWidget &grid,
-                       QTabBar &tabs, const std::array<QLabel *, kDays> &dayLabels, Messenger &messenger,
-                       QWidget *window)
-    : QObject(window), m_doc(document), m_files(files), m_settings(settings), m_grid(grid), m_gridAlive(&grid), m_tabs(tabs),
-      m_dayLabels(dayLabels), m_messenger(messenger), m_window(window)
+PageEditor::PageEditor(SchoolYearDocument &document, EditHistory &history, YearFiles &files,
+                       ProgramSettings &settings, GridWidget &grid, QTabBar &tabs,
+                       const std::array<QLabel *, kDays> &dayLabels, Messenger &messenger, QWidget *window)
+    : QObject(window), m_doc(document), m_history(history), m_files(files), m_settings(settings), m_grid(grid),
+      m_gridAlive(&grid), m_tabs(tabs), m_dayLabels(dayLabels), m_messenger(messenger), m_window(window)
 {
     m_grid.setDrawHook([this](QPainter &painter, int col, int row, const QRect &rect) {
         drawDaySeparator(painter, col, row, rect);
@@ -36,12 +37,15 @@ PageEditor::PageEditor(SchoolYearDocument &document, YearFiles &files, ProgramSe
             [this](int grade, int page, const QRect &) { followCells(grade, page); });
     connect(&m_doc, &SchoolYearDocument::pageChanged, this, &PageEditor::followPage);
     connect(&m_doc, &SchoolYearDocument::pagesChanged, this, &PageEditor::followPages);
-    connect(&m_doc, &SchoolYearDocument::pageChanged, this, &PageEditor::yearChanged);
-    connect(&m_doc, &SchoolYearDocument::pagesChanged, this, &PageEditor::yearChanged);
-    connect(&m_doc, &SchoolYearDocument::cellsChanged, this, &PageEditor::yearChanged);
-    connect(&m_doc, &SchoolYearDocument::masterDataChanged, this, &PageEditor::yearChanged);
-    connect(this, &PageEditor::gradeChanged, this, &PageEditor::yearChanged);
-    m_history = new EditHistory(*this);
+    // Windows that show the whole year rebuild once per turn of the event
+    // loop, however many signals an edit or a grade switch sends.
+    m_yearChangedLater.setSingleShot(true);
+    m_yearChangedLater.setInterval(0);
+    connect(&m_yearChangedLater, &QTimer::timeout, this, &PageEditor::yearChanged);
+    connect(&m_doc, &SchoolYearDocument::changed, &m_yearChangedLater, qOverload<>(&QTimer::start));
+    connect(this, &PageEditor::gradeChanged, &m_yearChangedLater, qOverload<>(&QTimer::start));
+    m_history.setPlaceAccess([this] { return EditHistory::Place{grade(), m_page}; },
+                             [this](const EditHistory::Place &place) { showPlace(place); });
 }
 
 PageEditor::~PageEditor()
@@ -61,7 +65,7 @@ void PageEditor::setCellText(int col, int row, const QString &text)
 {
     // Called from inside the grid's own key and focus handling.
     runShowingErrors(&m_messenger, m_window, [&] {
-        const EditHistory::Step step(*m_history, text.isEmpty() ? QStringLiteral("削除")
+        const EditHistory::Step step(m_history, text.isEmpty() ? QStringLiteral("削除")
                                                                 : QStringLiteral("%1の入力").arg(text));
         m_doc.setCell(grade(), m_page, row, col, text);
         Q_EMIT typedTextCommitted(col, row);
@@ -153,7 +157,7 @@ ColumnCheck PageEditor::columnCheck(int col) const
 
 void PageEditor::writeCell(int col, int row, const QString &text)
 {
-    const EditHistory::Step step(*m_history, row == kSubjectRow ? QStringLiteral("教科の入力")
+    const EditHistory::Step step(m_history, row == kSubjectRow ? QStringLiteral("教科の入力")
                                              : text.isEmpty()   ? QStringLiteral("削除")
                                                                 : QStringLiteral("%1の入力").arg(text));
     m_doc.setCell(grade(), m_page, row, col, text);
@@ -169,13 +173,13 @@ bool PageEditor::isOpen(int col, int row) const
 
 void PageEditor::clearSelection()
 {
-    const EditHistory::Step step(*m_history, QStringLiteral("削除"));
+    const EditHistory::Step step(m_history, QStringLiteral("削除"));
     m_doc.fillCells(grade(), m_page, m_grid.selection(), QString());
 }
 
 void PageEditor::writeIntoOpenSelection(const QString &text)
 {
-    const EditHistory::Step step(*m_history, QStringLiteral("%1の入力").arg(text));
+    const EditHistory::Step step(m_history, QStringLiteral("%1の入力").arg(text));
     const QRect selection = m_grid.selection();
     for (int c = selection.left(); c <= selection.right(); ++c)
         for (int r = selection.top(); r <= selection.bottom(); ++r)
@@ -185,8 +189,10 @@ void PageEditor::writeIntoOpenSelection(const QString &text)
 
 void PageEditor::applyExamDays(const ExamDaysEdit &edit)
 {
-    const EditHistory::Step step(*m_history, QStringLiteral("考査日時の入力"));
-    m_doc.setExamDays(grade(), m_page, edit.headerRow, edit.captions);
+    {
+        const EditHistory::Step step(m_history, QStringLiteral("考査日時の入力"));
+        m_doc.setExamDays(grade(), m_page, edit.headerRow, edit.captions);
+    }
     for (int d = 0; d < kDays; ++d) {
         if (m_dayLabels[d]->text() != edit.captions[d]) {
             m_dayLabels[d]->setText(edit.captions[d]);
@@ -263,33 +269,22 @@ void PageEditor::selectGrade(int grade)
         reportLoad(grade); // the start
         return;
     }
+    // A change of view: the grade left keeps its pages in the document, and
+    // their file follows with the next save like every other edit.
     endTextEditing();
-    // The grade left is written now; where that cannot be, its pages stay in
-    // the document and the next save (at the latest the close) writes them,
-    // so the teacher can go on with every grade.
-    if (m_files.folderReadOnly()) {
-        m_files.setUnsavedPages(old, true); // the start has told why
-    } else {
-        try {
-            SavePages(m_doc, m_files, old);
-        } catch (const VigiloError &e) {
-            m_files.setUnsavedPages(old, true);
-            if (!m_toldUnsavedPages) {
-                m_toldUnsavedPages = true;
-                m_messenger.error(m_window, e.message()
-                                      + QStringLiteral("\n\n%1年の変更は消えていません。ほかの学年も見たり直したり"
-                                                       "できます。保存するときと終了するときに、もう一度保存します。")
-                                            .arg(old));
-            }
-        }
-    }
-    m_history->clear(); // its steps belong to the grade being left
     m_settings.grade = grade;
     m_page = 0;
     reportLoad(grade);
     initCellHighlights();
     showLastPage();
     Q_EMIT gradeChanged(grade);
+}
+
+void PageEditor::showPlace(const EditHistory::Place &place)
+{
+    if (place.grade != grade())
+        selectGrade(place.grade);
+    goToPage(std::clamp(place.page, 0, m_doc.pageCount(grade()) - 1));
 }
 
 void PageEditor::addPage()
@@ -301,10 +296,9 @@ void PageEditor::addPage()
         return;
     }
     endTextEditing();
-    const int shownBefore = m_page;
+    const EditHistory::Step step(m_history, QStringLiteral("ページの追加"));
     const int page = m_doc.appendPage(grade());
     goToPage(page);
-    m_history->recordAddedPage(page, shownBefore);
 }
 
 void PageEditor::deletePage()
@@ -312,7 +306,7 @@ void PageEditor::deletePage()
     if (m_doc.pageCount(grade()) == 1) {
         if (m_messenger.ask(m_window, QStringLiteral("このページは、削除できません。\n\nこのページを白紙にしますか？"))) {
             endTextEditing();
-            const EditHistory::Step step(*m_history, QStringLiteral("ページを白紙に"));
+            const EditHistory::Step step(m_history, QStringLiteral("ページを白紙に"));
             m_doc.blankOnlyPage(grade());
         }
         return;
@@ -320,15 +314,16 @@ void PageEditor::deletePage()
     if (!m_messenger.ask(m_window, QStringLiteral("このページを削除してもいいですか？")))
         return;
     endTextEditing();
+    const EditHistory::Step step(m_history, QStringLiteral("ページの削除"));
     const int page = m_page;
-    const Page deleted = shownPage();
-    removePage(page, page > 0 ? page - 1 : 0);
-    m_history->recordDeletedPage(page, deleted, m_page);
+    m_page = page > 0 ? page - 1 : 0; // kept inside the list while it shrinks
+    m_doc.removePage(grade(), page);
+    goToPage(m_page);
 }
 
 void PageEditor::renamePage(const QString &typedName)
 {
-    const EditHistory::Step step(*m_history, QStringLiteral("ページ名の変更"));
+    const EditHistory::Step step(m_history, QStringLiteral("ページ名の変更"));
     m_doc.renamePage(grade(), m_page, CutPageName(typedName));
     Q_EMIT columnsChanged(); // lists that name the page follow the new name
 }
@@ -345,7 +340,7 @@ void PageEditor::offerRosterNames()
     if (!m_messenger.ask(m_window, QStringLiteral("名簿の先生を監督表に入れますか？")))
         return;
     endTextEditing();
-    const EditHistory::Step step(*m_history, QStringLiteral("名簿の先生の記入"), EditHistory::Scope::AllPages);
+    const EditHistory::Step step(m_history, QStringLiteral("名簿の先生の記入"));
     m_doc.fillEmptyNames(grade());
 }
 
@@ -354,29 +349,6 @@ void PageEditor::goToPage(int page)
     syncTabs();
     selectTabQuietly(page);
     showPage();
-}
-
-void PageEditor::restorePage(int page, const Page &state)
-{
-    endTextEditing();
-    m_doc.setPage(grade(), page, state);
-    goToPage(page);
-    Q_EMIT columnsChanged(); // the name may have changed too
-}
-
-void PageEditor::insertPage(int page, const Page &state)
-{
-    endTextEditing();
-    m_doc.insertPage(grade(), page, state);
-    goToPage(page);
-}
-
-void PageEditor::removePage(int page, int shownAfter)
-{
-    endTextEditing();
-    m_page = shownAfter; // kept inside the list while it shrinks
-    m_doc.removePage(grade(), page);
-    goToPage(shownAfter);
 }
 
 void PageEditor::drawDaySeparator(QPainter &painter, int col, int row, const QRect &rect)

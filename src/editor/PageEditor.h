@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditHistory.h"
 #include "store/rules/ExamDays.h"
 #include "store/files/DataFiles.h"
 #include "store/model/SchoolYearDocument.h"
@@ -10,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <optional>
@@ -21,7 +23,6 @@ class QTabBar;
 
 namespace vigilo {
 
-class EditHistory;
 class GridWidget;
 class Messenger;
 
@@ -35,8 +36,9 @@ class Messenger;
 class PageEditor : public QObject, public GridCellSource {
     Q_OBJECT
 public:
-    PageEditor(SchoolYearDocument &document, YearFiles &files, ProgramSettings &settings, GridWidget &grid,
-               QTabBar &tabs, const std::array<QLabel *, kDays> &dayLabels, Messenger &messenger, QWidget *window);
+    PageEditor(SchoolYearDocument &document, EditHistory &history, YearFiles &files, ProgramSettings &settings,
+               GridWidget &grid, QTabBar &tabs, const std::array<QLabel *, kDays> &dayLabels, Messenger &messenger,
+               QWidget *window);
     ~PageEditor() override;
 
     SchoolYearDocument &document() const { return m_doc; }
@@ -50,8 +52,8 @@ public:
     Messenger &messenger() { return m_messenger; }
     QWidget *window() const { return m_window; }
     const std::array<QLabel *, kDays> &dayLabels() const { return m_dayLabels; }
-    // The undo history of the grade shown; every edit below is a step of it.
-    EditHistory &history() const { return *m_history; }
+    // The undo history of the school year; every edit below is a step of it.
+    EditHistory &history() const { return m_history; }
 
     // --- the grid's view of the page shown
     QString cellText(int col, int row) const override;
@@ -86,8 +88,7 @@ public:
     void applyExamDays(const ExamDaysEdit &edit);
 
     // --- commands
-    // Switches to grade g (1..3), writing the grade left. When that cannot be
-    // written its pages are kept for the next save (a failure is told once).
+    // Shows grade g (1..3): a change of view, nothing is written or lost.
     void selectGrade(int grade);
     void addPage();
     void deletePage();
@@ -100,12 +101,11 @@ public:
     // Tab strip: the user chose another tab.
     void changePage();
 
-    // --- what undo and redo do: the page is shown and takes the state
-    void restorePage(int page, const Page &state);
-    void insertPage(int page, const Page &state);
-    void removePage(int page, int shownAfter);
     // Shows page (selects its tab) without recording anything.
     void goToPage(int page);
+    // Shows a grade and page, as undo and redo do (a page past the last
+    // shows the last).
+    void showPlace(const EditHistory::Place &place);
 
 Q_SIGNALS:
     // Grade actually changed (the grade buttons follow it).
@@ -116,7 +116,8 @@ Q_SIGNALS:
     // Text typed in place was committed to a cell, within its undo step.
     void typedTextCommitted(int col, int row);
     // Anything in the document changed, on any page of any grade, or another
-    // grade is shown: for windows that show the whole year.
+    // grade is shown: for windows that show the whole year. Sent once per
+    // turn of the event loop, after the edits of that turn.
     void yearChanged();
 
 private:
@@ -129,6 +130,7 @@ private:
     void selectTabQuietly(int index);
 
     SchoolYearDocument &m_doc;
+    EditHistory &m_history;
     YearFiles &m_files;
     ProgramSettings &m_settings;
     GridWidget &m_grid;
@@ -139,8 +141,7 @@ private:
     QWidget *m_window;
     int m_page = 0;
     bool m_updatingTabs = false;
-    bool m_toldUnsavedPages = false; // a failed save of a grade left is told once
-    EditHistory *m_history = nullptr;
+    QTimer m_yearChangedLater;
     std::array<std::optional<PagesLoadResult>, kGrades> m_loadResults;
 };
 

@@ -69,7 +69,7 @@ void ApplyFairFillPlan(PageEditor &editor, const FairFillPlan &plan)
     ApplyFairFill(pages, plan);
     // One page at a time: the windows that follow the document redraw once
     // per page, not once per class.
-    const EditHistory::Step step(editor.history(), QStringLiteral("自動配置"), EditHistory::Scope::AllPages);
+    const EditHistory::Step step(editor.history(), QStringLiteral("自動配置"));
     for (int p = 0; p < int(pages.size()); ++p)
         if (!(pages[p] == doc.page(grade, p)))
             doc.setPage(grade, p, pages[p]);

@@ -68,15 +68,11 @@ bool SettingsTransaction::checkSizes()
 
 void SettingsTransaction::commit()
 {
-    const Roster rosterBefore = m_doc.roster();
+    // Names a grade tab stored before the roster's Cancel reach the document
+    // too; the document knows what changed and its files follow.
     if (const auto problem = CommitSettings(m_doc, m_roster->workClassCounts(), m_classSizes->workSizes(),
                                             m_roster->workRoster()))
         throw VigiloError(*problem); // OK refuses these before the dialog closes
-    // Names a grade tab stored before the roster's Cancel reach the document
-    // too; whatever the document now holds must reach the file.
-    if (m_roster->wasConfirmed() || m_doc.roster() != rosterBefore)
-        m_files.setRosterChanged(true);
-    // Written with the next save when they differ from their file.
     m_doc.setTeacherSubjects(m_roster->workSubjects());
 }
 

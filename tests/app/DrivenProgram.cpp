@@ -9,18 +9,23 @@
 //              VIGILO_FOLDER   what the folder dialog answers
 //              VIGILO_MODAL    messages and a first-start notice are real
 //                              modal boxes that wait, as the teacher's do
-// Commands:    cell COL ROW TEXT | grade N | save | about | close | churn
+// Commands:    cell COL ROW TEXT | grade N | save | about | close | churn | script
 // Output:      "ready", "info: ...", "error: ...", "question: ...", "done CMD",
-//              "saved K" for each grade switch of churn.
+//              "saved K" for each save of churn, "edit GRADE ROW COL TEXT MS"
+//              for each edit of script (MS: the clock after the edit, ms
+//              since the epoch).
 
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "app/VigiloApplication.h"
+#include "editor/EditHistory.h"
 #include "editor/PageEditor.h"
 #include "widgets/Messenger.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDateTime>
+#include <QRandomGenerator>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -96,6 +101,8 @@ public:
         connect(&m_stdin, &QSocketNotifier::activated, this, &Driver::readCommands);
         m_churn.setInterval(0);
         connect(&m_churn, &QTimer::timeout, this, &Driver::churnOnce);
+        m_script.setSingleShot(true);
+        connect(&m_script, &QTimer::timeout, this, &Driver::scriptOnce);
     }
 
 private:
@@ -132,27 +139,51 @@ private:
             m_window.close();
         else if (cmd == QLatin1String("churn"))
             m_churn.start();
+        else if (cmd == QLatin1String("script"))
+            m_script.start(0);
         say(QStringLiteral("done"), line);
     }
 
-    // Every cell of the teacher rows gets the round's number, then the grade
-    // changes, which saves the page file: each saved file is one round whole.
+    // Every cell of the teacher rows gets the round's number, as one edit,
+    // and is saved at once; the grade changes between rounds. Each saved
+    // file is one round whole.
     void churnOnce()
     {
         ++m_round;
-        for (int r = 2; r < 32; ++r)
-            for (int c = 1; c < 15; ++c)
-                m_window.pages().writeCell(c, r, QString::number(m_round));
-        const int next = m_window.gradeButton(1)->isChecked() ? 2 : m_window.gradeButton(2)->isChecked() ? 3 : 1;
+        const int grade = m_window.pages().grade();
+        const EditHistory::Step step(m_window.history(), QStringLiteral("churn"));
+        m_window.document().fillCells(grade, m_window.pages().page(), QRect(QPoint(1, 2), QPoint(14, 31)),
+                                      QString::number(m_round));
+        m_window.saveNow();
+        const int next = grade % kGrades + 1;
         m_window.gradeButton(next)->click();
         std::printf("saved %d\n", m_round);
         std::fflush(stdout);
+    }
+
+    // A teacher at work: an edit now and then, a grade switch now and then,
+    // each edit into a cell of its own, left to the autosave.
+    void scriptOnce()
+    {
+        auto *random = QRandomGenerator::global();
+        if (random->bounded(8) == 0)
+            m_window.gradeButton(random->bounded(1, kGrades + 1))->click();
+        const int cell = m_round++ % (kTeachersPerGrade * (kCols - 1));
+        const int row = kFirstTeacherRow + cell / (kCols - 1);
+        const int col = kFirstPeriodCol + cell % (kCols - 1);
+        const QString text = QString::number(random->bounded(1, 10000));
+        m_window.pages().writeCell(col, row, text);
+        std::printf("edit %d %d %d %s %lld\n", m_window.pages().grade(), row, col, qPrintable(text),
+                    QDateTime::currentMSecsSinceEpoch());
+        std::fflush(stdout);
+        m_script.start(random->bounded(10, 300));
     }
 
     MainWindow &m_window;
     QSocketNotifier m_stdin;
     QByteArray m_pending;
     QTimer m_churn;
+    QTimer m_script;
     int m_round = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "YearData.h"
 #include "store/model/SchoolYearDocument.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <csignal>
+#include <optional>
 #include <memory>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -37,6 +40,10 @@ constexpr int kKillRounds = 30; // the same loop, slower per start
 #else
 constexpr int kKillRounds = 100;
 #endif
+// A teacher's work cut off by a hard stop: what was edited this long
+// before the stop must be in the files.
+constexpr qint64 kMayLoseMs = 2000;
+constexpr int kHardStops = 50;
 
 QByteArray readAll(const QString &path)
 {
@@ -205,6 +212,7 @@ private Q_SLOTS:
     void unreadableFileNamedInJapanese();
     void folderSyncedAfterRename();
     void killDuringSavesLeavesOldOrNewBytes();
+    void hardStopLosesOnlyTheLastSeconds();
 
 private:
     QString file(const QString &name) const { return m_dir->path() + QLatin1Char('/') + name; }
@@ -819,6 +827,73 @@ void FaultTest::killDuringSavesLeavesOldOrNewBytes()
     QVERIFY(last.finish());
     qInfo("%d kills during %d saves; %d temporary files left by a kill, all removed at the next start",
           rounds, savesSeen, straysSeen);
+}
+
+// A frozen PC, a power cut, a forced restart: the program is killed while
+// the teacher works. Everything edited more than two seconds before is in
+// the files, no file is torn, and no temporary file outlives the next start.
+void FaultTest::hardStopLosesOnlyTheLastSeconds()
+{
+    int rounds = kHardStops;
+    if (qEnvironmentVariableIsSet("VIGILO_HARD_STOPS"))
+        rounds = qEnvironmentVariableIntValue("VIGILO_HARD_STOPS");
+    int editsChecked = 0;
+    int editsTooLate = 0;
+    qint64 worked = 0;
+    for (int round = 0; round < rounds; ++round) {
+        Child child;
+        child.start(m_dir->path());
+        QVERIFY2(child.waitFor("ready"), child.output.constData());
+        QCOMPARE(strays(m_dir->path()), QStringList());
+        child.send("script");
+        const int workMs = QRandomGenerator::global()->bounded(200, 4000);
+        QVERIFY(!child.waitFor("no such line", workMs));
+        const qint64 killedAt = QDateTime::currentMSecsSinceEpoch();
+        child.signal(SIGKILL);
+        QVERIFY(child.finish());
+        worked += workMs;
+
+        // The edits of this round, each into a cell of its own.
+        std::array<std::optional<SchoolYearDocument>, kGrades> files;
+        for (const QString &line : child.text().split(QLatin1Char('\n'))) {
+            const QStringList w = line.split(QLatin1Char(' '));
+            if (w.size() != 6 || w[0] != QLatin1String("edit"))
+                continue;
+            if (killedAt - w[5].toLongLong() <= kMayLoseMs) {
+                ++editsTooLate;
+                continue;
+            }
+            const int grade = w[1].toInt();
+            auto &read = files[size_t(grade - 1)];
+            if (!read) {
+                read.emplace(2026);
+                YearFiles yearFiles(m_dir->path() + QLatin1Char('/'), kBase);
+                const PagesLoadResult loaded = LoadPages(*read, yearFiles, grade);
+                QVERIFY2(loaded.outcome == PagesLoad::Loaded,
+                         qPrintable(QStringLiteral("round %1, grade %2: %3")
+                                        .arg(round)
+                                        .arg(grade)
+                                        .arg(loaded.error ? loaded.error->message() : QStringLiteral("no file"))));
+            }
+            const int lastPage = read->pageCount(grade) - 1;
+            QVERIFY2(read->cell(grade, lastPage, w[2].toInt(), w[3].toInt()) == w[4],
+                     qPrintable(QStringLiteral("round %1: the edit \"%2\", %3 ms before the stop, is not in the file")
+                                    .arg(round)
+                                    .arg(line)
+                                    .arg(killedAt - w[5].toLongLong())));
+            ++editsChecked;
+        }
+    }
+    Child last;
+    last.start(m_dir->path());
+    QVERIFY(last.waitFor("ready"));
+    QCOMPARE(strays(m_dir->path()), QStringList());
+    last.send("close");
+    QVERIFY(last.finish());
+    QVERIFY(editsChecked > rounds); // the check saw work to check
+    qInfo("%d hard stops after %lld s of editing: %d edits made more than %lld ms before a stop were all in "
+          "the files; %d later edits not checked",
+          rounds, worked / 1000, editsChecked, kMayLoseMs, editsTooLate);
 }
 
 QTEST_GUILESS_MAIN(FaultTest)

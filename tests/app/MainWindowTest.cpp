@@ -5,6 +5,7 @@
 #include "widgets/GridWidget.h"
 #include "YearData.h"
 #include "store/model/SchoolYearDocument.h"
+#include "editor/EditHistory.h"
 #include "editor/PageEditor.h"
 #include "store/files/Settings.h"
 #include "app/AboutDialog.h"
@@ -39,6 +40,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QUndoStack>
 #include <QToolButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -102,13 +104,14 @@ private Q_SLOTS:
     void welcomeLeadsThroughTheSteps_data();
     void welcomeLeadsThroughTheSteps();
     void closeAskedDuringStartUpWaits();
-    void cancelledSettingsKeepTheHistory();
+    void settingsKeepTheHistory();
     void startsOnStoredGradeAtLastPage();
     void rosterFromSettingsReachesPages_data();
     void rosterFromSettingsReachesPages();
     void gradeButtonAlreadyDownWritesNothing();
-    void gradeSwitchWritesOldAndReadsNew();
-    void failedSaveKeepsChangesAndSwitches();
+    void gradeSwitchShowsAndAutosaveWrites();
+    void failedAutosaveIsToldOnceAndTriedAgain();
+    void undoAfterAutosaveIsSavedInTurn();
     void addPageAndReturnKeepsEverything();
     void deletePages_data();
     void deletePages();
@@ -218,12 +221,14 @@ void MainWindowTest::welcomeLeadsThroughTheSteps()
     for (int s = 0; s < kFirstStepCount; ++s)
         QVERIFY(!welcome->isDone(static_cast<FirstStep>(s)));
 
+    // The welcome follows the document once per turn of the event loop.
     fx.doc().setClasses({4, 0, 0}, fx.doc().classTable());
-    QVERIFY(welcome->isDone(FirstStep::Classes));
+    QTRY_VERIFY(welcome->isDone(FirstStep::Classes));
     fx.grid().setText(0, 2, QStringLiteral("佐藤"));
+    QCoreApplication::processEvents();
     QVERIFY(!welcome->isDone(FirstStep::Roster)); // the roster, not the grid
     fx.grid().setText(1, 1, QStringLiteral("国"));
-    QVERIFY(welcome->isDone(FirstStep::Subjects));
+    QTRY_VERIFY(welcome->isDone(FirstStep::Subjects));
 
     // A step's button opens its window.
     QString opened;
@@ -346,8 +351,9 @@ void MainWindowTest::rosterFromSettingsReachesPages()
     QCOMPARE(fx.grid().text(kNameCol, kFirstTeacherRow), firstPage[0]); // the page shown shows them
     QCOMPARE(fx.pageShown(), 0);
     QVERIFY(fx.doc().page(2, 0) == untouchedGrade2);
+    QUndoStack &stack = w.history().stack();
     if (!(rosterConfirmed && answer)) {
-        QVERIFY(!w.actions().undo->isEnabled());
+        QVERIFY(stack.undoText() != QStringLiteral("名簿の先生の記入"));
         return;
     }
     // One step takes the names back from both pages, and brings them again.
@@ -357,7 +363,7 @@ void MainWindowTest::rosterFromSettingsReachesPages()
     QCOMPARE(names(1), (QStringList{"", "山本"}));
     QCOMPARE(fx.grid().text(kNameCol, kFirstTeacherRow), QString());
     QCOMPARE(fx.pageShown(), 0);
-    QVERIFY(!w.actions().undo->isEnabled());
+    QCOMPARE(stack.undoText(), QStringLiteral("初期設定")); // the roster itself, a step of its own
     w.actions().redo->trigger();
     QCOMPARE(names(0), firstPage);
     QCOMPARE(names(1), secondPage);
@@ -390,12 +396,12 @@ void MainWindowTest::gradeButtonAlreadyDownWritesNothing()
     QCOMPARE(fx.grid().text(5, 5), QStringLiteral("7"));
 }
 
-void MainWindowTest::gradeSwitchWritesOldAndReadsNew()
+void MainWindowTest::gradeSwitchShowsAndAutosaveWrites()
 {
     Fixture fx;
     fx.writePages(2, {QStringLiteral("二年A"), QStringLiteral("二年B")});
     MainWindow &w = fx.start();
-    fx.grid().setText(3, 4, QStringLiteral("5"));
+    w.pages().writeCell(3, 4, QStringLiteral("5"));
     w.gradeButton(2)->click();
     QVERIFY(w.gradeButton(2)->isChecked());
     QCOMPARE(fx.gradeShown(), 2);
@@ -403,52 +409,69 @@ void MainWindowTest::gradeSwitchWritesOldAndReadsNew()
     QCOMPARE(w.tabs().currentIndex(), 1);
     QCOMPARE(fx.grid().text(1, 2), QStringLiteral("p1"));
     QCOMPARE(fx.grid().text(3, 4), QString());
+    // The switch is a change of view: nothing written, the step kept.
+    QVERIFY(!QFileInfo::exists(fx.pageFile(1)));
+    QVERIFY(w.actions().undo->isEnabled());
 
-    // The grade-1 page went to its file, typed cell included.
+    // The autosave writes the grade-1 page, typed cell included, within
+    // its wait, and the status bar says so.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(fx.pageFile(1)), 2 * MainWindow::kAutoSaveDelayMs);
     const test::DiskPages back = test::ReadPagesBack(fx.dir.path() + QLatin1Char('/'), 1);
     QVERIFY(back.loaded);
     QCOMPARE(back.cell(0, 4, 3), QStringLiteral("5"));
     QCOMPARE(back.cell(0, 1, 0), QStringLiteral("教　科"));
+    QVERIFY2(w.saveStatus()->text().startsWith(QStringLiteral("保存しました")), qPrintable(w.saveStatus()->text()));
+    // Grade 2 was only looked at: its file is as it was written.
+    QCOMPARE(test::ReadPagesBack(fx.dir.path() + QLatin1Char('/'), 2).PageNames,
+             (QStringList{QStringLiteral("二年A"), QStringLiteral("二年B")}));
 }
 
-// A grade whose file cannot be written when the teacher leaves it keeps its
-// changes in memory: the other grades can be looked at and edited, and the
-// close writes every grade left unsaved.
-void MainWindowTest::failedSaveKeepsChangesAndSwitches()
+// A file that cannot be written keeps its changes in memory: the failure is
+// told once, every later autosave tries again without a word, the status bar
+// says it, and once the file can be written the next edit's save writes it.
+void MainWindowTest::failedAutosaveIsToldOnceAndTriedAgain()
 {
     Fixture fx;
     MainWindow &w = fx.start();
     // A folder where the page file should go: the save cannot replace it.
     QVERIFY(QDir().mkpath(fx.pageFile(1)));
-    fx.grid().setText(2, 6, QStringLiteral("3"));
     fx.msg.clear();
-    w.gradeButton(3)->click();
-    QCOMPARE(fx.msg.errors.size(), 1);
+    w.pages().writeCell(2, 6, QStringLiteral("3"));
+    QTRY_COMPARE_WITH_TIMEOUT(fx.msg.errors.size(), 1, 2 * MainWindow::kAutoSaveDelayMs);
     QVERIFY2(fx.msg.errors[0].contains(kBase + QStringLiteral(".da1"))
-                 && fx.msg.errors[0].contains(QStringLiteral("1年の変更は消えていません")),
+                 && fx.msg.errors[0].contains(QStringLiteral("変更は消えていません")),
              qPrintable(fx.msg.errors[0]));
-    QCOMPARE(fx.gradeShown(), 3);
-    QVERIFY(w.gradeButton(3)->isChecked());
-    fx.grid().setText(3, 2, QStringLiteral("2"));
-
-    // Back and forth: the failure is told once, nothing is lost.
-    w.gradeButton(1)->click();
-    QCOMPARE(fx.gradeShown(), 1);
-    QCOMPARE(fx.grid().text(2, 6), QStringLiteral("3"));
+    QVERIFY2(w.saveStatus()->text().startsWith(QStringLiteral("保存できませんでした")),
+             qPrintable(w.saveStatus()->text()));
     w.gradeButton(3)->click();
-    QCOMPARE(fx.grid().text(3, 2), QStringLiteral("2"));
-    QCOMPARE(fx.msg.errors.size(), 1);
+    w.pages().writeCell(3, 2, QStringLiteral("2"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(fx.pageFile(3)), 2 * MainWindow::kAutoSaveDelayMs);
+    QCOMPARE(fx.msg.errors.size(), 1); // tried again, quietly
 
-    // Once the file can be written, the close writes both grades.
     QVERIFY(QDir(fx.pageFile(1)).removeRecursively());
-    fx.msg.clear();
-    w.close();
-    QCOMPARE(fx.msg.errors, QStringList());
-    const test::DiskPages grade1 = test::ReadPagesBack(fx.dir.path(), 1, kBase);
-    const test::DiskPages grade3 = test::ReadPagesBack(fx.dir.path(), 3, kBase);
-    QVERIFY(grade1.loaded && grade3.loaded);
-    QCOMPARE(grade1.cell(0, 6, 2), QStringLiteral("3"));
-    QCOMPARE(grade3.cell(0, 2, 3), QStringLiteral("2"));
+    w.pages().writeCell(4, 2, QStringLiteral("1"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(fx.pageFile(1)).isFile(), 2 * MainWindow::kAutoSaveDelayMs);
+    QCOMPARE(fx.msg.errors.size(), 1);
+    QCOMPARE(test::ReadPagesBack(fx.dir.path(), 1, kBase).cell(0, 6, 2), QStringLiteral("3"));
+    QCOMPARE(test::ReadPagesBack(fx.dir.path(), 3, kBase).cell(0, 2, 4), QStringLiteral("1"));
+    QVERIFY(w.saveStatus()->text().startsWith(QStringLiteral("保存しました")));
+}
+
+// Undo works on after an autosave, and what it takes back is saved in turn.
+void MainWindowTest::undoAfterAutosaveIsSavedInTurn()
+{
+    Fixture fx;
+    MainWindow &w = fx.start();
+    w.pages().writeCell(2, 6, QStringLiteral("3"));
+    QVERIFY(w.saveNow());
+    QCOMPARE(test::ReadPagesBack(fx.dir.path(), 1, kBase).cell(0, 6, 2), QStringLiteral("3"));
+    w.actions().undo->trigger();
+    QCOMPARE(fx.cell(0, 6, 2), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(test::ReadPagesBack(fx.dir.path(), 1, kBase).cell(0, 6, 2), QString(),
+                              2 * MainWindow::kAutoSaveDelayMs);
+    w.actions().redo->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(test::ReadPagesBack(fx.dir.path(), 1, kBase).cell(0, 6, 2), QStringLiteral("3"),
+                              2 * MainWindow::kAutoSaveDelayMs);
 }
 
 void MainWindowTest::addPageAndReturnKeepsEverything()
@@ -1028,7 +1051,9 @@ void MainWindowTest::explicitSaveWritesWhatCloseWrites()
     QVERIFY(!save->icon().isNull());
 
     fx.grid().setText(1, 3, QStringLiteral("8")); // in the grid only, as typed text is
-    fx.window->files().setRosterChanged(true);
+    Roster roster = fx.doc().roster();
+    roster[0] = QStringLiteral("山田");
+    fx.doc().setRoster(roster);
     fx.msg.clear();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -1090,15 +1115,18 @@ void MainWindowTest::sessionEndSaves()
 
 void MainWindowTest::readOnlyFolderOffersCopyAtClose_data()
 {
+    QTest::addColumn<bool>("edited");
     QTest::addColumn<bool>("copy");
-    QTest::newRow("save elsewhere") << true;
-    QTest::newRow("quit without saving") << false;
+    QTest::newRow("save elsewhere") << true << true;
+    QTest::newRow("quit without saving") << true << false;
+    QTest::newRow("nothing to save") << false << false;
 }
 
 // The folder is writable here; the window is told otherwise, as the start
 // tells it when the probe fails.
 void MainWindowTest::readOnlyFolderOffersCopyAtClose()
 {
+    QFETCH(bool, edited);
     QFETCH(bool, copy);
     Fixture fx;
     fx.writePages(1, {QStringLiteral("一")});
@@ -1114,13 +1142,18 @@ void MainWindowTest::readOnlyFolderOffersCopyAtClose()
     QCOMPARE(fx.grid().text(1, 2), QStringLiteral("p0")); // the data were read
 
     QTemporaryDir elsewhere;
-    fx.grid().setText(2, 2, QStringLiteral("new"));
+    if (edited) {
+        fx.grid().setText(2, 2, QStringLiteral("new"));
+        // The autosave cannot write here and says so where the teacher looks.
+        QVERIFY(!w.saveNow());
+        QVERIFY(w.saveStatus()->text().contains(QStringLiteral("保存できません")));
+    }
     fx.msg.clear();
     fx.msg.answers = {copy};
     fx.msg.folder = elsewhere.path();
     w.close();
     QVERIFY(!w.isVisible());
-    QCOMPARE(fx.msg.questions.size(), 1);
+    QCOMPARE(fx.msg.questions.size(), edited ? 1 : 0);
     QCOMPARE(fx.msg.folderRequests, copy ? 1 : 0);
     QCOMPARE(readAll(fx.pageFile(1)), grade1);
     if (copy) {
@@ -1288,7 +1321,7 @@ void MainWindowTest::closeAskedDuringStartUpWaits()
 
 // Nothing changes when 初期設定 is cancelled, so the steps made before stay
 // undoable; OK clears them, as the class counts may have changed under them.
-void MainWindowTest::cancelledSettingsKeepTheHistory()
+void MainWindowTest::settingsKeepTheHistory()
 {
     Fixture fx;
     MainWindow &w = fx.start();
@@ -1301,9 +1334,14 @@ void MainWindowTest::cancelledSettingsKeepTheHistory()
             QTest::mouseClick(confirm ? settings->okButton() : settings->cancelButton(), Qt::LeftButton);
         });
         w.actions().settings->trigger();
-        QCOMPARE(w.actions().undo->isEnabled(), !confirm);
+        QVERIFY(w.actions().undo->isEnabled());
+        QCOMPARE(w.history().stack().text(0), QStringLiteral("教科の入力"));
     }
     QCOMPARE(fx.cell(0, kSubjectRow, 1), QStringLiteral("国"));
+    // Whatever the OK changed is a step of its own above it.
+    while (w.history().stack().canUndo())
+        w.actions().undo->trigger();
+    QCOMPARE(fx.cell(0, kSubjectRow, 1), QString());
 }
 
 namespace {

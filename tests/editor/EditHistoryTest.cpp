@@ -174,7 +174,9 @@ private Q_SLOTS:
     void stepsUndoneInTurnReachTheStart();
     void typingOverAnEntryUndoesWithItsCounter();
     void newEditDropsTheRedo();
-    void gradeSwitchClearsTheHistory();
+    void undoFollowsTheEditToItsGradeAndPage_data();
+    void undoFollowsTheEditToItsGradeAndPage();
+    void masterDataAndPagesAreOneStep();
     void fillOfSelectedColumnsOnly();
 };
 
@@ -311,23 +313,85 @@ void EditHistoryTest::newEditDropsTheRedo()
     QCOMPARE(f.cell(2, 5), QString());
 }
 
-void EditHistoryTest::gradeSwitchClearsTheHistory()
+void EditHistoryTest::undoFollowsTheEditToItsGradeAndPage_data()
 {
+    QTest::addColumn<int>("otherGrade");
+    QTest::addColumn<int>("otherPage");
+    QTest::newRow("another grade") << 2 << 0;
+    QTest::newRow("another page") << 1 << 1;
+}
+
+void EditHistoryTest::undoFollowsTheEditToItsGradeAndPage()
+{
+    QFETCH(int, otherGrade);
+    QFETCH(int, otherPage);
     EditorFixture f(4);
     QVERIFY(f.ready);
-    QTemporaryDir dir;
-    f.files = YearFiles(dir.path() + QLatin1Char('/'), QStringLiteral("監督2025"));
+    f.doc.appendPage(1);
+    f.doc.setPages(2, {f.doc.page(1, 0), f.doc.page(1, 0)});
+    f.editor->showLastPage();
+    f.editor->goToPage(0);
     QUndoStack &stack = f.editor->history().stack();
     f.editor->writeCell(2, 4, QStringLiteral("1"));
-    QVERIFY(stack.canUndo());
-    f.editor->selectGrade(2);
-    QVERIFY(!stack.canUndo());
-    QCOMPARE(stack.count(), 0);
+    // Somewhere else now, with an edit of its own there.
+    f.editor->selectGrade(otherGrade);
+    f.editor->goToPage(otherPage);
+    f.editor->writeCell(3, 5, QStringLiteral("2"));
+    QCOMPARE(stack.count(), 2); // the switch kept the step before it
 
-    // Back on grade 1, the entry saved with it is there and stays.
-    f.editor->selectGrade(1);
+    // The first undo takes back the edit where the teacher is...
+    f.editor->goToPage(otherPage == 0 ? 1 : 0);
+    stack.undo();
+    QCOMPARE(f.editor->grade(), otherGrade);
+    QCOMPARE(f.editor->page(), otherPage);
+    QCOMPARE(f.cell(3, 5), QString());
+    // ... the second goes back to grade 1's first page and takes back its entry.
+    stack.undo();
+    QCOMPARE(f.editor->grade(), 1);
+    QCOMPARE(f.editor->page(), 0);
+    QCOMPARE(f.cell(2, 4), QString());
+    QCOMPARE(f.doc.cell(1, 0, 4, 2), QString());
+    // Redo shows each edit again where it was made.
+    stack.redo();
     QCOMPARE(f.cell(2, 4), QStringLiteral("1"));
-    QVERIFY(!stack.canUndo());
+    stack.redo();
+    QCOMPARE(f.editor->grade(), otherGrade);
+    QCOMPARE(f.editor->page(), otherPage);
+    QCOMPARE(f.cell(3, 5), QStringLiteral("2"));
+}
+
+void EditHistoryTest::masterDataAndPagesAreOneStep()
+{
+    // What 初期設定's OK does: roster, classes and subjects, and the names
+    // that follow into the pages, as one step that undo takes back whole.
+    EditorFixture f(4);
+    QVERIFY(f.ready);
+    QUndoStack &stack = f.editor->history().stack();
+    f.editor->writeCell(2, 4, QStringLiteral("1"));
+    const Roster rosterBefore = f.doc.roster();
+    const ClassCounts countsBefore = f.doc.classCounts();
+    const Page pageBefore = f.doc.page(1, 0);
+    {
+        const EditHistory::Step step(f.history, QStringLiteral("初期設定"));
+        Roster roster = rosterBefore;
+        roster[0] = QStringLiteral("髙橋");
+        f.doc.setRoster(roster);
+        ClassCounts counts = countsBefore;
+        counts[0] = 2;
+        f.doc.setClasses(counts, f.doc.classTable());
+        f.doc.setCell(1, 0, kFirstTeacherRow, kNameCol, QStringLiteral("髙橋"));
+    }
+    QCOMPARE(stack.count(), 2);
+    QCOMPARE(stack.undoText(), QStringLiteral("初期設定"));
+    stack.undo();
+    QCOMPARE(f.doc.roster(), rosterBefore);
+    QCOMPARE(f.doc.classCounts(), countsBefore);
+    QCOMPARE(f.doc.page(1, 0), pageBefore);
+    QCOMPARE(f.cell(2, 4), QStringLiteral("1")); // the step before stays
+    stack.redo();
+    QCOMPARE(f.doc.roster()[0], QStringLiteral("髙橋"));
+    QCOMPARE(f.doc.classCount(1), 2);
+    QCOMPARE(f.cell(kNameCol, kFirstTeacherRow), QStringLiteral("髙橋"));
 }
 
 void EditHistoryTest::fillOfSelectedColumnsOnly()

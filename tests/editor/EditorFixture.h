@@ -5,6 +5,7 @@
 
 #include "FakeMessenger.h"
 #include "Typing.h"
+#include "editor/EditHistory.h"
 #include "editor/GridInput.h"
 #include "widgets/GridWidget.h"
 #include "store/files/DataFiles.h"
@@ -27,6 +28,7 @@
 
 struct EditorFixture {
     vigilo::SchoolYearDocument doc{2025};
+    vigilo::EditHistory history{doc};
     vigilo::YearFiles files;
     vigilo::ProgramSettings settings;
     FakeMessenger messenger;
@@ -79,7 +81,7 @@ struct EditorFixture {
         grid->setRangeSelect(true);
         grid->setColWidth(0, 65);
         grid->setGeometry(0, 40, 600, 680);
-        editor = new vigilo::PageEditor(doc, files, settings, *grid, *tabs, labels, messenger, window.get());
+        editor = new vigilo::PageEditor(doc, history, files, settings, *grid, *tabs, labels, messenger, window.get());
         editor->initCellHighlights();
         editor->showLastPage();
         number = new vigilo::NumberPalette(*editor, window.get());

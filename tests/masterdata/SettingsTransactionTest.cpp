@@ -40,7 +40,11 @@ struct School {
     SchoolYearDocument doc{2025};
     YearFiles files;
     ProgramSettings settings;
-    explicit School(const test::YearData &data = schoolData()) { data.fill(doc); }
+    explicit School(const test::YearData &data = schoolData())
+    {
+        data.fill(doc);
+        doc.setAllSaved(); // as read from the files
+    }
 };
 
 // What the settings must leave alone until their final OK.
@@ -222,13 +226,13 @@ private slots:
         QTest::mouseClick(t.settingsDialog().teachersButton(), Qt::LeftButton);
         QCOMPARE(numbered, 18);
         QCOMPARE(t.rosterDialog().workRoster()[1], QStringLiteral("佐藤"));
-        QVERIFY(!m.files.rosterChanged());
+        QVERIFY(!m.doc.isModified(DocumentFile::Roster));
         QCOMPARE(m.doc.roster(), roster); // nothing before the final OK
         QTest::mouseClick(ok ? t.settingsDialog().okButton() : t.settingsDialog().cancelButton(), Qt::LeftButton);
         QCOMPARE(t.settingsDialog().result(), int(ok ? QDialog::Accepted : QDialog::Rejected));
         if (ok)
             t.commit();
-        QCOMPARE(m.files.rosterChanged(), ok);
+        QCOMPARE(m.doc.isModified(DocumentFile::Roster), ok);
         QCOMPARE(m.doc.teacher(1, 2), ok ? QStringLiteral("佐藤") : QString());
         QCOMPARE(m.doc.teacher(1, 1), QStringLiteral("山田"));
         QCOMPARE(m.doc.classCount(1), ok ? 19 : 18);
@@ -258,7 +262,7 @@ private slots:
         QTest::mouseClick(t.settingsDialog().okButton(), Qt::LeftButton);
         t.commit();
         QCOMPARE(m.doc.teacher(1, 2), QStringLiteral("佐藤"));
-        QVERIFY(m.files.rosterChanged());
+        QVERIFY(m.doc.isModified(DocumentFile::Roster));
     }
 
     void outOfRangeSizesRefusedAtOk_data()
@@ -481,7 +485,7 @@ private slots:
         QVERIFY(runSettingsTransaction(m.doc, m.files, m.settings, &mainWindow, msg));
         QVERIFY(placed);
         QCOMPARE(m.doc.classCounts(), (ClassCounts{18, 9, 4}));
-        QVERIFY(!m.files.rosterChanged()); // the roster was never confirmed
+        QVERIFY(!m.doc.isModified(DocumentFile::Roster)); // the roster was never confirmed
         // All three dialogs are released with the transaction.
         QVERIFY(mainWindow.findChildren<QDialog *>().isEmpty());
     }

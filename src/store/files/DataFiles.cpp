@@ -320,7 +320,6 @@ void SavePages(const SchoolYearDocument &doc, YearFiles &files, int grade)
     const QString path = files.pagePath(grade);
     WriteFileSafely(path, PagesFileBytes(doc, grade, path));
     files.setHasPageFile(grade);
-    files.setUnsavedPages(grade, false);
 }
 
 void SaveClasses(const SchoolYearDocument &doc, const YearFiles &files)

@@ -38,37 +38,20 @@ public:
 
     bool isUnwritable(DataFile f) const { return m_unwritable[static_cast<int>(f)]; }
     void markUnwritable(DataFile f) { m_unwritable[static_cast<int>(f)] = true; }
-    // Whether a grade has pages of its own: its file was there at the start,
-    // has been written since, or its pages wait for a save (below). A grade
-    // without one has never been planned.
+    // Whether a grade has pages of its own: its file was there at the start
+    // or has been written since. A grade without one has never been planned.
     bool hasPageFile(int grade) const { return m_pageFiles[checkRange(grade, 1, kGrades) - 1]; }
     void setHasPageFile(int grade) { m_pageFiles[checkRange(grade, 1, kGrades) - 1] = true; }
-    // A grade's pages that could not be written when the teacher left the
-    // grade (a folder that cannot be written, a save that failed): they are
-    // kept in the document, and every later save writes them.
-    bool hasUnsavedPages(int grade) const { return m_unsavedPages[checkRange(grade, 1, kGrades) - 1]; }
-    void setUnsavedPages(int grade, bool unsaved)
-    {
-        m_unsavedPages[checkRange(grade, 1, kGrades) - 1] = unsaved;
-        if (unsaved)
-            setHasPageFile(grade);
-    }
-    // The folder is known to take no file (the start found it read-only): a
-    // grade switch keeps the pages without trying to write them.
+    // The folder is known to take no file (the start found it read-only).
     bool folderReadOnly() const { return m_folderReadOnly; }
     void setFolderReadOnly(bool readOnly) { m_folderReadOnly = readOnly; }
-    // The roster changed since it was read: the close writes it.
-    bool rosterChanged() const { return m_rosterChanged; }
-    void setRosterChanged(bool changed) { m_rosterChanged = changed; }
 
 private:
     QString m_dataDir;
     QString m_baseName;
     std::array<bool, 6> m_unwritable{};
     std::array<bool, kGrades> m_pageFiles{};
-    std::array<bool, kGrades> m_unsavedPages{};
     bool m_folderReadOnly = false;
-    bool m_rosterChanged = false;
 };
 
 // What is wrong with a file that could not be read completely: the file,

@@ -5,67 +5,115 @@
 #include "store/files/SubjectsFile.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 namespace vigilo {
 
-SaveSequence::SaveSequence(const SchoolYearDocument &doc, YearFiles &files, ProgramSettings &settings, Hooks hooks)
-    : m_doc(doc), m_files(files), m_settings(settings), m_hooks(std::move(hooks))
+namespace {
+
+Q_LOGGING_CATEGORY(lcSave, "vigilo.save")
+
+DataFile dataFileOf(DocumentFile file)
+{
+    switch (file) {
+    case DocumentFile::Roster: return DataFile::Roster;
+    case DocumentFile::Classes: return DataFile::Classes;
+    case DocumentFile::Subjects: return DataFile::Subjects;
+    case DocumentFile::Pages1: return pageFileOf(1);
+    case DocumentFile::Pages2: return pageFileOf(2);
+    case DocumentFile::Pages3: return pageFileOf(3);
+    }
+    return DataFile::Classes;
+}
+
+constexpr DocumentFile kOrder[] = {DocumentFile::Classes, DocumentFile::Roster, DocumentFile::Subjects,
+                                   DocumentFile::Pages1,  DocumentFile::Pages2, DocumentFile::Pages3};
+
+} // namespace
+
+SaveSequence::SaveSequence(SchoolYearDocument &doc, YearFiles &files, ProgramSettings &settings)
+    : m_doc(doc), m_files(files), m_settings(settings)
 {
 }
 
-std::vector<SaveSequence::Failure> SaveSequence::run()
+bool SaveSequence::isDue(DocumentFile file) const
 {
-    if (!m_started) {
-        m_started = true;
-        // The steps are fixed here, with the state of this moment: a retry
-        // writes the same grade and the roster decision stands.
-        m_steps.push_back({[this] { SaveClasses(m_doc, m_files); }});
-        if (m_files.rosterChanged())
-            m_steps.push_back({[this] { SaveRoster(m_doc, m_files); }});
-        // The subjects' file is compared with what it holds and left alone
-        // (bytes and time) when nothing in it changed.
-        m_steps.push_back({[this] { SaveTeacherSubjects(m_doc, m_files); }});
-        if (m_hooks.storeWindows)
-            m_hooks.storeWindows();
-        m_steps.push_back({[this] { SaveSettings(m_settings); }, false, true});
-        // The grade shown, and any grade left with pages not yet written.
-        for (int grade = 1; grade <= kGrades; ++grade) {
-            if (grade == m_settings.grade || m_files.hasUnsavedPages(grade))
-                m_steps.push_back({[this, grade] { SavePages(m_doc, m_files, grade); }});
-        }
-    }
+    return m_doc.isModified(file) && !m_files.isUnwritable(dataFileOf(file));
+}
 
+bool SaveSequence::hasUnsaved() const
+{
+    for (DocumentFile file : kOrder)
+        if (isDue(file))
+            return true;
+    return false;
+}
+
+void SaveSequence::write(DocumentFile file)
+{
+    switch (file) {
+    case DocumentFile::Roster: SaveRoster(m_doc, m_files); break;
+    case DocumentFile::Classes: SaveClasses(m_doc, m_files); break;
+    case DocumentFile::Subjects: SaveTeacherSubjects(m_doc, m_files); break;
+    case DocumentFile::Pages1: SavePages(m_doc, m_files, 1); break;
+    case DocumentFile::Pages2: SavePages(m_doc, m_files, 2); break;
+    case DocumentFile::Pages3: SavePages(m_doc, m_files, 3); break;
+    }
+}
+
+std::vector<SaveSequence::Failure> SaveSequence::run(const Hooks &hooks, bool complete)
+{
+    if (complete) {
+        // A school year not written yet gets its classes and the grade the
+        // teacher works on, as it always has at the close.
+        if (!QFileInfo(m_files.classPath()).isFile())
+            m_doc.setModified(DocumentFile::Classes);
+        if (!QFileInfo(m_files.pagePath(m_settings.grade)).isFile())
+            m_doc.setModified(pagesFileOf(m_settings.grade));
+    }
+    if (hooks.storeWindows)
+        hooks.storeWindows();
+
+    // A new year's settings file comes with its first data file or the close.
+    const bool dataDue = hasUnsaved();
     std::vector<Failure> failures;
-    for (Step &s : m_steps) {
-        if (s.done)
-            continue;
+    const auto attempt = [&](const QString &what, const auto &write) {
         try {
-            s.write();
-            s.done = true;
+            write();
+            ++m_writes;
+            return true;
         } catch (const VigiloError &e) {
+            qCWarning(lcSave, "%s not saved: %s", qUtf8Printable(what), qUtf8Printable(e.message()));
             failures.push_back({e.message(), true});
         } catch (const std::exception &e) {
-            failures.push_back({QString::fromLocal8Bit(e.what()), true});
+            // Not a fault of the disk's: a bug. The teacher hears what failed,
+            // the log what happened.
+            qCCritical(lcSave, "%s not saved: %s", qUtf8Printable(what), e.what());
+            failures.push_back({QStringLiteral("%1 を保存できませんでした（プログラムの内部エラー）。").arg(what), true});
         }
-        // A folder where the settings file belongs stays there however often
-        // the teacher tries: say it once and let it go.
-        if (!s.done && s.settings && QFileInfo(m_settings.path).isDir()) {
+        return false;
+    };
+    for (DocumentFile file : {DocumentFile::Classes, DocumentFile::Roster, DocumentFile::Subjects}) {
+        if (isDue(file) && attempt(m_files.fileName(dataFileOf(file)), [&] { write(file); }))
+            m_doc.setSaved(file);
+    }
+    const bool settingsDue = !m_settingsGivenUp && (!m_savedSettings || !(*m_savedSettings == m_settings));
+    if (settingsDue && (complete || dataDue || m_savedSettings)) {
+        const ProgramSettings written = m_settings;
+        if (attempt(m_settings.path, [&] { SaveSettings(written); })) {
+            m_savedSettings = written;
+        } else if (QFileInfo(m_settings.path).isDir()) {
+            // A folder where the settings file belongs stays there however
+            // often the teacher tries: say it once and let it go.
             failures.back().retryable = false;
-            s.done = true;
+            m_settingsGivenUp = true;
         }
+    }
+    for (DocumentFile file : {DocumentFile::Pages1, DocumentFile::Pages2, DocumentFile::Pages3}) {
+        if (isDue(file) && attempt(m_files.fileName(dataFileOf(file)), [&] { write(file); }))
+            m_doc.setSaved(file);
     }
     return failures;
-}
-
-bool SaveSequence::finished() const
-{
-    if (!m_started)
-        return false;
-    for (const Step &s : m_steps) {
-        if (!s.done)
-            return false;
-    }
-    return true;
 }
 
 bool SaveSequence::anyRetryable(const std::vector<Failure> &failures)

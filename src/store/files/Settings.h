@@ -66,6 +66,7 @@ struct ProgramSettings {
     bool welcome = false;
     // Names under the tool buttons (表示 menu); kept in the file once set.
     bool toolCaptions = false;
+    bool operator==(const ProgramSettings &) const = default;
 };
 
 // Reads the settings file at path. designedWidth is the main window's outer

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <array>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace vigilo {
@@ -24,6 +26,45 @@ struct Page {
 using Roster = std::array<QString, kRosterSize>;
 using ClassTable = std::array<std::array<ClassRecord, kMaxClasses>, kGrades>;
 using ClassCounts = std::array<int, kGrades>;
+
+// The files the document is kept in; each knows whether its content
+// changed since it was last written or read.
+enum class DocumentFile { Roster, Classes, Subjects, Pages1, Pages2, Pages3 };
+constexpr int kDocumentFiles = 6;
+inline DocumentFile pagesFileOf(int grade) { return DocumentFile(int(DocumentFile::Pages1) + grade - 1); }
+
+// What one edit changed, as the states before and after: single pages, the
+// page lists of grades (pages added, removed or replaced) and the roster,
+// classes and subjects. Undo puts the states before back, redo the states
+// after.
+struct DocumentChange {
+    struct PageState {
+        int grade;
+        int page;
+        Page before;
+        Page after;
+    };
+    struct GradeState {
+        int grade;
+        std::vector<Page> before;
+        std::vector<Page> after;
+    };
+    struct MasterData {
+        Roster roster;
+        ClassCounts counts{};
+        ClassTable classes{};
+        TeacherSubjects subjects;
+        bool operator==(const MasterData &) const = default;
+    };
+    std::vector<PageState> pages;
+    std::vector<GradeState> grades;
+    std::optional<MasterData> masterBefore;
+    std::optional<MasterData> masterAfter;
+
+    bool isEmpty() const { return pages.empty() && grades.empty() && !masterBefore; }
+    // The grade and page the change is best shown on (the first page it touched).
+    std::optional<std::pair<int, int>> place() const;
+};
 
 // The school year the program works on: the roster, the classes and the
 // pages of all three grades. It is the one owner of these data; windows read
@@ -86,6 +127,27 @@ public:
     void setClasses(const ClassCounts &counts, const ClassTable &table);
     void setTeacherSubjects(const TeacherSubjects &subjects);
 
+    // --- edits as units
+    // Between beginEdit and its endEdit the operations above tell nothing
+    // yet: endEdit sends one signal per page, grade or master data touched.
+    // Edits nest; each tells as it ends, and the outermost returns what
+    // changed, states before and after, for the undo history.
+    void beginEdit();
+    DocumentChange endEdit();
+    bool isEditing() const { return m_editDepth > 0; }
+    // Puts the states before (undo) or after (redo) of a change back, as one edit.
+    void applyChange(const DocumentChange &change, bool undo);
+
+    // --- what the files do not hold yet
+    bool isModified(DocumentFile file) const { return m_modified[size_t(file)]; }
+    bool isModified() const;
+    // The file now holds the document's content (written, or just read).
+    void setSaved(DocumentFile file) { m_modified[size_t(file)] = false; }
+    void setModified(DocumentFile file) { m_modified[size_t(file)] = true; }
+    void setAllSaved() { m_modified.fill(false); }
+    // Counts every change; a save can tell whether the document moved on.
+    quint64 revision() const { return m_revision; }
+
 Q_SIGNALS:
     // Cells of one page changed; cells is in (column, row) coordinates.
     void cellsChanged(int grade, int page, const QRect &cells);
@@ -95,10 +157,23 @@ Q_SIGNALS:
     void pagesChanged(int grade);
     // The roster, the classes or the teachers' subjects changed.
     void masterDataChanged();
+    // Anything changed: sent once per edit, after the signals above.
+    void changed();
 
 private:
     Page &pageRef(int grade, int page);
     std::vector<Page> &gradePages(int grade);
+    // Called before a page, a grade's page list or the master data change:
+    // the state before goes into the edit's record, the file is marked.
+    void touchPage(int grade, int page);
+    void touchGrade(int grade);
+    void touchMaster(DocumentFile file);
+    DocumentChange::MasterData masterData() const;
+    void notifyCells(int grade, int page, const QRect &cells);
+    void notifyPage(int grade, int page);
+    void notifyPages(int grade);
+    void notifyMaster();
+    void flushSignals();
 
     int m_year = 0;
     Roster m_roster;
@@ -106,6 +181,16 @@ private:
     ClassTable m_classes{};
     TeacherSubjects m_subjects;
     std::array<std::vector<Page>, kGrades> m_pages;
+
+    std::array<bool, kDocumentFiles> m_modified{};
+    quint64 m_revision = 0;
+    // The edit being made: its depth, what it recorded, what it will tell.
+    int m_editDepth = 0;
+    DocumentChange m_edit;
+    std::vector<std::pair<std::pair<int, int>, QRect>> m_pendingCells;
+    std::set<std::pair<int, int>> m_pendingPages;
+    std::set<int> m_pendingGrades;
+    bool m_pendingMaster = false;
 };
 
 } // namespace vigilo
