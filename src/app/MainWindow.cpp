@@ -237,7 +237,7 @@ void MainWindow::startUp(const AppPaths &paths)
     }
     // What was read is what the files hold; only edits make them due.
     m_doc->setAllSaved();
-    if (QFileInfo::exists(paths.settingsPath))
+    if (QFileInfo(paths.settingsPath).isFile())
         m_saver.setSettingsSaved(asRead);
     m_settings.grade = shownGrade;
     gradeButton(shownGrade)->setChecked(true);

@@ -9,7 +9,7 @@
 //              VIGILO_FOLDER   what the folder dialog answers
 //              VIGILO_MODAL    messages and a first-start notice are real
 //                              modal boxes that wait, as the teacher's do
-// Commands:    cell COL ROW TEXT | grade N | save | about | close | churn | script
+// Commands:    cell COL ROW TEXT | classes GRADE N | grade N | save | about | close | churn | script
 // Output:      "ready", "info: ...", "error: ...", "question: ...", "done CMD",
 //              "saved K" for each save of churn, "edit GRADE ROW COL TEXT MS"
 //              for each edit of script (MS: the clock after the edit, ms
@@ -129,7 +129,12 @@ private:
         const QString &cmd = words.value(0);
         if (cmd == QLatin1String("cell") && words.size() >= 4)
             m_window.pages().writeCell(words[1].toInt(), words[2].toInt(), words.mid(3).join(QLatin1Char(' ')));
-        else if (cmd == QLatin1String("grade"))
+        else if (cmd == QLatin1String("classes") && words.size() == 3) {
+            ClassCounts counts = m_window.document().classCounts();
+            counts[size_t(words[1].toInt() - 1)] = words[2].toInt();
+            const EditHistory::Step step(m_window.history(), QStringLiteral("classes"));
+            m_window.document().setClasses(counts, m_window.document().classTable());
+        } else if (cmd == QLatin1String("grade"))
             m_window.gradeButton(words.value(1).toInt())->click();
         else if (cmd == QLatin1String("save"))
             m_window.actions().save->trigger();

@@ -728,6 +728,7 @@ void FaultTest::unreadableFileNamedInJapanese()
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].startsWith(QStringLiteral("'%1' を読み込めませんでした: ファイルへのアクセスが拒否されました。").arg(page)),
              qPrintable(errors[0]));
+    QVERIFY(child.run("classes 1 4"));
     QVERIFY(child.run("save"));
     const QStringList saveErrors = child.lines(QStringLiteral("error")).mid(1);
     QCOMPARE(saveErrors.size(), 1);
@@ -765,6 +766,7 @@ void FaultTest::folderSyncedAfterRename()
     QVERIFY(child.waitFor("ready"));
     QVERIFY(child.run("cell 1 2 synced"));
     QVERIFY(child.run("save"));
+    QVERIFY(child.run("cell 2 2 again"));
     child.send("close");
     QVERIFY(child.finish());
 
@@ -786,7 +788,7 @@ void FaultTest::folderSyncedAfterRename()
         }
         QVERIFY2(synced, qPrintable(calls.mid(i, 6).join(QLatin1Char('\n'))));
     }
-    QCOMPARE(renames, 2); // the explicit save and the close
+    QCOMPARE(renames, 2); // one for each edit: the autosave, the explicit save or the close
     QFile::remove(log);
 }
 
@@ -846,7 +848,7 @@ void FaultTest::hardStopLosesOnlyTheLastSeconds()
         QVERIFY2(child.waitFor("ready"), child.output.constData());
         QCOMPARE(strays(m_dir->path()), QStringList());
         child.send("script");
-        const int workMs = QRandomGenerator::global()->bounded(200, 4000);
+        const int workMs = QRandomGenerator::global()->bounded(500, 5000);
         QVERIFY(!child.waitFor("no such line", workMs));
         const qint64 killedAt = QDateTime::currentMSecsSinceEpoch();
         child.signal(SIGKILL);

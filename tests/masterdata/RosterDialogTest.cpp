@@ -788,7 +788,7 @@ private slots:
         QFile file(files.subjectsPath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().endsWith(*cp932().encode(QStringLiteral("先生1-3,音\r\n"))));
-        QVERIFY(!SaveTeacherSubjects(*m, files));
+        m->setAllSaved();
 
         // Settings left with OK without a change leave the subjects as read.
         const TeacherSubjects before = m->teacherSubjects();
@@ -796,6 +796,7 @@ private slots:
         again.load();
         again.commit();
         QCOMPARE(m->teacherSubjects(), before);
+        QVERIFY(!m->isModified(DocumentFile::Subjects)); // nothing for the next save
     }
 };
 

@@ -23,7 +23,7 @@ private Q_SLOTS:
     void readsLines();
     void keepsBytesAcrossReadAndWrite_data();
     void keepsBytesAcrossReadAndWrite();
-    void writesOnlyWhenChanged();
+    void writesOnlyWhereThereAreSubjects();
     void neverReplacesAFileItCouldNotRead();
 
 private:
@@ -151,16 +151,16 @@ void TeacherSubjectsTest::keepsBytesAcrossReadAndWrite()
     const SubjectsRead r = ReadTeacherSubjects(bytes, QStringLiteral("監督2026.sub"));
     QCOMPARE(hex(TeacherSubjectsBytes(r.subjects, QStringLiteral("監督2026.sub"))), hex(bytes));
 
-    // And through the document and the files: a load and a save leave the file alone.
+    // And through the document and the files: a load and a save give the file back byte for byte.
     const QString path = m_files.subjectsPath();
     writeFile(path, bytes);
     SchoolYearDocument doc;
     LoadTeacherSubjects(doc, m_files);
-    QVERIFY(!SaveTeacherSubjects(doc, m_files));
+    QVERIFY(SaveTeacherSubjects(doc, m_files));
     QCOMPARE(hex(readFile(path)), hex(bytes));
 }
 
-void TeacherSubjectsTest::writesOnlyWhenChanged()
+void TeacherSubjectsTest::writesOnlyWhereThereAreSubjects()
 {
     const QString path = m_files.subjectsPath();
     QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("監督2026.sub"));
@@ -176,7 +176,6 @@ void TeacherSubjectsTest::writesOnlyWhenChanged()
     doc.setTeacherSubjects(s);
     QVERIFY(SaveTeacherSubjects(doc, m_files));
     QCOMPARE(hex(readFile(path)), hex(sj(QStringLiteral("髙橋　一郎,数\r\n佐藤　花子,技,家\r\n"))));
-    QVERIFY(!SaveTeacherSubjects(doc, m_files));
 
     SchoolYearDocument again;
     QVERIFY(!LoadTeacherSubjects(again, m_files));

@@ -118,16 +118,9 @@ bool SaveTeacherSubjects(const SchoolYearDocument &doc, const YearFiles &files)
         return false;
     const QString path = files.subjectsPath();
     const QByteArray bytes = TeacherSubjectsBytes(doc.teacherSubjects(), path);
-    if (QFileInfo::exists(path)) {
-        try {
-            if (readWholeFile(path) == bytes)
-                return false;
-        } catch (const VigiloError &) {
-            // Unreadable now: the write below tells why, or mends it.
-        }
-    } else if (bytes.isEmpty()) {
+    // The file is made only for subjects.
+    if (bytes.isEmpty() && !QFileInfo::exists(path))
         return false;
-    }
     WriteFileSafely(path, bytes);
     return true;
 }

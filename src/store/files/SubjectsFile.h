@@ -38,9 +38,9 @@ QByteArray TeacherSubjectsBytes(const TeacherSubjects &subjects, const QString &
 // do not stop the reading nor the later saves.
 std::optional<ReadError> LoadTeacherSubjects(SchoolYearDocument &doc, YearFiles &files);
 
-// Writes the document's subjects through a temporary file, but only when
-// their bytes differ from the file's (no file is made for no subjects).
-// Returns whether it wrote. Skipped for a file marked unwritable; throws
+// Writes the document's subjects through a temporary file (no file is made
+// for no subjects); the save sequence calls it when they changed. Returns
+// whether it wrote. Skipped for a file marked unwritable; throws
 // VigiloError naming the file and the reason.
 bool SaveTeacherSubjects(const SchoolYearDocument &doc, const YearFiles &files);
 
