@@ -1,5 +1,6 @@
 #include "FakeMessenger.h"
 #include "editor/DayLabels.h"
+#include "editor/EditHistory.h"
 #include "editor/PageEditor.h"
 #include "masterdata/ExamDaysDialog.h"
 #include "store/files/DataFiles.h"
@@ -26,6 +27,7 @@ namespace {
 // Grade 1 has two pages; the second is shown.
 struct MainWindowPart {
     SchoolYearDocument doc{2024};
+    EditHistory history{doc};
     YearFiles files;
     ProgramSettings settings;
     FakeMessenger messenger;
@@ -34,7 +36,7 @@ struct MainWindowPart {
     GridWidget *grid = new GridWidget(kCols, kRows, &window);
     QTabBar *tabs = new QTabBar(&window);
     std::array<QLabel *, 3> labels{new QLabel(strip), new QLabel(strip), new QLabel(strip)};
-    PageEditor pages{doc, files, settings, *grid, *tabs, labels, messenger, &window};
+    PageEditor pages{doc, history, files, settings, *grid, *tabs, labels, messenger, &window};
 
     MainWindowPart()
     {
