@@ -223,16 +223,17 @@ void DutySlipDialog::printSlips()
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
     if (!m_choosePrinter(printer, this))
         return;
-    const PrintOutcome outcome = runOn(printer, list);
-    if (outcome == PrintOutcome::Failed) {
-        m_messenger.info(this, QStringLiteral("印刷できませんでした。プリンターまたは出力先を確かめてください。"));
+    keepPaper(printer, QPageSize::A4);
+    const PrintOutcome outcome = sendPrintJob(printer, DutySlipPrintRun::kJobTitle,
+                                              [&](QPrinter &device) { return runOn(device, list); }, m_messenger,
+                                              this);
+    if (outcome != PrintOutcome::Printed)
         return;
-    }
-    if (outcome == PrintOutcome::Printed)
-        recordPrinted(list);
+    recordPrinted(list);
     accept();
 }
 

@@ -2,10 +2,13 @@
 
 #include "store/output/DutySlips.h"
 
+#include <QPageLayout>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vigilo {
 
@@ -61,21 +64,49 @@ std::vector<DutySlipPainter::Line> DutySlipPainter::lines(const DutySlip &slip, 
     return all;
 }
 
+QPointF DutySlipPainter::paperMiddle(const QPaintDevice &device)
+{
+    const PrintFrame f = PrintFrame::forDevice(device);
+    const QPointF areaMiddle(device.width() / f.pixelsPerMmX / 2, device.height() / f.pixelsPerMmY / 2);
+    if (device.devType() != QInternal::Printer)
+        return areaMiddle;
+    // The cut goes through the middle of the paper, not of the printable
+    // area: with uneven margins the two differ by half their difference.
+    const QPageLayout layout = static_cast<const QPrinter &>(device).pageLayout();
+    const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
+    const QRectF area = layout.paintRect(QPageLayout::Millimeter);
+    const QPointF middle = paper.center() - area.topLeft();
+    if (middle.x() <= 0 || middle.y() <= 0 || middle.x() >= area.width() || middle.y() >= area.height())
+        return areaMiddle;
+    return middle;
+}
+
 float DutySlipPainter::slipWidth(const QPaintDevice &device)
 {
-    return float(device.width() / PrintFrame::forDevice(device).pixelsPerMmX / 2);
+    const PrintFrame f = PrintFrame::forDevice(device);
+    const double middle = paperMiddle(device).x();
+    return float(std::min(middle, device.width() / f.pixelsPerMmX - middle));
 }
 
 float DutySlipPainter::slipHeight(const QPaintDevice &device)
 {
-    return float(device.height() / PrintFrame::forDevice(device).pixelsPerMmY / 2);
+    const PrintFrame f = PrintFrame::forDevice(device);
+    const double middle = paperMiddle(device).y();
+    return float(std::min(middle, device.height() / f.pixelsPerMmY - middle));
 }
 
 PrintFrame DutySlipPainter::slipFrame(const QPaintDevice &device, int index)
 {
     PrintFrame f = PrintFrame::forDevice(device);
-    f.offsetX = (index % 2) * (device.width() / 2);
-    f.offsetY = (index / 2 % 2) * (device.height() / 2);
+    const QPointF middle = paperMiddle(device);
+    const int middleX = int(std::lround(middle.x() * f.pixelsPerMmX));
+    const int middleY = int(std::lround(middle.y() * f.pixelsPerMmY));
+    const int width = int(std::lround(slipWidth(device) * f.pixelsPerMmX));
+    const int height = int(std::lround(slipHeight(device) * f.pixelsPerMmY));
+    // Each slip against the cut lines' far side of its quarter, so that the
+    // four are the same size and the cuts lie between them.
+    f.offsetX = index % 2 == 0 ? middleX - width : middleX;
+    f.offsetY = index / 2 % 2 == 0 ? middleY - height : middleY;
     return f;
 }
 
@@ -83,13 +114,16 @@ void DutySlipPainter::drawCutLines(QPainter &painter)
 {
     const QPaintDevice &device = *painter.device();
     const PrintFrame f = PrintFrame::forDevice(device);
-    const float w = 2 * slipWidth(device);
-    const float h = 2 * slipHeight(device);
+    const float w = float(device.width() / f.pixelsPerMmX);
+    const float h = float(device.height() / f.pixelsPerMmY);
+    const QPointF middle = paperMiddle(device);
+    const float mx = float(middle.x());
+    const float my = float(middle.y());
     painter.setPen(Qt::black);
     for (float y = 0; y < h; y += kCutDash + kCutGap)
-        f.lineAt(painter, Qt::SolidLine, w / 2, y, w / 2, std::min(y + kCutDash, h), kCutLine);
+        f.lineAt(painter, Qt::SolidLine, mx, y, mx, std::min(y + kCutDash, h), kCutLine);
     for (float x = 0; x < w; x += kCutDash + kCutGap)
-        f.lineAt(painter, Qt::SolidLine, x, h / 2, std::min(x + kCutDash, w), h / 2, kCutLine);
+        f.lineAt(painter, Qt::SolidLine, x, my, std::min(x + kCutDash, w), my, kCutLine);
 }
 
 void DutySlipPainter::draw(QPainter &painter, int index, const DutySlip &slip, const QString &caption)

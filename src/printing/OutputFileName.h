@@ -10,6 +10,11 @@ namespace vigilo {
 // the test "全学年").
 QString outputFileStem(int grade, const QString &test, const QString &what);
 
+// Added to the stem of a file that holds only what changed since the last
+// print ("1年_2学期期末_監督票_変更分"), so that it is not offered over the
+// full set.
+inline const QString kChangedOnlySuffix = QStringLiteral("_変更分");
+
 // A text as a part of a file name that Windows accepts: \ / : * ? " < > |
 // become their full-width look-alikes (a teacher still reads "前期／中間"),
 // control characters become "_", and blanks and dots at the ends go.

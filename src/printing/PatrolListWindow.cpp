@@ -10,7 +10,9 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,7 +25,8 @@ namespace vigilo {
 namespace {
 
 constexpr int kPaperPadding = 8;   // px of the grey desk around the paper
-const QSize kStartSize(480, 700);  // fits a 1366 x 768 screen with the task bar
+const QSize kStartSize(480, 700);
+const QSize kFrameAllowance(16, 48); // the title bar and borders around the window
 const QColor kDesk(0x80, 0x80, 0x80);
 constexpr int kFineness = 3;       // drawing pixels to a screen pixel
 
@@ -127,7 +130,14 @@ PatrolListWindow::PatrolListWindow(const SchoolYearDocument &doc, int grade, int
     layout->addWidget(m_note);
     layout->addWidget(m_paper, 1);
     layout->addLayout(buttons.row);
-    resize(kStartSize);
+    // The paper scales with the window, so a short screen (1366 × 768 at
+    // 125 %) gets a shorter window and the buttons stay on it.
+    QSize size = kStartSize;
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size() - kFrameAllowance;
+        size = size.boundedTo(room.expandedTo(minimumSizeHint()));
+    }
+    resize(size);
 }
 
 PatrolListWindow::~PatrolListWindow() = default;
@@ -154,11 +164,12 @@ void PatrolListWindow::printSheet()
     printer.setPageOrientation(QPageLayout::Portrait);
     if (!m_choosePrinter(printer, this))
         return;
-    if (PatrolListPainter::print(printer, m_sheet) != PrintOutcome::Printed) {
-        m_messenger.info(this, QStringLiteral("印刷できませんでした。プリンターまたは出力先を確かめてください。"));
-        return;
-    }
-    accept();
+    keepPaper(printer, QPageSize::A4);
+    const PrintOutcome outcome = sendPrintJob(printer, PatrolListPainter::kJobTitle,
+                                              [&](QPrinter &device) { return PatrolListPainter::print(device, m_sheet); },
+                                              m_messenger, this);
+    if (outcome == PrintOutcome::Printed)
+        accept();
 }
 
 void PatrolListWindow::savePdf()

@@ -210,24 +210,26 @@ void SheetPrintDialog::printChosen()
         return;
     }
 
+    // Cancel, a paper too small and a refused job all keep the window and
+    // the chosen periods, for another printer or another try.
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setCopyCount(1);
-    if (!m_choosePrinter(printer, this)) {
-        accept();
+    if (!m_choosePrinter(printer, this))
         return;
-    }
+    keepPaper(printer, QPageSize::A4);
     if (!ProctorSheetPainter::fitsOn(printer)) {
         m_messenger.info(this, QStringLiteral("用紙が監督票（130 × 230 mm）より小さいため印刷できません。"
                                       "縦置きのA4など、大きな用紙を選んでください。"));
-        accept();
         return;
     }
-    const PrintOutcome outcome = runOn(printer, sheets);
-    if (outcome == SheetPrintRun::Result::Failed)
-        m_messenger.info(this, QStringLiteral("印刷できませんでした。プリンターまたは出力先を確かめてください。"));
-    if (outcome == PrintOutcome::Printed)
-        recordPrinted();
+    const PrintOutcome outcome = sendPrintJob(printer, SheetPrintRun::kJobTitle,
+                                              [&](QPrinter &device) { return runOn(device, sheets); }, m_messenger,
+                                              this);
+    if (outcome != PrintOutcome::Printed)
+        return;
+    recordPrinted();
     accept();
 }
 
@@ -242,7 +244,9 @@ void SheetPrintDialog::savePdf()
             accept();
         return;
     }
-    const QString stem = outputFileStem(m_grade, m_doc.page(m_grade, m_page).name, kFileWord);
+    QString stem = outputFileStem(m_grade, m_doc.page(m_grade, m_page).name, kFileWord);
+    if (changedOnly())
+        stem += kChangedOnlySuffix;
     const auto result = PdfSave::save(this, m_messenger, m_choosePdfPath, SheetPrintRun::kJobTitle, stem,
                                       PdfSave::a4Portrait(),
                                       [&](QPrinter &printer) { return runOn(printer, sheets); });
