@@ -173,7 +173,12 @@ QStringList DutySlipDialog::chosenTeachers() const
 
 std::vector<DutySlip> DutySlipDialog::slips() const
 {
-    return ListDutySlips(m_pages, chosenTeachers(), m_withEmpty->isChecked());
+    std::vector<DutySlip> list = ListDutySlips(m_pages, chosenTeachers(), m_withEmpty->isChecked());
+    // A slip that differs from the teacher's slip on paper says so.
+    const std::vector<bool> replaced = m_record.replacedSlips(scope(), m_grade, m_page, list, caption());
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i].replacement = replaced[i];
+    return list;
 }
 
 QString DutySlipDialog::caption() const

@@ -39,6 +39,10 @@ constexpr float kCutLine = 0.2f;
 constexpr float kCutDash = 3.0f;
 constexpr float kCutGap = 2.0f;
 constexpr float kTotalDrop = 3.0f;
+constexpr float kLegendDrop = 9.5f;  // the marks' legend under the total
+constexpr float kLegendSize = 2.5f;
+const QString kReplacementMark = QStringLiteral("差し替え");
+constexpr float kReplacementWidth = 4 * kHeadingSize; // four full-width characters
 
 } // namespace
 
@@ -137,6 +141,9 @@ void DutySlipPainter::draw(QPainter &painter, int index, const DutySlip &slip, c
 
     f.textAt(p, kGothic, caption.isEmpty() ? kHeading : kHeading + QStringLiteral("　") + caption, kMargin,
              kHeadingTop, kHeadingSize);
+    // At the right end of the heading line.
+    if (slip.replacement)
+        f.textAt(p, kGothic, kReplacementMark, w - kMargin - kReplacementWidth, kHeadingTop, kHeadingSize);
     f.roundBoxAt(p, Qt::SolidLine, kMargin, kNameBoxTop, w - kMargin, kNameBoxBottom, kBoxLine);
     f.textCentred(p, kMincho, slip.teacher + QStringLiteral("　先生"), kMargin, w - kMargin, kNameTop, kNameSize);
 
@@ -162,6 +169,10 @@ void DutySlipPainter::draw(QPainter &painter, int index, const DutySlip &slip, c
     }
     f.lineAt(p, Qt::SolidLine, kMargin, footerTop, w - kMargin, footerTop, kRuleLine);
     f.textAt(p, kGothic, SlipTotalText(slip), kMargin, footerTop + kTotalDrop, kTextSize);
+    // A bare × or 休 would puzzle a teacher new to the school.
+    const QString legend = SlipMarkLegend(slip);
+    if (!legend.isEmpty())
+        f.textAt(p, kGothic, legend, kMargin, footerTop + kLegendDrop, kLegendSize);
 }
 
 } // namespace vigilo

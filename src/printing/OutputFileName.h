@@ -20,4 +20,12 @@ inline const QString kChangedOnlySuffix = QStringLiteral("_変更分");
 // control characters become "_", and blanks and dots at the ends go.
 QString fileNamePart(const QString &text);
 
+// A page still named "新規" prints as 「1年 新規 時間割」: the print windows
+// show this short hint, with the longer tool tip that says how to name it.
+bool isUntitledTest(const QString &pageName);
+inline const QString kUntitledTestHint = QStringLiteral("※テスト名が未設定です");
+inline const QString kUntitledTestTip = QStringLiteral(
+    "このページの名前は「新規」のままです。印刷物には「1年 新規」のように出ます。"
+    "「ページ名」で考査の名前（例: 2学期期末）を付けてください。");
+
 } // namespace vigilo

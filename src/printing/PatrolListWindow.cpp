@@ -115,6 +115,10 @@ PatrolListWindow::PatrolListWindow(const SchoolYearDocument &doc, int grade, int
     else if (!anyPatrol)
         m_note->setText(QStringLiteral("巡回する先生がいません。設定の教師名簿で先生の担当教科を入れると、"
                                        "その教科の時間に巡回する先生として載ります。"));
+    if (isUntitledTest(m_pageName)) {
+        m_note->setText(m_note->text().isEmpty() ? kUntitledTestTip
+                                                 : m_note->text() + QLatin1Char('\n') + kUntitledTestTip);
+    }
     m_note->setVisible(!m_note->text().isEmpty());
 
     m_paper = new PatrolListPaper(this);

@@ -144,6 +144,14 @@ void TimetablePreview::createControls()
     m_fit->move(56, 79);
     m_fit->adjustSize();
     m_fit->setChecked(true);
+    if (isUntitledTest(m_page.name)) {
+        auto *hint = new QLabel(kUntitledTestHint, m_top);
+        hint->setObjectName(QStringLiteral("untitledHint"));
+        hint->setToolTip(kUntitledTestTip);
+        hint->setStyleSheet(QStringLiteral("color: #a00000;"));
+        hint->adjustSize();
+        hint->move(m_fit->geometry().right() + 12, m_fit->geometry().center().y() - hint->height() / 2);
+    }
     connect(m_fit, &QCheckBox::toggled, this, [this] {
         if (!m_settingSpins)
             turnPaper();

@@ -5,6 +5,7 @@
 #include "printing/ChangeNoticeWindow.h"
 #include "printing/DutySlipDialog.h"
 #include "printing/PatrolListWindow.h"
+#include "printing/PdfSave.h"
 #include "printing/SheetPrintDialog.h"
 #include "printing/TimetablePreview.h"
 #include "store/files/PrintRecord.h"
@@ -46,6 +47,7 @@ const QString kAccepting = QStringLiteral("vigilo_ok");
 const QString kRefusing = QStringLiteral("vigilo_refuse");
 const QString kLetter = QStringLiteral("vigilo_letter");
 const QString kMargins = QStringLiteral("vigilo_margins");
+const QString kStopped = QStringLiteral("vigilo_stopped");
 
 // A CUPS scheduler with its configuration, spool and socket in a temporary
 // folder, and cups-pdf writing into it. Ended by its process id.
@@ -119,7 +121,9 @@ public:
         problem += admin({"-p", kLetter, "-E", "-v", uri, "-P", kPdfPpd, "-o", "PageSize=Letter"});
         problem += admin({"-p", kMargins, "-E", "-v", uri, "-P", r + QStringLiteral("/margins.ppd"), "-o",
                           "PageSize=A4"});
+        problem += admin({"-p", kStopped, "-E", "-v", uri, "-P", kPdfPpd, "-o", "PageSize=A4"});
         problem += run(QStringLiteral("cupsreject"), {kRefusing});
+        problem += run(QStringLiteral("cupsdisable"), {kStopped});
         return problem;
 #endif
     }
@@ -303,6 +307,7 @@ private Q_SLOTS:
     void cleanupTestCase() { m_server.reset(); }
     void printsThroughTheServer_data();
     void printsThroughTheServer();
+    void warnsOfAStoppedQueue();
 
 private:
     std::unique_ptr<PrintServer> m_server;
@@ -345,6 +350,8 @@ void CupsPrintTest::printsThroughTheServer_data()
     for (const Made &m : outputs) {
         QTest::addRow("%s, accepted", m.name) << m.output << kAccepting << m.pages << m.paper << m.title;
         QTest::addRow("%s, Letter queue", m.name) << m.output << kLetter << m.pages << m.paper << m.title;
+        if (m.output == Output::Sheets || m.output == Output::Slips)
+            QTest::addRow("%s, uneven margins", m.name) << m.output << kMargins << m.pages << m.paper << m.title;
         QTest::addRow("%s, refused", m.name) << m.output << kRefusing << 0 << QSizeF() << m.title;
     }
 }
@@ -374,45 +381,63 @@ void CupsPrintTest::printsThroughTheServer()
     QPrinter timetablePrinter(QPrinter::HighResolution);
     timetablePrinter.setPageSize(QPageSize(QPageSize::JisB5)); // as ページ設定 left it
 
-    std::unique_ptr<QDialog> window;
-    QPushButton *printButton = nullptr;
-    switch (output) {
-    case Output::Sheets: {
-        auto *w = new SheetPrintDialog(*doc, print, 1, 0, record, files, msg);
-        w->periodList()->item(0)->setSelected(true);
-        printButton = w->printButton();
-        window.reset(w);
-        break;
-    }
-    case Output::Timetable: {
-        mainGrid.setFont(pGothic(12));
-        auto *w = new TimetablePreview(doc->page(1, 0), print, mainGrid, timetablePrinter, msg);
-        w->setGrade(1);
-        printButton = w->printButton();
-        window.reset(w);
-        break;
-    }
-    case Output::Slips: {
-        auto *w = new DutySlipDialog(*doc, files, 1, 0, record, msg);
-        printButton = w->printButton();
-        window.reset(w);
-        break;
-    }
-    case Output::Patrol: {
-        auto *w = new PatrolListWindow(*doc, 1, 0, msg);
-        printButton = w->printButton();
-        window.reset(w);
-        break;
-    }
-    case Output::Notice: {
-        auto *w = new ChangeNoticeWindow(noticeOf(), msg);
-        printButton = w->printButton();
-        window.reset(w);
-        break;
-    }
-    }
+    // Set to keep what arrived, and the same output saved as a PDF, for a
+    // look: VIGILO_CUPS_PDF_DIR=/some/folder
+    const QString keep = qEnvironmentVariable("VIGILO_CUPS_PDF_DIR");
+    const QString keptName = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(',')).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const PdfSave::PathChooser keepPdf = [&](QWidget *, const QString &) {
+        const QString path = QDir(keep).filePath(keptName + QStringLiteral("_saved.pdf"));
+        QFile::remove(path);
+        return path;
+    };
+    struct Window {
+        std::unique_ptr<QDialog> dialog;
+        QPushButton *print = nullptr;
+        QPushButton *pdf = nullptr;
+    };
+    const auto open = [&] {
+        Window w;
+        switch (output) {
+        case Output::Sheets: {
+            auto *d = new SheetPrintDialog(*doc, print, 1, 0, record, files, msg);
+            d->periodList()->item(0)->setSelected(true);
+            d->setPdfPathChooser(keepPdf);
+            w = {std::unique_ptr<QDialog>(d), d->printButton(), d->pdfButton()};
+            break;
+        }
+        case Output::Timetable: {
+            auto *d = new TimetablePreview(doc->page(1, 0), print, mainGrid, timetablePrinter, msg);
+            d->setGrade(1);
+            d->setPdfPathChooser(keepPdf);
+            w = {std::unique_ptr<QDialog>(d), d->printButton(), d->pdfButton()};
+            break;
+        }
+        case Output::Slips: {
+            auto *d = new DutySlipDialog(*doc, files, 1, 0, record, msg);
+            d->setPdfPathChooser(keepPdf);
+            w = {std::unique_ptr<QDialog>(d), d->printButton(), d->pdfButton()};
+            break;
+        }
+        case Output::Patrol: {
+            auto *d = new PatrolListWindow(*doc, 1, 0, msg);
+            d->setPdfPathChooser(keepPdf);
+            w = {std::unique_ptr<QDialog>(d), d->printButton(), d->pdfButton()};
+            break;
+        }
+        case Output::Notice: {
+            auto *d = new ChangeNoticeWindow(noticeOf(), msg);
+            d->setPdfPathChooser(keepPdf);
+            w = {std::unique_ptr<QDialog>(d), d->printButton(), d->pdfButton()};
+            break;
+        }
+        }
+        return w;
+    };
+    Window opened = open();
+    QDialog *window = opened.dialog.get();
+    QPushButton *printButton = opened.print;
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     const QStringList before = m_server->pdfs();
     acceptPrintDialogWhenShown();
     QTest::mouseClick(printButton, Qt::LeftButton);
@@ -444,10 +469,48 @@ void CupsPrintTest::printsThroughTheServer()
     QCOMPARE(m_server->lastJobName(), title);
     if (output == Output::Sheets || output == Output::Slips)
         QVERIFY(!record.isEmpty());
-    // Set to keep what arrived for a look: VIGILO_CUPS_PDF_DIR=/some/folder
-    const QString keep = qEnvironmentVariable("VIGILO_CUPS_PDF_DIR");
-    if (!keep.isEmpty())
-        QFile::copy(arrived, QDir(keep).filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(',')) + QStringLiteral(".pdf")));
+    if (!keep.isEmpty()) {
+        QFile::remove(QDir(keep).filePath(keptName + QStringLiteral("_printed.pdf")));
+        QFile::copy(arrived, QDir(keep).filePath(keptName + QStringLiteral("_printed.pdf")));
+        Window again = open();
+        again.dialog->show();
+        QTest::mouseClick(again.pdf, Qt::LeftButton);
+    }
+}
+
+// A stopped queue takes jobs and keeps them: the teacher is asked first,
+// and only a job sent is recorded.
+void CupsPrintTest::warnsOfAStoppedQueue()
+{
+    QCOMPARE(m_server->setDefault(kStopped), QString());
+    const test::YearData data = yearData();
+    const auto doc = data.document();
+    QTemporaryDir recordDir;
+    const YearFiles files(recordDir.path() + QLatin1Char('/'), QStringLiteral("監督2026"));
+    PrintRecord record;
+    FakeMessenger msg;
+    const PrintSettings print;
+    SheetPrintDialog dialog(*doc, print, 1, 0, record, files, msg);
+    dialog.periodList()->item(0)->setSelected(true);
+    dialog.show();
+
+    msg.answers = {false};
+    acceptPrintDialogWhenShown();
+    QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
+    QCOMPARE(msg.questions.size(), 1);
+    QVERIFY2(msg.questions[0].contains(QStringLiteral("プリンター「%1」は停止").arg(kStopped)), qPrintable(msg.questions[0]));
+    QVERIFY(msg.errors.isEmpty());
+    QVERIFY(dialog.isVisible());
+    QVERIFY(record.isEmpty());
+
+    msg.clear();
+    msg.answers = {true};
+    acceptPrintDialogWhenShown();
+    QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
+    QCOMPARE(msg.questions.size(), 1);
+    QVERIFY(msg.errors.isEmpty());
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!record.isEmpty());
 }
 
 QTEST_MAIN(CupsPrintTest)

@@ -138,9 +138,8 @@ void PatrolListWindowTest::printsThroughTheChosenPrinter_data()
     QTest::addColumn<bool>("closed");
     QTest::newRow("printed") << true << true << 1 << QStringList{} << true;
     QTest::newRow("print dialog cancelled") << false << true << -1 << QStringList{} << false;
-    QTest::newRow("printer fails")
-        << true << false << -1 << QStringList{"印刷できませんでした。プリンターまたは出力先を確かめてください。"}
-        << false;
+    // The failure is told as an error naming the file (checked below).
+    QTest::newRow("printer fails") << true << false << -1 << QStringList{} << false;
 }
 
 void PatrolListWindowTest::printsThroughTheChosenPrinter()
@@ -172,7 +171,10 @@ void PatrolListWindowTest::printsThroughTheChosenPrinter()
     QCOMPARE(calls, 1);
     QCOMPARE(pdfPageCount(out), pages);
     QCOMPARE(msg.infos, infos);
-    QCOMPARE(msg.errors, QStringList{});
+    QCOMPARE(msg.errors.size(), chosen && !writable ? 1 : 0);
+    if (!msg.errors.isEmpty())
+        QVERIFY2(msg.errors[0].contains(QStringLiteral("に書き出せませんでした。")) && msg.errors[0].contains(QStringLiteral("patrol.pdf")),
+                 qPrintable(msg.errors[0]));
     QCOMPARE(window.isVisible(), !closed);
 }
 

@@ -72,6 +72,7 @@ private slots:
     void gradeAndTestNamed();
     void teacherNameSize_data();
     void teacherNameSize();
+    void replacementIsMarked();
     void sheetCentredOnThePage_data();
     void sheetCentredOnThePage();
 };
@@ -368,6 +369,28 @@ void ProctorSheetPainterTest::sheetCentredOnThePage()
     const int w = QFontMetrics(title.font, &device).horizontalAdvance(title.text);
     QCOMPARE(title.topLeft.x(), (page.width() - w) / 2);
     QCOMPARE(title.topLeft.y(), f.offsetY);
+}
+
+// A sheet that replaces one on paper says so, in red, in the free band
+// between the date box (to 42 mm) and the subject and class boxes (from 52 mm).
+void ProctorSheetPainterTest::replacementIsMarked()
+{
+    for (const bool replacement : {false, true}) {
+        ProctorSheet s = sheet(0, 0, 30);
+        s.replacement = replacement;
+        RecordingPaintDevice page;
+        {
+            QPainter p(&page);
+            ProctorSheetPainter::fill(p, at600(), s);
+        }
+        const auto mark = page.texts(QStringLiteral("差し替え"));
+        QCOMPARE(mark.size(), size_t(replacement ? 1 : 0));
+        if (!replacement)
+            continue;
+        QCOMPARE(colourName(mark[0].pen), QStringLiteral("#ff0000"));
+        QCOMPARE(mark[0].topLeft.x(), px(110));
+        QVERIFY(mark[0].topLeft.y() >= px(42) && mark[0].topLeft.y() + mark[0].font.pixelSize() <= px(52));
+    }
 }
 
 QTEST_MAIN(ProctorSheetPainterTest)

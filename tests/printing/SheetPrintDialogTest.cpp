@@ -1,4 +1,5 @@
 #include "printing/SheetPrintDialog.h"
+#include "printing/OutputFileName.h"
 #include "printing/SheetPrintProgress.h"
 #include "store/files/PrintRecord.h"
 #include "store/files/Settings.h"
@@ -256,8 +257,14 @@ void SheetPrintDialogTest::refusals()
     select(dialog.periodList(), chosen);
     QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
 
-    // Nothing chosen: the window stays for the choice.
-    QCOMPARE(dialog.isHidden(), !chosen.isEmpty());
+    // The window stays with the chosen periods, for another printer, paper
+    // or choice.
+    QVERIFY(!dialog.isHidden());
+    QList<int> still;
+    for (int i = 0; i < dialog.periodList()->count(); ++i)
+        if (dialog.periodList()->item(i)->isSelected())
+            still << i;
+    QCOMPARE(still, chosen);
     QTEST(chooser.calls, "chooserCalls");
     QFETCH(QString, message);
     QCOMPARE(msg.infos, message.isEmpty() ? QStringList{} : QStringList{message});
@@ -291,7 +298,8 @@ void SheetPrintDialogTest::stopButtonAbandonsTheJob()
     QVERIFY(kept.record.isEmpty());
     QVERIFY(!QFile::exists(PrintRecord::path(kept.files)));
     QCOMPARE(msg.infos, QStringList{});
-    QVERIFY(dialog.isHidden());
+    QVERIFY(!dialog.isHidden()); // with its choice, for another try
+    QCOMPARE(dialog.periodList()->selectedItems().size(), dialog.periodList()->count());
 }
 
 void SheetPrintDialogTest::savesChosenPeriodsAsPdf()
@@ -460,7 +468,8 @@ void SheetPrintDialogTest::changedOnlyWithinTheChosenPeriods()
     // Let out, the chosen periods print whole.
     dialog.setChangedOnly(false);
     QCOMPARE(dialog.sheetsToPrint().size(), size_t(4 + 6));
-    QCOMPARE(dialog.changedNote()->text(), QString());
+    // The count is gone; the line tells again that the page has no name yet.
+    QCOMPARE(dialog.changedNote()->text(), kUntitledTestHint);
 }
 
 QTEST_MAIN(SheetPrintDialogTest)
