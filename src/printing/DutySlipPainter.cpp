@@ -70,19 +70,7 @@ std::vector<DutySlipPainter::Line> DutySlipPainter::lines(const DutySlip &slip, 
 
 QPointF DutySlipPainter::paperMiddle(const QPaintDevice &device)
 {
-    const PrintFrame f = PrintFrame::forDevice(device);
-    const QPointF areaMiddle(device.width() / f.pixelsPerMmX / 2, device.height() / f.pixelsPerMmY / 2);
-    if (device.devType() != QInternal::Printer)
-        return areaMiddle;
-    // The cut goes through the middle of the paper, not of the printable
-    // area: with uneven margins the two differ by half their difference.
-    const QPageLayout layout = static_cast<const QPrinter &>(device).pageLayout();
-    const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
-    const QRectF area = layout.paintRect(QPageLayout::Millimeter);
-    const QPointF middle = paper.center() - area.topLeft();
-    if (middle.x() <= 0 || middle.y() <= 0 || middle.x() >= area.width() || middle.y() >= area.height())
-        return areaMiddle;
-    return middle;
+    return PrintFrame::paperMiddle(device);
 }
 
 float DutySlipPainter::slipWidth(const QPaintDevice &device)

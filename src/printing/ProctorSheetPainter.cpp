@@ -56,8 +56,16 @@ QString count(int value)
 PrintFrame ProctorSheetPainter::centredFrame(const QPaintDevice &device)
 {
     PrintFrame f = PrintFrame::forDevice(device);
-    f.offsetX = static_cast<int>(device.width() - kWidth * f.pixelsPerMmX * f.scale) / 2;
-    f.offsetY = static_cast<int>(device.height() - kHeight * f.pixelsPerMmY * f.scale) / 2;
+    const double width = kWidth * f.pixelsPerMmX * f.scale;
+    const double height = kHeight * f.pixelsPerMmY * f.scale;
+    // On the middle of the paper, so that uneven margins do not shift it;
+    // where that runs past the printable area, on the area's middle.
+    const QPointF middle = PrintFrame::paperMiddle(device);
+    const int x = static_cast<int>(middle.x() * f.pixelsPerMmX - width / 2);
+    const int y = static_cast<int>(middle.y() * f.pixelsPerMmY - height / 2);
+    const bool fitsCentred = x >= 0 && y >= 0 && x + width <= device.width() && y + height <= device.height();
+    f.offsetX = fitsCentred ? x : static_cast<int>(device.width() - width) / 2;
+    f.offsetY = fitsCentred ? y : static_cast<int>(device.height() - height) / 2;
     return f;
 }
 

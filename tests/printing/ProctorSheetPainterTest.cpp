@@ -5,6 +5,8 @@
 #include "RecordingPaintDevice.h"
 
 #include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -73,6 +75,7 @@ private slots:
     void teacherNameSize_data();
     void teacherNameSize();
     void replacementIsMarked();
+    void centredOnThePaperWithUnevenMargins();
     void sheetCentredOnThePage_data();
     void sheetCentredOnThePage();
 };
@@ -391,6 +394,26 @@ void ProctorSheetPainterTest::replacementIsMarked()
         QCOMPARE(mark[0].topLeft.x(), px(110));
         QVERIFY(mark[0].topLeft.y() >= px(42) && mark[0].topLeft.y() + mark[0].font.pixelSize() <= px(52));
     }
+}
+
+// A printer's margins of 6 mm left and bottom and 13 mm right and top: the
+// sheet stays on the middle of the paper, where the PDF and the printout agree, not on
+// the printable area's (3.5 mm off each way).
+void ProctorSheetPainterTest::centredOnThePaperWithUnevenMargins()
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("sheet.pdf")));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(6, 13, 13, 6),
+                                      QPageLayout::Millimeter));
+    const PrintFrame f = ProctorSheetPainter::centredFrame(printer);
+    // The sheet's left edge on paper: 6 mm margin + offset = (210 - 130) / 2.
+    const double leftOnPaper = 6 + f.offsetX / f.pixelsPerMmX;
+    const double topOnPaper = 13 + f.offsetY / f.pixelsPerMmY;
+    QVERIFY2(qAbs(leftOnPaper - 40.0) < 0.2, qPrintable(QString::number(leftOnPaper)));
+    QVERIFY2(qAbs(topOnPaper - (297.0 - 230.0) / 2) < 0.2, qPrintable(QString::number(topOnPaper)));
+    QVERIFY(ProctorSheetPainter::fitsOn(printer));
 }
 
 QTEST_MAIN(ProctorSheetPainterTest)
