@@ -136,12 +136,14 @@ PatrolListWindow::PatrolListWindow(const SchoolYearDocument &doc, int grade, int
     layout->addLayout(buttons.row);
     // The paper scales with the window, so a short screen (1366 × 768 at
     // 125 %) gets a shorter window and the buttons stay on it.
-    QSize size = kStartSize;
-    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-        const QSize room = screen->availableGeometry().size() - kFrameAllowance;
-        size = size.boundedTo(room.expandedTo(minimumSizeHint()));
-    }
-    resize(size);
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    resize(screen ? startSize(screen->availableGeometry().size()) : kStartSize);
+}
+
+QSize PatrolListWindow::startSize(const QSize &screenRoom) const
+{
+    const QSize room = screenRoom - kFrameAllowance;
+    return kStartSize.boundedTo(room.expandedTo(minimumSizeHint()));
 }
 
 PatrolListWindow::~PatrolListWindow() = default;

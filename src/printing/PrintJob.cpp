@@ -11,6 +11,8 @@
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 #ifdef VIGILO_HAVE_CUPS
 #include <cups/cups.h>
 #endif

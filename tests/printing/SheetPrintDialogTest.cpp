@@ -144,6 +144,7 @@ private slots:
     void refusals();
     void stopButtonAbandonsTheJob();
     void savesChosenPeriodsAsPdf();
+    void changedOnlyPdfHasItsOwnNameAndMarksReplacements();
     void changedOnly_data();
     void changedOnly();
     void changedOnlyWithinTheChosenPeriods();
@@ -333,6 +334,45 @@ void SheetPrintDialogTest::savesChosenPeriodsAsPdf()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(pdfPageCount(chosen), 8); // two sets of 技/家 for four classes
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("監督表.pdf")});
+}
+
+// After a change, "変更分のみ" saves under a name of its own, so the full set
+// is not overwritten, and each sheet that replaces one on paper says so.
+void SheetPrintDialogTest::changedOnlyPdfHasItsOwnNameAndMarksReplacements()
+{
+    QTemporaryDir dir;
+    test::YearData m = sheetData();
+    RecordPlace kept;
+    FakeMessenger msg;
+    const auto doc = m.document();
+    doc->renamePage(1, 0, QStringLiteral("期末"));
+    kept.record.markSheetsPrinted(0, listProctorSheets(*doc, 1, 0, kSheetPrint, listSheetPeriods(doc->page(1, 0))));
+    doc->setCell(1, 0, 6, 2, QStringLiteral("2")); // 英: 教師6 now proctors class 2
+    SheetPrintDialog dialog(*doc, kSheetPrint, 1, 0, kept.record, kept.files, msg);
+    QString suggested;
+    const QString chosen = dir.filePath(QStringLiteral("changed.pdf"));
+    dialog.setPdfPathChooser([&](QWidget *, const QString &s) {
+        suggested = s;
+        return chosen;
+    });
+    dialog.show();
+    dialog.setChangedOnly(true);
+    const std::vector<ProctorSheet> sheets = dialog.sheetsToPrint();
+    QVERIFY(!sheets.empty());
+    int replacements = 0;
+    for (const ProctorSheet &sheet : sheets)
+        replacements += sheet.replacement ? 1 : 0;
+    QVERIFY(replacements > 0);
+    QTest::mouseClick(dialog.pdfButton(), Qt::LeftButton);
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("1年_期末_監督票_変更分.pdf"));
+    QCOMPARE(pdfPageCount(chosen), int(sheets.size()));
+    const QStringList texts = pdfPageTexts(chosen);
+    if (!texts.isEmpty()) {
+        int marked = 0;
+        for (const QString &page : texts)
+            marked += page.contains(QStringLiteral("差し替え")) ? 1 : 0;
+        QCOMPARE(marked, replacements);
+    }
 }
 
 enum class Edit { Nothing, OneCell, TeacherRenamed, ClassSize };
