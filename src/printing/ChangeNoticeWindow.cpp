@@ -86,11 +86,12 @@ void ChangeNoticeWindow::printNotice()
     printer.setPageOrientation(QPageLayout::Portrait);
     if (!m_choosePrinter(printer, this))
         return;
-    if (ChangeNoticePainter::print(printer, m_notice) == PrintOutcome::Failed) {
-        m_messenger.info(this, QStringLiteral("印刷できませんでした。プリンターまたは出力先を確かめてください。"));
-        return;
-    }
-    accept();
+    keepPaper(printer, QPageSize::A4);
+    const PrintOutcome outcome = sendPrintJob(printer, ChangeNoticePainter::kTitle,
+                                              [&](QPrinter &device) { return ChangeNoticePainter::print(device, m_notice); },
+                                              m_messenger, this);
+    if (outcome == PrintOutcome::Printed)
+        accept();
 }
 
 void ChangeNoticeWindow::savePdf()

@@ -173,7 +173,12 @@ QStringList DutySlipDialog::chosenTeachers() const
 
 std::vector<DutySlip> DutySlipDialog::slips() const
 {
-    return ListDutySlips(m_pages, chosenTeachers(), m_withEmpty->isChecked());
+    std::vector<DutySlip> list = ListDutySlips(m_pages, chosenTeachers(), m_withEmpty->isChecked());
+    // A slip that differs from the teacher's slip on paper says so.
+    const std::vector<bool> replaced = m_record.replacedSlips(scope(), m_grade, m_page, list, caption());
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i].replacement = replaced[i];
+    return list;
 }
 
 QString DutySlipDialog::caption() const
@@ -223,16 +228,17 @@ void DutySlipDialog::printSlips()
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
     if (!m_choosePrinter(printer, this))
         return;
-    const PrintOutcome outcome = runOn(printer, list);
-    if (outcome == PrintOutcome::Failed) {
-        m_messenger.info(this, QStringLiteral("印刷できませんでした。プリンターまたは出力先を確かめてください。"));
+    keepPaper(printer, QPageSize::A4);
+    const PrintOutcome outcome = sendPrintJob(printer, DutySlipPrintRun::kJobTitle,
+                                              [&](QPrinter &device) { return runOn(device, list); }, m_messenger,
+                                              this);
+    if (outcome != PrintOutcome::Printed)
         return;
-    }
-    if (outcome == PrintOutcome::Printed)
-        recordPrinted(list);
+    recordPrinted(list);
     accept();
 }
 

@@ -2,10 +2,13 @@
 
 #include "store/output/DutySlips.h"
 
+#include <QPageLayout>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vigilo {
 
@@ -36,6 +39,10 @@ constexpr float kCutLine = 0.2f;
 constexpr float kCutDash = 3.0f;
 constexpr float kCutGap = 2.0f;
 constexpr float kTotalDrop = 3.0f;
+constexpr float kLegendDrop = 9.5f;  // the marks' legend under the total
+constexpr float kLegendSize = 2.5f;
+const QString kReplacementMark = QStringLiteral("差し替え");
+constexpr float kReplacementWidth = 4 * kHeadingSize; // four full-width characters
 
 } // namespace
 
@@ -61,21 +68,37 @@ std::vector<DutySlipPainter::Line> DutySlipPainter::lines(const DutySlip &slip, 
     return all;
 }
 
+QPointF DutySlipPainter::paperMiddle(const QPaintDevice &device)
+{
+    return PrintFrame::paperMiddle(device);
+}
+
 float DutySlipPainter::slipWidth(const QPaintDevice &device)
 {
-    return float(device.width() / PrintFrame::forDevice(device).pixelsPerMmX / 2);
+    const PrintFrame f = PrintFrame::forDevice(device);
+    const double middle = paperMiddle(device).x();
+    return float(std::min(middle, device.width() / f.pixelsPerMmX - middle));
 }
 
 float DutySlipPainter::slipHeight(const QPaintDevice &device)
 {
-    return float(device.height() / PrintFrame::forDevice(device).pixelsPerMmY / 2);
+    const PrintFrame f = PrintFrame::forDevice(device);
+    const double middle = paperMiddle(device).y();
+    return float(std::min(middle, device.height() / f.pixelsPerMmY - middle));
 }
 
 PrintFrame DutySlipPainter::slipFrame(const QPaintDevice &device, int index)
 {
     PrintFrame f = PrintFrame::forDevice(device);
-    f.offsetX = (index % 2) * (device.width() / 2);
-    f.offsetY = (index / 2 % 2) * (device.height() / 2);
+    const QPointF middle = paperMiddle(device);
+    const int middleX = int(std::lround(middle.x() * f.pixelsPerMmX));
+    const int middleY = int(std::lround(middle.y() * f.pixelsPerMmY));
+    const int width = int(std::lround(slipWidth(device) * f.pixelsPerMmX));
+    const int height = int(std::lround(slipHeight(device) * f.pixelsPerMmY));
+    // Each slip against the cut lines' far side of its quarter, so that the
+    // four are the same size and the cuts lie between them.
+    f.offsetX = index % 2 == 0 ? middleX - width : middleX;
+    f.offsetY = index / 2 % 2 == 0 ? middleY - height : middleY;
     return f;
 }
 
@@ -83,13 +106,16 @@ void DutySlipPainter::drawCutLines(QPainter &painter)
 {
     const QPaintDevice &device = *painter.device();
     const PrintFrame f = PrintFrame::forDevice(device);
-    const float w = 2 * slipWidth(device);
-    const float h = 2 * slipHeight(device);
+    const float w = float(device.width() / f.pixelsPerMmX);
+    const float h = float(device.height() / f.pixelsPerMmY);
+    const QPointF middle = paperMiddle(device);
+    const float mx = float(middle.x());
+    const float my = float(middle.y());
     painter.setPen(Qt::black);
     for (float y = 0; y < h; y += kCutDash + kCutGap)
-        f.lineAt(painter, Qt::SolidLine, w / 2, y, w / 2, std::min(y + kCutDash, h), kCutLine);
+        f.lineAt(painter, Qt::SolidLine, mx, y, mx, std::min(y + kCutDash, h), kCutLine);
     for (float x = 0; x < w; x += kCutDash + kCutGap)
-        f.lineAt(painter, Qt::SolidLine, x, h / 2, std::min(x + kCutDash, w), h / 2, kCutLine);
+        f.lineAt(painter, Qt::SolidLine, x, my, std::min(x + kCutDash, w), my, kCutLine);
 }
 
 void DutySlipPainter::draw(QPainter &painter, int index, const DutySlip &slip, const QString &caption)
@@ -103,6 +129,9 @@ void DutySlipPainter::draw(QPainter &painter, int index, const DutySlip &slip, c
 
     f.textAt(p, kGothic, caption.isEmpty() ? kHeading : kHeading + QStringLiteral("　") + caption, kMargin,
              kHeadingTop, kHeadingSize);
+    // At the right end of the heading line.
+    if (slip.replacement)
+        f.textAt(p, kGothic, kReplacementMark, w - kMargin - kReplacementWidth, kHeadingTop, kHeadingSize);
     f.roundBoxAt(p, Qt::SolidLine, kMargin, kNameBoxTop, w - kMargin, kNameBoxBottom, kBoxLine);
     f.textCentred(p, kMincho, slip.teacher + QStringLiteral("　先生"), kMargin, w - kMargin, kNameTop, kNameSize);
 
@@ -128,6 +157,10 @@ void DutySlipPainter::draw(QPainter &painter, int index, const DutySlip &slip, c
     }
     f.lineAt(p, Qt::SolidLine, kMargin, footerTop, w - kMargin, footerTop, kRuleLine);
     f.textAt(p, kGothic, SlipTotalText(slip), kMargin, footerTop + kTotalDrop, kTextSize);
+    // A bare × or 休 would puzzle a teacher new to the school.
+    const QString legend = SlipMarkLegend(slip);
+    if (!legend.isEmpty())
+        f.textAt(p, kGothic, legend, kMargin, footerTop + kLegendDrop, kLegendSize);
 }
 
 } // namespace vigilo

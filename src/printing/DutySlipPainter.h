@@ -2,6 +2,7 @@
 
 #include "printing/PrintFrame.h"
 
+#include <QPointF>
 #include <QString>
 
 #include <vector>
@@ -35,6 +36,10 @@ public:
     // fit ends in a line "ほか n 件" counting the entries left out.
     static std::vector<Line> lines(const DutySlip &slip, float listHeight);
 
+    // The middle of the paper, where the cut lines go, in mm from the
+    // printable area's top-left corner; the area's middle on a device that
+    // is not a printer.
+    static QPointF paperMiddle(const QPaintDevice &device);
     // Size of one slip in mm on the device.
     static float slipWidth(const QPaintDevice &device);
     static float slipHeight(const QPaintDevice &device);

@@ -1,5 +1,7 @@
 #include "printing/OutputFileName.h"
 
+#include "store/model/Limits.h"
+
 #include <QStringList>
 
 namespace vigilo {
@@ -42,6 +44,11 @@ QString outputFileStem(int grade, const QString &test, const QString &what)
         parts << testPart;
     parts << what;
     return parts.join(QLatin1Char('_'));
+}
+
+bool isUntitledTest(const QString &pageName)
+{
+    return pageName.trimmed().isEmpty() || pageName == kNewPageName;
 }
 
 } // namespace vigilo

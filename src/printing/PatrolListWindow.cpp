@@ -10,7 +10,9 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,7 +25,8 @@ namespace vigilo {
 namespace {
 
 constexpr int kPaperPadding = 8;   // px of the grey desk around the paper
-const QSize kStartSize(480, 700);  // fits a 1366 x 768 screen with the task bar
+const QSize kStartSize(480, 700);
+const QSize kFrameAllowance(16, 48); // the title bar and borders around the window
 const QColor kDesk(0x80, 0x80, 0x80);
 constexpr int kFineness = 3;       // drawing pixels to a screen pixel
 
@@ -112,6 +115,10 @@ PatrolListWindow::PatrolListWindow(const SchoolYearDocument &doc, int grade, int
     else if (!anyPatrol)
         m_note->setText(QStringLiteral("巡回する先生がいません。設定の教師名簿で先生の担当教科を入れると、"
                                        "その教科の時間に巡回する先生として載ります。"));
+    if (isUntitledTest(m_pageName)) {
+        m_note->setText(m_note->text().isEmpty() ? kUntitledTestTip
+                                                 : m_note->text() + QLatin1Char('\n') + kUntitledTestTip);
+    }
     m_note->setVisible(!m_note->text().isEmpty());
 
     m_paper = new PatrolListPaper(this);
@@ -127,7 +134,16 @@ PatrolListWindow::PatrolListWindow(const SchoolYearDocument &doc, int grade, int
     layout->addWidget(m_note);
     layout->addWidget(m_paper, 1);
     layout->addLayout(buttons.row);
-    resize(kStartSize);
+    // The paper scales with the window, so a short screen (1366 × 768 at
+    // 125 %) gets a shorter window and the buttons stay on it.
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    resize(screen ? startSize(screen->availableGeometry().size()) : kStartSize);
+}
+
+QSize PatrolListWindow::startSize(const QSize &screenRoom) const
+{
+    const QSize room = screenRoom - kFrameAllowance;
+    return kStartSize.boundedTo(room.expandedTo(minimumSizeHint()));
 }
 
 PatrolListWindow::~PatrolListWindow() = default;
@@ -154,11 +170,12 @@ void PatrolListWindow::printSheet()
     printer.setPageOrientation(QPageLayout::Portrait);
     if (!m_choosePrinter(printer, this))
         return;
-    if (PatrolListPainter::print(printer, m_sheet) != PrintOutcome::Printed) {
-        m_messenger.info(this, QStringLiteral("印刷できませんでした。プリンターまたは出力先を確かめてください。"));
-        return;
-    }
-    accept();
+    keepPaper(printer, QPageSize::A4);
+    const PrintOutcome outcome = sendPrintJob(printer, PatrolListPainter::kJobTitle,
+                                              [&](QPrinter &device) { return PatrolListPainter::print(device, m_sheet); },
+                                              m_messenger, this);
+    if (outcome == PrintOutcome::Printed)
+        accept();
 }
 
 void PatrolListWindow::savePdf()

@@ -58,6 +58,9 @@ public:
     QLabel *note() const { return m_note; }
     QPushButton *printButton() const { return m_print; }
     QPushButton *pdfButton() const { return m_pdf; }
+    // The window's first size on a screen whose free area is screenRoom
+    // (logical pixels): 480 × 700, or less where the screen is shorter.
+    QSize startSize(const QSize &screenRoom) const;
     QPushButton *closeButton() const { return m_close; }
 
     // Each closes the window once the list went out; otherwise it stays.

@@ -4,6 +4,8 @@
 
 #include <QFontMetrics>
 #include <QPaintDevice>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPainter>
 #include <QPen>
 
@@ -154,6 +156,23 @@ void PrintFrame::lineAt(QPainter &painter, Qt::PenStyle style, float x1, float y
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
     painter.drawLine(QPointF(deviceX(x1), deviceY(y1)), QPointF(deviceX(x2), deviceY(y2)));
+}
+
+QPointF PrintFrame::paperMiddle(const QPaintDevice &device)
+{
+    const PrintFrame f = PrintFrame::forDevice(device);
+    const QPointF areaMiddle(device.width() / f.pixelsPerMmX / 2, device.height() / f.pixelsPerMmY / 2);
+    if (device.devType() != QInternal::Printer)
+        return areaMiddle;
+    // With uneven margins the paper's middle and the printable area's differ
+    // by half the difference of the margins.
+    const QPageLayout layout = static_cast<const QPrinter &>(device).pageLayout();
+    const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
+    const QRectF area = layout.paintRect(QPageLayout::Millimeter);
+    const QPointF middle = paper.center() - area.topLeft();
+    if (middle.x() <= 0 || middle.y() <= 0 || middle.x() >= area.width() || middle.y() >= area.height())
+        return areaMiddle;
+    return middle;
 }
 
 } // namespace vigilo

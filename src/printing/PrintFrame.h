@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointF>
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -29,6 +31,10 @@ public:
 
     // The frame of a device from its logical resolution, origin (0, 0).
     static PrintFrame forDevice(const QPaintDevice &device);
+    // The middle of the paper in mm from the printable area's top-left
+    // corner (the painter's origin); the area's middle on a device that is
+    // not a printer.
+    static QPointF paperMiddle(const QPaintDevice &device);
 
     int deviceX(float x) const;
     int deviceY(float y) const;

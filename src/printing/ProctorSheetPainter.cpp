@@ -33,6 +33,10 @@ constexpr float kTestTop = 14.0f;
 constexpr float kTestSize = 5.0f;
 constexpr float kGradeLeft = 74.0f;
 constexpr float kGradeTop = 61.5f;
+const QString kReplacementMark = QStringLiteral("差し替え");
+constexpr float kReplacementLeft = 110.0f;
+constexpr float kReplacementTop = 44.0f;
+constexpr float kReplacementSize = 4.0f;
 constexpr float kGradeSize = 5.0f;
 
 // The name slot runs from 73 to 105 mm; a name is fitted to it from this
@@ -52,8 +56,16 @@ QString count(int value)
 PrintFrame ProctorSheetPainter::centredFrame(const QPaintDevice &device)
 {
     PrintFrame f = PrintFrame::forDevice(device);
-    f.offsetX = static_cast<int>(device.width() - kWidth * f.pixelsPerMmX * f.scale) / 2;
-    f.offsetY = static_cast<int>(device.height() - kHeight * f.pixelsPerMmY * f.scale) / 2;
+    const double width = kWidth * f.pixelsPerMmX * f.scale;
+    const double height = kHeight * f.pixelsPerMmY * f.scale;
+    // On the middle of the paper, so that uneven margins do not shift it;
+    // where that runs past the printable area, on the area's middle.
+    const QPointF middle = PrintFrame::paperMiddle(device);
+    const int x = static_cast<int>(middle.x() * f.pixelsPerMmX - width / 2);
+    const int y = static_cast<int>(middle.y() * f.pixelsPerMmY - height / 2);
+    const bool fitsCentred = x >= 0 && y >= 0 && x + width <= device.width() && y + height <= device.height();
+    f.offsetX = fitsCentred ? x : static_cast<int>(device.width() - width) / 2;
+    f.offsetY = fitsCentred ? y : static_cast<int>(device.height() - height) / 2;
     return f;
 }
 
@@ -133,6 +145,9 @@ void ProctorSheetPainter::fill(QPainter &painter, const PrintFrame &frame, const
         f.textCentred(p, kMincho, sheet.test, 0, kWidth, kTestTop, kTestSize, kBlack);
     if (sheet.grade > 0)
         f.textAt(p, kMincho, QStringLiteral("%1年").arg(sheet.grade), kGradeLeft, kGradeTop, kGradeSize, kGreen);
+    // In the free band between the date box and the subject and class boxes.
+    if (sheet.replacement)
+        f.textAt(p, kGothic, kReplacementMark, kReplacementLeft, kReplacementTop, kReplacementSize, kRed);
     f.textAt(p, kMincho, sheet.date, 10, 28, kDataSize, kBlue);
     f.textAt(p, kMincho, sheet.period, 90, 28, kDataSize, kBlue);
     f.textCentred(p, kMincho, sheet.subject, 0, 60, 57, kDataSize, kGreen);

@@ -61,6 +61,8 @@ SheetPrintDialog::SheetPrintDialog(const SchoolYearDocument &doc, const PrintSet
     m_changedNote->setObjectName(QStringLiteral("changedNote"));
     m_changedNote->setGeometry(18, 32, 163, 16);
     m_changedNote->setAlignment(Qt::AlignCenter);
+    m_untitled = isUntitledTest(m_doc.page(m_grade, m_page).name);
+    showUntitledHint();
     m_print = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("印刷"), panel);
     m_print->setObjectName(QStringLiteral("printButton"));
     m_print->setGeometry(18, 52, 75, 25);
@@ -89,6 +91,16 @@ SheetPrintDialog::SheetPrintDialog(const SchoolYearDocument &doc, const PrintSet
 
 SheetPrintDialog::~SheetPrintDialog() = default;
 
+void SheetPrintDialog::showUntitledHint()
+{
+    // The note line says how many sheets changed under "変更分のみ"; the rest
+    // of the time it tells a test that has no name yet.
+    const bool show = m_untitled && !changedOnly();
+    m_changedNote->setText(show ? kUntitledTestHint : QString());
+    m_changedNote->setToolTip(show ? kUntitledTestTip : QString());
+    m_changedNote->setStyleSheet(show ? QStringLiteral("color: #a00000;") : QString());
+}
+
 std::vector<ProctorSheet> SheetPrintDialog::Choice::toPrint() const
 {
     std::vector<ProctorSheet> out;
@@ -106,6 +118,10 @@ SheetPrintDialog::Choice SheetPrintDialog::choice() const
             c.periods.push_back(m_periods[i]);
     if (!c.periods.empty())
         c.sheets = listProctorSheets(m_doc, m_grade, m_page, m_printSettings, c.periods);
+    // A sheet that differs from its class's sheet on paper says so.
+    const std::vector<bool> replaced = m_record.replacedSheets(m_page, c.sheets);
+    for (size_t i = 0; i < c.sheets.size(); ++i)
+        c.sheets[i].replacement = replaced[i];
     // The record tells the sheets apart by period, so it is asked about
     // whole periods, before any is left out.
     c.printed = changedOnly() ? m_record.changedSheets(m_page, c.sheets) : std::vector<bool>(c.sheets.size(), true);
@@ -125,7 +141,7 @@ bool SheetPrintDialog::changedOnly() const
 void SheetPrintDialog::setChangedOnly(bool on)
 {
     m_changedOnly->setChecked(on);
-    m_changedNote->clear();
+    showUntitledHint();
     if (!on)
         return;
     const auto sheets = listProctorSheets(m_doc, m_grade, m_page, m_printSettings, m_periods);
@@ -136,6 +152,7 @@ void SheetPrintDialog::setChangedOnly(bool on)
             columns.insert(sheets[i].column);
     if (columns.empty()) {
         m_changedOnly->setChecked(false);
+        showUntitledHint();
         m_messenger.info(this, QStringLiteral("前回の印刷から変わった監督票はありません。"));
         return;
     }
@@ -143,6 +160,8 @@ void SheetPrintDialog::setChangedOnly(bool on)
     for (int i = 0; i < m_list->count(); ++i)
         if (columns.count(m_periods[i].column))
             m_list->item(i)->setSelected(true);
+    m_changedNote->setToolTip(QString());
+    m_changedNote->setStyleSheet(QString());
     m_changedNote->setText(
         QStringLiteral("変わった監督票: %1枚").arg(std::count(changed.begin(), changed.end(), true)));
 }
@@ -203,31 +222,29 @@ void SheetPrintDialog::printChosen()
     if (!anyChosen())
         return;
     const std::vector<ProctorSheet> sheets = chosenSheets();
-    if (sheets.empty()) {
-        // "変更分のみ" may be let out for the whole periods.
-        if (!changedOnly())
-            accept();
+    if (sheets.empty()) // told; the choice stays (or "変更分のみ" may be let out)
         return;
-    }
 
+    // Cancel, a paper too small and a refused job all keep the window and
+    // the chosen periods, for another printer or another try.
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setCopyCount(1);
-    if (!m_choosePrinter(printer, this)) {
-        accept();
+    if (!m_choosePrinter(printer, this))
         return;
-    }
+    keepPaper(printer, QPageSize::A4);
     if (!ProctorSheetPainter::fitsOn(printer)) {
         m_messenger.info(this, QStringLiteral("用紙が監督票（130 × 230 mm）より小さいため印刷できません。"
                                       "縦置きのA4など、大きな用紙を選んでください。"));
-        accept();
         return;
     }
-    const PrintOutcome outcome = runOn(printer, sheets);
-    if (outcome == SheetPrintRun::Result::Failed)
-        m_messenger.info(this, QStringLiteral("印刷できませんでした。プリンターまたは出力先を確かめてください。"));
-    if (outcome == PrintOutcome::Printed)
-        recordPrinted();
+    const PrintOutcome outcome = sendPrintJob(printer, SheetPrintRun::kJobTitle,
+                                              [&](QPrinter &device) { return runOn(device, sheets); }, m_messenger,
+                                              this);
+    if (outcome != PrintOutcome::Printed)
+        return;
+    recordPrinted();
     accept();
 }
 
@@ -236,13 +253,11 @@ void SheetPrintDialog::savePdf()
     if (!anyChosen())
         return;
     const std::vector<ProctorSheet> sheets = chosenSheets();
-    if (sheets.empty()) {
-        // "変更分のみ" may be let out for the whole periods.
-        if (!changedOnly())
-            accept();
+    if (sheets.empty()) // told; the choice stays (or "変更分のみ" may be let out)
         return;
-    }
-    const QString stem = outputFileStem(m_grade, m_doc.page(m_grade, m_page).name, kFileWord);
+    QString stem = outputFileStem(m_grade, m_doc.page(m_grade, m_page).name, kFileWord);
+    if (changedOnly())
+        stem += kChangedOnlySuffix;
     const auto result = PdfSave::save(this, m_messenger, m_choosePdfPath, SheetPrintRun::kJobTitle, stem,
                                       PdfSave::a4Portrait(),
                                       [&](QPrinter &printer) { return runOn(printer, sheets); });

@@ -77,6 +77,7 @@ private:
     std::vector<ProctorSheet> chosenSheets();
     // After the sheets went out: they go into the record, and the record to its file.
     void recordPrinted();
+    void showUntitledHint();
     // False, with the teacher told, when no period is chosen.
     bool anyChosen();
     PrintOutcome runOn(QPrinter &printer, const std::vector<ProctorSheet> &sheets);
@@ -100,6 +101,7 @@ private:
     PdfSave::PathChooser m_choosePdfPath;
     std::map<int, QString> m_captions; // of the chosen periods, by column
     bool m_sheetsWentOut = false;
+    bool m_untitled = false; // the page is still named "新規"
 };
 
 } // namespace vigilo

@@ -1,5 +1,7 @@
 #include "printing/TimetablePreview.h"
 
+#include "printing/PrintJob.h"
+
 #include "printing/OutputFileName.h"
 #include "printing/PdfSave.h"
 #include "printing/TimetableHeading.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
@@ -84,7 +87,7 @@ void label(QWidget *parent, const QString &text, int x, int y)
 TimetablePreview::TimetablePreview(const Page &page, PrintSettings &print, const GridWidget &mainGrid, QPrinter &printer,
                                    Messenger &messenger, QWidget *parent)
     : QDialog(parent), m_page(page), m_printSettings(print), m_main(mainGrid), m_printer(printer), m_messenger(messenger),
-      m_choosePdfPath(PdfSave::chooseWithDialog)
+      m_choosePdfPath(PdfSave::chooseWithDialog), m_choosePrinter(choosePrinterWithDialog)
 {
     setObjectName(QStringLiteral("timetablePreview"));
     setWindowTitle(QStringLiteral("考査時間割 印刷プレビュー"));
@@ -141,6 +144,14 @@ void TimetablePreview::createControls()
     m_fit->move(56, 79);
     m_fit->adjustSize();
     m_fit->setChecked(true);
+    if (isUntitledTest(m_page.name)) {
+        auto *hint = new QLabel(kUntitledTestHint, m_top);
+        hint->setObjectName(QStringLiteral("untitledHint"));
+        hint->setToolTip(kUntitledTestTip);
+        hint->setStyleSheet(QStringLiteral("color: #a00000;"));
+        hint->adjustSize();
+        hint->move(m_fit->geometry().right() + 12, m_fit->geometry().center().y() - hint->height() / 2);
+    }
     connect(m_fit, &QCheckBox::toggled, this, [this] {
         if (!m_settingSpins)
             turnPaper();
@@ -431,11 +442,27 @@ void TimetablePreview::print()
     const TimetablePage p = page();
     if (!confirmFit(p))
         return;
-    if (!printTimetable(m_printer, m_copies->value(), p)) {
-        m_messenger.error(this, QStringLiteral("印刷を開始できませんでした"));
+    // The paper and margins come from the preview's page set-up; the printer
+    // is the one the teacher chose this session, or the default as it is now.
+    QPrinter job(QPrinter::HighResolution);
+    const QString chosen = m_printSettings.timetablePrinter;
+    const bool chosenExists = !chosen.isEmpty() && QPrinterInfo::availablePrinterNames().contains(chosen);
+    job.setPrinterName(chosenExists ? chosen : QPrinterInfo::defaultPrinterName());
+    job.setPageLayout(m_printer.pageLayout());
+    job.setCopyCount(m_copies->value());
+    if (!m_choosePrinter(job, this))
         return;
-    }
-    accept();
+    keepPaper(job, m_printer.pageLayout().pageSize().id());
+    if (job.outputFormat() == QPrinter::NativeFormat)
+        m_printSettings.timetablePrinter =
+            job.printerName() == QPrinterInfo::defaultPrinterName() ? QString() : job.printerName();
+    const int copies = job.copyCount();
+    const PrintOutcome outcome = sendPrintJob(
+        job, kTimetableJobTitle,
+        [&](QPrinter &device) { return printTimetable(device, copies, p) ? PrintOutcome::Printed : PrintOutcome::Failed; },
+        m_messenger, this);
+    if (outcome == PrintOutcome::Printed)
+        accept();
 }
 
 void TimetablePreview::savePdf()

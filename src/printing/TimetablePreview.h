@@ -47,6 +47,9 @@ public:
 
     void setPageSetup(PageSetup pageSetup) { m_pageSetup = std::move(pageSetup); }
     void setPdfPathChooser(PdfSave::PathChooser chooser) { m_choosePdfPath = std::move(chooser); }
+    // Lets the teacher choose the printer for 印刷; false when cancelled.
+    using PrinterChooser = std::function<bool(QPrinter &printer, QWidget *parent)>;
+    void setPrinterChooser(PrinterChooser chooser) { m_choosePrinter = std::move(chooser); }
     // The grade of the page, which names the PDF ("2年_期末_考査時間割") and,
     // unless the title was changed, goes into it ("2年 期末 時間割").
     void setGrade(int grade);
@@ -109,6 +112,7 @@ private:
     Messenger &m_messenger;
     PageSetup m_pageSetup;
     PdfSave::PathChooser m_choosePdfPath;
+    PrinterChooser m_choosePrinter;
 
     QFrame *m_top = nullptr;
     QFrame *m_bottom = nullptr;

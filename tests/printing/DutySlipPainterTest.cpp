@@ -5,6 +5,8 @@
 #include "RecordingPaintDevice.h"
 
 #include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vigilo;
@@ -46,6 +48,9 @@ private Q_SLOTS:
     void fourSlipsToASheetWithCutLines();
     void slipNamesGradeAndTest_data();
     void slipNamesGradeAndTest();
+    void marksAndReplacementAreNamed_data();
+    void marksAndReplacementAreNamed();
+    void cutsAtThePapersMiddle();
 };
 
 void DutySlipPainterTest::lines_data()
@@ -160,6 +165,86 @@ void DutySlipPainterTest::slipNamesGradeAndTest()
             got << t.text;
     }
     QCOMPARE(got, expected);
+}
+
+void DutySlipPainterTest::marksAndReplacementAreNamed_data()
+{
+    QTest::addColumn<QString>("mark");     // of the slip's second entry; empty: a duty
+    QTest::addColumn<bool>("replacement");
+    QTest::addColumn<QString>("legend");   // empty: none drawn
+    QTest::newRow("duties only, first print") << "" << false << "";
+    QTest::newRow("a school's mark, reprinted") << "休" << true << "休＝学校で決めた印";
+    QTest::newRow("a palette mark") << "×" << false << "×＝監督に入らない";
+}
+
+void DutySlipPainterTest::marksAndReplacementAreNamed()
+{
+    QFETCH(QString, mark);
+    QFETCH(bool, replacement);
+    QFETCH(QString, legend);
+    DutySlip slip = slipOf("佐藤", {2});
+    if (!mark.isEmpty()) {
+        slip.days[0].entries[1].classNo = 0;
+        slip.days[0].entries[1].mark = mark;
+        slip.duties = 1;
+        slip.marks = 1;
+    }
+    slip.replacement = replacement;
+    RecordingPaintDevice device;
+    {
+        QPainter painter(&device);
+        DutySlipPainter::draw(painter, 1, slip, QStringLiteral("1年 期末"));
+    }
+    const QRect quarter(device.width() / 2, 0, device.width() / 2, device.height() / 2);
+    const auto replaced = device.texts(QStringLiteral("差し替え"));
+    QCOMPARE(replaced.size(), size_t(replacement ? 1 : 0));
+    if (replacement) {
+        // On the heading's line, at the slip's right.
+        const auto heading = device.texts(QStringLiteral("個人別監督表　1年 期末"));
+        QCOMPARE(heading.size(), size_t(1));
+        QCOMPARE(replaced[0].topLeft.y(), heading[0].topLeft.y());
+        QVERIFY(replaced[0].topLeft.x() > quarter.center().x());
+        QVERIFY(quarter.contains(replaced[0].topLeft));
+    }
+    if (legend.isEmpty()) {
+        for (const RecordedShape &t : device.texts())
+            QVERIFY2(!t.text.contains(QStringLiteral("＝")), qPrintable(t.text));
+        return;
+    }
+    const auto drawn = device.texts(legend);
+    QCOMPARE(drawn.size(), size_t(1));
+    // Under the total, still on the slip.
+    const auto total = device.texts(SlipTotalText(slip));
+    QCOMPARE(total.size(), size_t(1));
+    QVERIFY(drawn[0].topLeft.y() > total[0].topLeft.y());
+    QVERIFY(quarter.contains(drawn[0].topLeft));
+}
+
+// With uneven margins the cut lines lie on the paper's halves, not the
+// printable area's, and the four slips are the same size around them.
+void DutySlipPainterTest::cutsAtThePapersMiddle()
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("slips.pdf")));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(6, 13, 13, 6),
+                                      QPageLayout::Millimeter));
+    const QPointF middle = DutySlipPainter::paperMiddle(printer);
+    QVERIFY(qAbs(middle.x() - (105.0 - 6)) < 0.01);
+    QVERIFY(qAbs(middle.y() - (148.5 - 13)) < 0.01);
+    // Each slip the smaller half: 105 - 13 mm across, 148.5 - 13 mm down
+    // (within the device's whole pixels and points of the printable area;
+    // the printable area's halves would be 95.5 and 139 mm).
+    QVERIFY2(qAbs(DutySlipPainter::slipWidth(printer) - 92.0) < 0.25,
+             qPrintable(QString::number(DutySlipPainter::slipWidth(printer))));
+    QVERIFY2(qAbs(DutySlipPainter::slipHeight(printer) - 135.5) < 0.25,
+             qPrintable(QString::number(DutySlipPainter::slipHeight(printer))));
+    const PrintFrame right = DutySlipPainter::slipFrame(printer, 3);
+    const PrintFrame left = DutySlipPainter::slipFrame(printer, 0);
+    QCOMPARE(right.offsetX, qRound(99 * right.pixelsPerMmX));
+    QCOMPARE(right.offsetY, qRound(135.5 * right.pixelsPerMmY));
+    QCOMPARE(left.offsetX + qRound(DutySlipPainter::slipWidth(printer) * left.pixelsPerMmX), right.offsetX);
 }
 
 QTEST_MAIN(DutySlipPainterTest)

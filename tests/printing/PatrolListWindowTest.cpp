@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void printsThroughTheChosenPrinter_data();
     void printsThroughTheChosenPrinter();
     void aPageWithoutSubjectsHasNothingToPrint();
+    void fitsTheScreenWithItsButtons();
 };
 
 void PatrolListWindowTest::noteSaysWhatIsMissing_data()
@@ -138,9 +140,8 @@ void PatrolListWindowTest::printsThroughTheChosenPrinter_data()
     QTest::addColumn<bool>("closed");
     QTest::newRow("printed") << true << true << 1 << QStringList{} << true;
     QTest::newRow("print dialog cancelled") << false << true << -1 << QStringList{} << false;
-    QTest::newRow("printer fails")
-        << true << false << -1 << QStringList{"印刷できませんでした。プリンターまたは出力先を確かめてください。"}
-        << false;
+    // The failure is told as an error naming the file (checked below).
+    QTest::newRow("printer fails") << true << false << -1 << QStringList{} << false;
 }
 
 void PatrolListWindowTest::printsThroughTheChosenPrinter()
@@ -172,7 +173,10 @@ void PatrolListWindowTest::printsThroughTheChosenPrinter()
     QCOMPARE(calls, 1);
     QCOMPARE(pdfPageCount(out), pages);
     QCOMPARE(msg.infos, infos);
-    QCOMPARE(msg.errors, QStringList{});
+    QCOMPARE(msg.errors.size(), chosen && !writable ? 1 : 0);
+    if (!msg.errors.isEmpty())
+        QVERIFY2(msg.errors[0].contains(QStringLiteral("に書き出せませんでした。")) && msg.errors[0].contains(QStringLiteral("patrol.pdf")),
+                 qPrintable(msg.errors[0]));
     QCOMPARE(window.isVisible(), !closed);
 }
 
@@ -194,6 +198,30 @@ void PatrolListWindowTest::aPageWithoutSubjectsHasNothingToPrint()
     QCOMPARE(msg.infos, (QStringList{"このページには教科の入った時限がないため、印刷する巡回表がありません。",
                                      "このページには教科の入った時限がないため、保存する巡回表がありません。"}));
     QVERIFY(window.isVisible());
+}
+
+// On a short screen (1366 × 768 at 125 % leaves about 1093 × 574 logical
+// pixels above the task bar) the window fits with its title bar, and its
+// buttons show below the paper, which shrinks.
+void PatrolListWindowTest::fitsTheScreenWithItsButtons()
+{
+    const auto doc = yearOf(true, true);
+    FakeMessenger msg;
+    PatrolListWindow window(*doc, 1, 0, msg);
+    QCOMPARE(window.startSize(QSize(1920, 1040)), QSize(480, 700));
+    const QSize room(1093, 574);
+    const QSize size = window.startSize(room);
+    QCOMPARE(size.width(), 480);
+    QVERIFY(size.height() + 40 <= room.height()); // the title bar and frame below the free area
+    window.resize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.size(), size);
+    for (QPushButton *button : {window.printButton(), window.pdfButton(), window.closeButton()}) {
+        QVERIFY(button->isVisible());
+        QVERIFY(window.rect().contains(button->geometry()));
+    }
+    QVERIFY(window.paper()->paperRect().height() > 300);
 }
 
 QTEST_MAIN(PatrolListWindowTest)

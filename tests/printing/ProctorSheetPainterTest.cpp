@@ -5,6 +5,8 @@
 #include "RecordingPaintDevice.h"
 
 #include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -72,6 +74,8 @@ private slots:
     void gradeAndTestNamed();
     void teacherNameSize_data();
     void teacherNameSize();
+    void replacementIsMarked();
+    void centredOnThePaperWithUnevenMargins();
     void sheetCentredOnThePage_data();
     void sheetCentredOnThePage();
 };
@@ -368,6 +372,48 @@ void ProctorSheetPainterTest::sheetCentredOnThePage()
     const int w = QFontMetrics(title.font, &device).horizontalAdvance(title.text);
     QCOMPARE(title.topLeft.x(), (page.width() - w) / 2);
     QCOMPARE(title.topLeft.y(), f.offsetY);
+}
+
+// A sheet that replaces one on paper says so, in red, in the free band
+// between the date box (to 42 mm) and the subject and class boxes (from 52 mm).
+void ProctorSheetPainterTest::replacementIsMarked()
+{
+    for (const bool replacement : {false, true}) {
+        ProctorSheet s = sheet(0, 0, 30);
+        s.replacement = replacement;
+        RecordingPaintDevice page;
+        {
+            QPainter p(&page);
+            ProctorSheetPainter::fill(p, at600(), s);
+        }
+        const auto mark = page.texts(QStringLiteral("差し替え"));
+        QCOMPARE(mark.size(), size_t(replacement ? 1 : 0));
+        if (!replacement)
+            continue;
+        QCOMPARE(colourName(mark[0].pen), QStringLiteral("#ff0000"));
+        QCOMPARE(mark[0].topLeft.x(), px(110));
+        QVERIFY(mark[0].topLeft.y() >= px(42) && mark[0].topLeft.y() + mark[0].font.pixelSize() <= px(52));
+    }
+}
+
+// A printer's margins of 6 mm left and bottom and 13 mm right and top: the
+// sheet stays on the middle of the paper, where the PDF and the printout agree, not on
+// the printable area's (3.5 mm off each way).
+void ProctorSheetPainterTest::centredOnThePaperWithUnevenMargins()
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("sheet.pdf")));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(6, 13, 13, 6),
+                                      QPageLayout::Millimeter));
+    const PrintFrame f = ProctorSheetPainter::centredFrame(printer);
+    // The sheet's left edge on paper: 6 mm margin + offset = (210 - 130) / 2.
+    const double leftOnPaper = 6 + f.offsetX / f.pixelsPerMmX;
+    const double topOnPaper = 13 + f.offsetY / f.pixelsPerMmY;
+    QVERIFY2(qAbs(leftOnPaper - 40.0) < 0.2, qPrintable(QString::number(leftOnPaper)));
+    QVERIFY2(qAbs(topOnPaper - (297.0 - 230.0) / 2) < 0.2, qPrintable(QString::number(topOnPaper)));
+    QVERIFY(ProctorSheetPainter::fitsOn(printer));
 }
 
 QTEST_MAIN(ProctorSheetPainterTest)

@@ -1,4 +1,5 @@
 #include "printing/SheetPrintDialog.h"
+#include "printing/OutputFileName.h"
 #include "printing/SheetPrintProgress.h"
 #include "store/files/PrintRecord.h"
 #include "store/files/Settings.h"
@@ -143,6 +144,7 @@ private slots:
     void refusals();
     void stopButtonAbandonsTheJob();
     void savesChosenPeriodsAsPdf();
+    void changedOnlyPdfHasItsOwnNameAndMarksReplacements();
     void changedOnly_data();
     void changedOnly();
     void changedOnlyWithinTheChosenPeriods();
@@ -256,8 +258,14 @@ void SheetPrintDialogTest::refusals()
     select(dialog.periodList(), chosen);
     QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
 
-    // Nothing chosen: the window stays for the choice.
-    QCOMPARE(dialog.isHidden(), !chosen.isEmpty());
+    // The window stays with the chosen periods, for another printer, paper
+    // or choice.
+    QVERIFY(!dialog.isHidden());
+    QList<int> still;
+    for (int i = 0; i < dialog.periodList()->count(); ++i)
+        if (dialog.periodList()->item(i)->isSelected())
+            still << i;
+    QCOMPARE(still, chosen);
     QTEST(chooser.calls, "chooserCalls");
     QFETCH(QString, message);
     QCOMPARE(msg.infos, message.isEmpty() ? QStringList{} : QStringList{message});
@@ -291,7 +299,8 @@ void SheetPrintDialogTest::stopButtonAbandonsTheJob()
     QVERIFY(kept.record.isEmpty());
     QVERIFY(!QFile::exists(PrintRecord::path(kept.files)));
     QCOMPARE(msg.infos, QStringList{});
-    QVERIFY(dialog.isHidden());
+    QVERIFY(!dialog.isHidden()); // with its choice, for another try
+    QCOMPARE(dialog.periodList()->selectedItems().size(), dialog.periodList()->count());
 }
 
 void SheetPrintDialogTest::savesChosenPeriodsAsPdf()
@@ -325,6 +334,45 @@ void SheetPrintDialogTest::savesChosenPeriodsAsPdf()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(pdfPageCount(chosen), 8); // two sets of 技/家 for four classes
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("監督表.pdf")});
+}
+
+// After a change, "変更分のみ" saves under a name of its own, so the full set
+// is not overwritten, and each sheet that replaces one on paper says so.
+void SheetPrintDialogTest::changedOnlyPdfHasItsOwnNameAndMarksReplacements()
+{
+    QTemporaryDir dir;
+    test::YearData m = sheetData();
+    RecordPlace kept;
+    FakeMessenger msg;
+    const auto doc = m.document();
+    doc->renamePage(1, 0, QStringLiteral("期末"));
+    kept.record.markSheetsPrinted(0, listProctorSheets(*doc, 1, 0, kSheetPrint, listSheetPeriods(doc->page(1, 0))));
+    doc->setCell(1, 0, 6, 2, QStringLiteral("2")); // 英: 教師6 now proctors class 2
+    SheetPrintDialog dialog(*doc, kSheetPrint, 1, 0, kept.record, kept.files, msg);
+    QString suggested;
+    const QString chosen = dir.filePath(QStringLiteral("changed.pdf"));
+    dialog.setPdfPathChooser([&](QWidget *, const QString &s) {
+        suggested = s;
+        return chosen;
+    });
+    dialog.show();
+    dialog.setChangedOnly(true);
+    const std::vector<ProctorSheet> sheets = dialog.sheetsToPrint();
+    QVERIFY(!sheets.empty());
+    int replacements = 0;
+    for (const ProctorSheet &sheet : sheets)
+        replacements += sheet.replacement ? 1 : 0;
+    QVERIFY(replacements > 0);
+    QTest::mouseClick(dialog.pdfButton(), Qt::LeftButton);
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("1年_期末_監督票_変更分.pdf"));
+    QCOMPARE(pdfPageCount(chosen), int(sheets.size()));
+    const QStringList texts = pdfPageTexts(chosen);
+    if (!texts.isEmpty()) {
+        int marked = 0;
+        for (const QString &page : texts)
+            marked += page.contains(QStringLiteral("差し替え")) ? 1 : 0;
+        QCOMPARE(marked, replacements);
+    }
 }
 
 enum class Edit { Nothing, OneCell, TeacherRenamed, ClassSize };
@@ -460,7 +508,8 @@ void SheetPrintDialogTest::changedOnlyWithinTheChosenPeriods()
     // Let out, the chosen periods print whole.
     dialog.setChangedOnly(false);
     QCOMPARE(dialog.sheetsToPrint().size(), size_t(4 + 6));
-    QCOMPARE(dialog.changedNote()->text(), QString());
+    // The count is gone; the line tells again that the page has no name yet.
+    QCOMPARE(dialog.changedNote()->text(), kUntitledTestHint);
 }
 
 QTEST_MAIN(SheetPrintDialogTest)

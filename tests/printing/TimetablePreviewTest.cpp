@@ -70,9 +70,18 @@ struct Fixture {
     {
         preview = std::make_unique<TimetablePreview>(page, print, mainGrid, printer, msg);
         preview->setPageSetup([this](QPrinter &p, QWidget *) { p.setPageOrientation(nextOrientation); });
+        // The print dialog chooses a printer that writes the PDF.
+        preview->setPrinterChooser([this](QPrinter &job, QWidget *) {
+            job.setOutputFileName(pdfPath());
+            jobCopies = job.copyCount();
+            jobPaper = job.pageLayout().pageSize().id();
+            return true;
+        });
         return *preview;
     }
     QPageLayout::Orientation nextOrientation = QPageLayout::Landscape;
+    int jobCopies = 0;
+    QPageSize::PageSizeId jobPaper = QPageSize::Custom;
 
     // Opened with the saved sizes set by hand, as a teacher does who turns
     // the fit off.
@@ -367,8 +376,8 @@ void TimetablePreviewTest::printsOnceWithTheCopies()
     QVERIFY(fx.msg.questions.isEmpty());
     QVERIFY(fx.msg.errors.isEmpty());
     QCOMPARE(p.result(), int(QDialog::Accepted));
-    QCOMPARE(fx.printer.copyCount(), 3);
-    QCOMPARE(fx.printer.docName(), QStringLiteral("考査時間割"));
+    QCOMPARE(fx.jobCopies, 3);
+    QCOMPARE(fx.jobPaper, QPageSize::JisB5); // as the page set-up left it
     QCOMPARE(pdfPages(fx.pdfPath()), 1);
 }
 

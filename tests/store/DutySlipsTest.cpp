@@ -72,6 +72,8 @@ class DutySlipsTest : public QObject {
 private Q_SLOTS:
     void slips_data();
     void slips();
+    void legendNamesTheMarks_data();
+    void legendNamesTheMarks();
     void namesComeFromRosterThenPages();
     void scopeCoversGradesWithAPageFile();
 };
@@ -143,6 +145,27 @@ void DutySlipsTest::slips()
     QFETCH(bool, withEmpty);
     QFETCH(QStringList, expected);
     QCOMPARE(describe(ListDutySlips(pages, teachers, withEmpty)), expected);
+}
+
+void DutySlipsTest::legendNamesTheMarks_data()
+{
+    QTest::addColumn<QString>("row"); // the teacher's cells over five periods
+    QTest::addColumn<QString>("legend");
+    QTest::newRow("duties only") << "1,2,,3," << "";
+    QTest::newRow("the palette's marks, as they first appear, each once")
+        << "×,☆,1,×,仲" << "×＝監督に入らない　☆＝予備の監督　仲＝交代の印";
+    QTest::newRow("the school's own marks together, after the known ones")
+        << "休,1,☆,出,休" << "☆＝予備の監督　休・出＝学校で決めた印";
+}
+
+void DutySlipsTest::legendNamesTheMarks()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, legend);
+    const SourcePage p = page(1, "中間", kTwoDays, kSubjects, {"6/14(金)", "6/15(土)"}, {"佐藤:" + row});
+    const std::vector<DutySlip> slips = ListDutySlips({p}, {"佐藤"}, true);
+    QCOMPARE(slips.size(), size_t(1));
+    QCOMPARE(SlipMarkLegend(slips[0]), legend);
 }
 
 void DutySlipsTest::namesComeFromRosterThenPages()

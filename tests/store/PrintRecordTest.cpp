@@ -135,27 +135,39 @@ void PrintRecordTest::changedSheets_data()
     QTest::addColumn<Change>("change");
     QTest::addColumn<int>("page");
     QTest::addColumn<QStringList>("changed");
+    // Those of the changed sheets that replace a sheet of their class on
+    // paper ("差し替え"); the rest are new.
+    QTest::addColumn<QStringList>("replaced");
 
-    QTest::newRow("nothing changed") << Change::Nothing << 0 << QStringList{};
-    QTest::newRow("a new page: every sheet") << Change::Nothing << 1 << QStringList{"数　学 1 先生A"};
-    QTest::newRow("a changed cell") << Change::ProctorReplaced << 0 << QStringList{"国　語 2 先生D"};
+    QTest::newRow("nothing changed") << Change::Nothing << 0 << QStringList{}
+        << QStringList{};
+    QTest::newRow("a new page: every sheet") << Change::Nothing << 1 << QStringList{"数　学 1 先生A"}
+        << QStringList{};
+    QTest::newRow("a changed cell") << Change::ProctorReplaced << 0 << QStringList{"国　語 2 先生D"}
+        << QStringList{"国　語 2 先生D"};
     // The second proctor of a class is a sheet of its own; the first stays.
     QTest::newRow("the second proctor of a class")
-        << Change::SecondProctorReplaced << 0 << QStringList{"英　語 3 先生A"};
+        << Change::SecondProctorReplaced << 0 << QStringList{"英　語 3 先生A"}
+        << QStringList{"英　語 3 先生A"};
     QTest::newRow("a changed class size") << Change::ClassSize << 0
-                                          << QStringList{"国　語 2 先生B", "英　語 2 先生B"};
+                                          << QStringList{"国　語 2 先生B", "英　語 2 先生B"}
+        << QStringList{"国　語 2 先生B", "英　語 2 先生B"};
     QTest::newRow("a changed date caption")
-        << Change::DateCaption << 0 << QStringList{"英　語 1 先生A", "英　語 2 先生B", "英　語 3 先生C", "英　語 3 先生D"};
+        << Change::DateCaption << 0 << QStringList{"英　語 1 先生A", "英　語 2 先生B", "英　語 3 先生C", "英　語 3 先生D"}
+        << QStringList{"英　語 1 先生A", "英　語 2 先生B", "英　語 3 先生C", "英　語 3 先生D"};
     QTest::newRow("the test renamed") << Change::PageRenamed << 0
                                       << QStringList{"国　語 1 先生A", "国　語 2 先生B", "国　語 3 先生C",
                                                      "英　語 1 先生A", "英　語 2 先生B", "英　語 3 先生C",
-                                                     "英　語 3 先生D"};
+                                                     "英　語 3 先生D"}
+        << QStringList{"国　語 1 先生A", "国　語 2 先生B", "国　語 3 先生C", "英　語 1 先生A", "英　語 2 先生B", "英　語 3 先生C", "英　語 3 先生D"};
     QTest::newRow("a teacher renamed") << Change::TeacherRenamed << 0
-                                       << QStringList{"国　語 3 先生E", "英　語 3 先生E"};
+                                       << QStringList{"国　語 3 先生E", "英　語 3 先生E"}
+        << QStringList{"国　語 3 先生E", "英　語 3 先生E"};
     QTest::newRow("a subject now in two sets")
         << Change::SubjectInTwoSets << 0
         << QStringList{"技　術 1 先生A", "技　術 2 先生B", "技　術 3 先生C", "技　術 3 先生D",
-                       "家　庭 1 先生A", "家　庭 2 先生B", "家　庭 3 先生C", "家　庭 3 先生D"};
+                       "家　庭 1 先生A", "家　庭 2 先生B", "家　庭 3 先生C", "家　庭 3 先生D"}
+        << QStringList{"技　術 1 先生A", "技　術 2 先生B", "技　術 3 先生C", "技　術 3 先生D"};
 }
 
 void PrintRecordTest::changedSheets()
@@ -173,6 +185,7 @@ void PrintRecordTest::changedSheets()
     const auto now = sheetsOf(*doc, page, print);
     QFETCH(QStringList, changed);
     QCOMPARE(flagged(now, record.changedSheets(page, now)), changed);
+    QTEST(flagged(now, record.replacedSheets(page, now)), "replaced");
     QCOMPARE(record.changedSinceLastPrint(*doc, 1, page, print), page == 0 ? int(changed.size()) : 0);
     QCOMPARE(record.pagePrinted(1, page), page == 0);
 }
@@ -227,13 +240,14 @@ void PrintRecordTest::changedSlips_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("changed");
+    QTest::addColumn<QStringList>("replaced"); // of a slip printed before
 
     // 先生B's duty in 国 moves to 先生D: only their slips.
-    QTest::newRow("a changed duty") << PageScope::CurrentPage << 0 << "1年 期末" << QStringList{"先生B", "先生D"};
+    QTest::newRow("a changed duty") << PageScope::CurrentPage << 0 << "1年 期末" << QStringList{"先生B", "先生D"} << QStringList{"先生B", "先生D"};
     // The page's slips of another test were never printed.
-    QTest::newRow("another page") << PageScope::CurrentPage << 1 << "1年 追試" << QStringList{"先生A"};
+    QTest::newRow("another page") << PageScope::CurrentPage << 1 << "1年 追試" << QStringList{"先生A"} << QStringList{};
     QTest::newRow("another scope") << PageScope::CurrentGrade << 0 << "1年 全ページ"
-                                   << QStringList{"先生A", "先生B", "先生C", "先生D"};
+                                   << QStringList{"先生A", "先生B", "先生C", "先生D"} << QStringList{};
 }
 
 void PrintRecordTest::changedSlips()
@@ -260,6 +274,12 @@ void PrintRecordTest::changedSlips()
         if (changed.at(i))
             names << slips[i].teacher;
     QTEST(names, "changed");
+    const std::vector<bool> replaced = record.replacedSlips(scope, 1, page, slips, caption);
+    names.clear();
+    for (size_t i = 0; i < slips.size(); ++i)
+        if (replaced.at(i))
+            names << slips[i].teacher;
+    QTEST(names, "replaced");
     // Once printed, nothing is left.
     record.markSlipsPrinted(scope, 1, page, slips, caption);
     const auto after = record.changedSlips(scope, 1, page, slips, caption);

@@ -109,6 +109,14 @@ std::vector<bool> PrintRecord::changedSheets(int page, const std::vector<Proctor
     return changed;
 }
 
+std::vector<bool> PrintRecord::replacedSheets(int page, const std::vector<ProctorSheet> &sheets) const
+{
+    std::vector<bool> replaced = changedSheets(page, sheets);
+    for (size_t i = 0; i < sheets.size(); ++i)
+        replaced[i] = replaced[i] && m_prints.count(sheetKey(page, sheets[i])) > 0;
+    return replaced;
+}
+
 void PrintRecord::markSheetsPrinted(int page, const std::vector<ProctorSheet> &sheets, const std::vector<bool> &mask)
 {
     // A class's sheets now on paper: those printed now and those printed
@@ -158,6 +166,17 @@ std::vector<bool> PrintRecord::changedSlips(PageScope scope, int grade, int page
         changed[i] = it == m_prints.end() || it->second != slipFingerprint(slips[i], caption);
     }
     return changed;
+}
+
+std::vector<bool> PrintRecord::replacedSlips(PageScope scope, int grade, int page, const std::vector<DutySlip> &slips,
+                                             const QString &caption) const
+{
+    std::vector<bool> replaced(slips.size());
+    for (size_t i = 0; i < slips.size(); ++i) {
+        const auto it = m_prints.find(slipKey(scope, grade, page, slips[i].teacher));
+        replaced[i] = it != m_prints.end() && it->second != slipFingerprint(slips[i], caption);
+    }
+    return replaced;
 }
 
 void PrintRecord::markSlipsPrinted(PageScope scope, int grade, int page, const std::vector<DutySlip> &slips,

@@ -43,6 +43,9 @@ public:
     // Remembers sheets (whole periods, as above) as printed now; with a mask,
     // only those whose flag is set. What was printed before of their classes
     // is kept where it still matches a sheet, and dropped where not.
+    // For each of sheets (as above): whether it replaces a different sheet of
+    // its class printed before, so that it is marked "差し替え".
+    std::vector<bool> replacedSheets(int page, const std::vector<ProctorSheet> &sheets) const;
     void markSheetsPrinted(int page, const std::vector<ProctorSheet> &sheets, const std::vector<bool> &mask = {});
     // Whether any sheet of the page has been printed.
     bool pagePrinted(int grade, int page) const;
@@ -54,6 +57,9 @@ public:
     // with caption: whether each is new or differs.
     std::vector<bool> changedSlips(PageScope scope, int grade, int page, const std::vector<DutySlip> &slips,
                                    const QString &caption) const;
+    // Whether each slip replaces a different one printed before.
+    std::vector<bool> replacedSlips(PageScope scope, int grade, int page, const std::vector<DutySlip> &slips,
+                                    const QString &caption) const;
     void markSlipsPrinted(PageScope scope, int grade, int page, const std::vector<DutySlip> &slips,
                           const QString &caption, const std::vector<bool> &mask = {});
 

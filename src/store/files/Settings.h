@@ -42,6 +42,9 @@ struct PrintSettings {
     int CellHeight = 18;
     bool TwoSheetsHealthPE = false;
     bool TwoSheetsTechHome = false;
+    // Not kept in the file: the printer the teacher chose for the timetable
+    // in this run; empty for the default printer as it is at each print.
+    QString timetablePrinter{};
     bool operator==(const PrintSettings &) const = default;
 };
 

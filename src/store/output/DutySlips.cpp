@@ -170,6 +170,31 @@ QString SlipTotalText(const DutySlip &slip)
     return text;
 }
 
+QString SlipMarkLegend(const DutySlip &slip)
+{
+    static const std::map<QString, QString> kMeanings{
+        {QStringLiteral("☆"), QStringLiteral("予備の監督")},
+        {QStringLiteral("×"), QStringLiteral("監督に入らない")},
+        {QStringLiteral("仲"), QStringLiteral("交代の印")},
+    };
+    QStringList parts;
+    QStringList own;
+    for (const SlipDay &day : slip.days)
+        for (const SlipEntry &e : day.entries) {
+            if (e.isDuty())
+                continue;
+            const auto known = kMeanings.find(e.mark);
+            const QString part = known == kMeanings.end() ? QString() : e.mark + QStringLiteral("＝") + known->second;
+            if (known != kMeanings.end() && !parts.contains(part))
+                parts << part;
+            else if (known == kMeanings.end() && !own.contains(e.mark))
+                own << e.mark;
+        }
+    if (!own.isEmpty())
+        parts << own.join(QStringLiteral("・")) + QStringLiteral("＝学校で決めた印");
+    return parts.join(QStringLiteral("　"));
+}
+
 std::vector<SourcePage> PagesInScope(const SchoolYearDocument &doc, const YearFiles &files, int grade, int page,
                                      PageScope scope, QStringList &unreadable)
 {

@@ -62,12 +62,19 @@ struct DutySlip {
     int marks = 0;              // entries with a mark
     bool withGrade = false;     // the duties come from more than one grade
     bool withTests = false;     // the slip covers more than one page
+    bool replacement = false;   // replaces a slip printed before ("差し替え")
     int entryCount() const { return duties + marks; }
 };
 
 // The total line of a slip: "監督 5 回", then each mark with its count in the
 // order of first appearance ("監督 5 回　☆ 1　× 2").
 QString SlipTotalText(const DutySlip &slip);
+
+// One line under the total that says what the slip's marks mean, in the
+// order they first appear ("☆＝予備の監督　×＝監督に入らない"); marks of
+// the school's own ("休") are named together as the school's. Empty when the
+// slip has no mark.
+QString SlipMarkLegend(const DutySlip &slip);
 
 // The names a slip can be asked for: the roster of the three grades in
 // roster order, then names that stand only on the pages, in page order.

@@ -33,6 +33,7 @@ struct ProctorSheet {
     ClassRecord counts;    // boys, girls, total of the class
     int grade = 0;         // 1..3, printed with the class
     QString test;          // the page's name, which names the test
+    bool replacement = false; // replaces a sheet of this class printed before ("差し替え")
 
     // Classes with boys or girls entered get the table split by sex.
     bool splitBySex() const { return counts.Boys != 0 || counts.Girls != 0; }
