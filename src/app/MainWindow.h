@@ -5,6 +5,7 @@
 #include "store/model/SchoolYearDocument.h"
 #include "store/files/SaveSequence.h"
 #include "store/files/Settings.h"
+#include "store/planning/Absence.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <array>
+#include <optional>
 #include <functional>
 #include <memory>
 
@@ -65,6 +67,7 @@ struct MainWindowActions {
     QAction *about = nullptr;
     QAction *printDutySlips = nullptr;
     QAction *printPatrolList = nullptr;
+    QAction *printLastNotice = nullptr;
     QAction *exportCsv = nullptr;
     QAction *toolCaptions = nullptr; // 表示: names under the tool buttons
 };
@@ -186,6 +189,8 @@ private:
     void showDutyCounts();
     void printDutySlips();
     void printPatrolList();
+    // The 変更のお知らせ of the last absence, again (until the next absence).
+    void printLastNotice();
     void exportCsv();
 
     Messenger &m_messenger;
@@ -217,6 +222,7 @@ private:
     GridInput *m_input = nullptr;
     NumberPalette *m_numberPalette = nullptr;
     std::unique_ptr<QPrinter> m_printer;
+    std::optional<AbsenceNotice> m_lastNotice; // of the last absence in this run
     HelpWindow *m_help = nullptr;
     CoverageMarker *m_coverage = nullptr;
     QLabel *m_coverageStatus = nullptr;

@@ -96,6 +96,11 @@ void MainWindow::createActions()
                                     QStringLiteral("巡回表：考査の時間ごとに、その教科の先生で教室を巡回する人の一覧を"
                                                    "印刷するか、PDF に保存します。"),
                                     [this] { printPatrolList(); });
+    m_actions.printLastNotice = act(QIcon(), QStringLiteral("変更のお知らせ(&N)…"), QString(),
+                                    QStringLiteral("変更のお知らせ：最後の当日欠勤で替えた監督のお知らせを、"
+                                                   "もう一度印刷するか、PDF に保存します。"),
+                                    [this] { printLastNotice(); });
+    m_actions.printLastNotice->setEnabled(false);
     m_actions.exportCsv = act(AppIcons::exportCsv(), QStringLiteral("CSV に書き出す(&V)…"), QStringLiteral("CSV"),
                               QStringLiteral("CSV に書き出す：監督表を、Excel などで開ける CSV ファイルにします。"),
                               [this] { exportCsv(); });
@@ -148,6 +153,8 @@ void MainWindow::createMenus()
     print->addAction(m_actions.printSheets);
     print->addAction(m_actions.printDutySlips);
     print->addAction(m_actions.printPatrolList);
+    print->addSeparator();
+    print->addAction(m_actions.printLastNotice);
     QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->addAction(m_actions.helpContents);
     help->addAction(m_actions.about);

@@ -125,10 +125,13 @@ void MainWindow::followEditHistory()
         const int row = absence->data().toInt();
         absence->setData(-1);
         const std::optional<AbsenceNotice> notice = RunAbsence(*m_pages, this, row);
-        if (notice && m_messenger.ask(this, QStringLiteral("監督を替えました。変更のお知らせを印刷しますか？"))) {
-            ChangeNoticeWindow window(*notice, m_messenger, this);
-            window.exec();
-        }
+        if (!notice)
+            return;
+        // Kept for 印刷 → 変更のお知らせ until the next absence replaces it.
+        m_lastNotice = notice;
+        m_actions.printLastNotice->setEnabled(true);
+        if (m_messenger.ask(this, QStringLiteral("監督を替えました。変更のお知らせを印刷しますか？")))
+            printLastNotice();
     }));
     m_editMenu->addSeparator();
     m_editMenu->addAction(absence);
@@ -186,6 +189,16 @@ void MainWindow::followEditHistory()
     connect(&stack, &QUndoStack::indexChanged, m_actions.undo, follow);
     connect(&stack, &QUndoStack::cleanChanged, m_actions.undo, follow);
     follow();
+}
+
+void MainWindow::printLastNotice()
+{
+    if (!m_lastNotice) {
+        m_messenger.info(this, QStringLiteral("この起動のあいだに当日欠勤で替えた監督はありません。"));
+        return;
+    }
+    ChangeNoticeWindow window(*m_lastNotice, m_messenger, this);
+    window.exec();
 }
 
 } // namespace vigilo

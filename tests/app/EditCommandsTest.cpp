@@ -417,6 +417,7 @@ void EditCommandsTest::absenceFromThePopUps()
     Fixture fx;
     MainWindow &w = fx.start();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(!w.actions().printLastNotice->isEnabled()); // no absence yet
     w.pages().writeCell(1, 5, QStringLiteral("2")); // 先生4 proctors class 2 in 国
     GridWidget &g = fx.grid();
     g.setCurrentCell(2, 2);
@@ -451,6 +452,8 @@ void EditCommandsTest::absenceFromThePopUps()
     for (int c = 1; c <= 4; ++c)
         QCOMPARE(fx.cell(c, 5), QStringLiteral("欠"));
     QCOMPARE(fx.msg.questions, QStringList{QStringLiteral("監督を替えました。変更のお知らせを印刷しますか？")});
+    // Not printed now, the notice waits under 印刷 → 変更のお知らせ.
+    QVERIFY(w.actions().printLastNotice->isEnabled());
 }
 
 // While a cell's text is being typed, the commands work on that text.

@@ -34,8 +34,13 @@ void PatrolListCommandTest::listedLastInThePrintMenu()
         if (top->text() == QStringLiteral("印刷(&P)"))
             print = top->menu();
     QVERIFY(print);
-    QCOMPARE(print->actions(),
+    // The outputs of a page, then apart the notice of the last absence.
+    QCOMPARE(print->actions().mid(0, 4),
              (QList<QAction *>{a.printTimetable, a.printSheets, a.printDutySlips, a.printPatrolList}));
+    QCOMPARE(print->actions().size(), 6);
+    QVERIFY(print->actions().at(4)->isSeparator());
+    QCOMPARE(print->actions().at(5), a.printLastNotice);
+    QCOMPARE(a.printLastNotice->text(), QStringLiteral("変更のお知らせ(&N)…"));
     QCOMPARE(a.printPatrolList->text(), QStringLiteral("巡回表(&J)"));
     QVERIFY(!a.printPatrolList->icon().isNull());
     // Like the slips, only in the menu: the bar keeps to the window's width.
