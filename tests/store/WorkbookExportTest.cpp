@@ -103,9 +103,8 @@ private:
 
 void WorkbookExportTest::initTestCase()
 {
-    const QString python = pythonWithOpenpyxl(m_skip);
-    if (python.isEmpty())
-        return;
+    // The workbook is made everywhere (Windows too); only its reading needs
+    // Python.
     auto doc = fixture();
     QStringList unreadable;
     const std::vector<WorkbookPage> pages =
@@ -113,7 +112,10 @@ void WorkbookExportTest::initTestCase()
     QCOMPARE(pages.size(), size_t(2));
     const std::optional<QByteArray> bytes = WorkbookBytes(pages);
     QVERIFY(bytes);
-    QVERIFY(bytes->startsWith("PK")); // a zip
+    QVERIFY(bytes->startsWith("PK\x03\x04")); // a zip
+    const QString python = pythonWithOpenpyxl(m_skip);
+    if (python.isEmpty())
+        return;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QFile file(dir.filePath("book.xlsx"));
