@@ -13,9 +13,10 @@ namespace vigilo {
 
 class Messenger;
 
-// "CSV に書き出す": the current page or all pages of the grade as a table
-// for a spreadsheet, in UTF-8 with BOM (Excel) or Shift-JIS. The pages are
-// read from the document.
+// "CSV に書き出す": the current page, all pages of the grade or of every
+// grade for a spreadsheet: as an Excel workbook (the cells kept as they
+// are, the grid's tints, ready to print), or as a CSV table in UTF-8 with
+// BOM or Shift-JIS. The pages are read from the document.
 class CsvExportDialog : public QDialog {
     Q_OBJECT
 public:
@@ -29,6 +30,9 @@ public:
     void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
 
     QRadioButton *allPagesButton() const { return m_allPages; }
+    QRadioButton *allGradesButton() const { return m_allGrades; }
+    QRadioButton *workbookButton() const { return m_workbook; }
+    QRadioButton *utf8Button() const { return m_utf8; }
     QRadioButton *shiftJisButton() const { return m_shiftJis; }
     QPushButton *exportButton() const { return m_export; }
 
@@ -44,7 +48,13 @@ private:
     int m_page;
     Messenger &m_messenger;
     PathChooser m_choosePath;
+    PageScope scope() const;
+    QString chooseFile(const QString &suffix);
+
     QRadioButton *m_allPages = nullptr;
+    QRadioButton *m_allGrades = nullptr;
+    QRadioButton *m_workbook = nullptr;
+    QRadioButton *m_utf8 = nullptr;
     QRadioButton *m_shiftJis = nullptr;
     QPushButton *m_export = nullptr;
 };

@@ -9,15 +9,34 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 namespace vigilo::GridClipboard {
+
+namespace {
+
+// A block of a page's size is a page copied whole, names and header rows
+// with it: it goes back in place wherever the cursor stands.
+bool isWholePage(const CellBlock &block)
+{
+    return block.size() == kRows && BlockWidth(block) == kCols;
+}
+
+} // namespace
 
 void copySelection(PageEditor &editor)
 {
     const QRect sel = editor.grid().selection();
     if (sel.isEmpty())
         return;
-    QGuiApplication::clipboard()->setText(FormatTabText(CellsAsBlock(editor.shownPage().cells, sel)));
+    // The whole page (Ctrl+A) comes with its names and header rows, as a
+    // table a spreadsheet reads on its own.
+    const QRect area = editor.grid().isAllSelected() ? QRect(0, 0, kCols, kRows) : sel;
+    const CellBlock block = CellsAsBlock(editor.shownPage().cells, area);
+    auto *data = new QMimeData;
+    data->setText(FormatTabText(block));
+    data->setHtml(FormatHtmlTable(block));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void cutSelection(PageEditor &editor)
@@ -47,7 +66,8 @@ void pasteText(PageEditor &editor, const QString &text)
     const bool oneValue = block.size() == 1 && block.front().size() == 1;
     const CellPastePlan plan = oneValue && sel.width() * sel.height() > 1
                                    ? PlanCellFill(cells, editor.classCount(), sel, block.front().front())
-                                   : PlanCellPaste(cells, editor.classCount(), sel.topLeft(), block);
+                                   : PlanCellPaste(cells, editor.classCount(),
+                                                   isWholePage(block) ? QPoint(0, 0) : sel.topLeft(), block);
     if (!plan.writes.empty()) {
         // One step, and one change of the page for the windows that follow it.
         Page page = editor.shownPage();

@@ -12,6 +12,7 @@
 #include "store/model/TextFields.h"
 #include "store/model/VigiloError.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QShowEvent>
@@ -50,6 +51,12 @@ RosterDialog::RosterDialog(bool pick, const SchoolYearDocument &doc, Messenger &
     m_tabs->setUsesScrollButtons(false);
     m_tabs->setExpanding(true);
     m_grid->setUp(msg, palette().button());
+    // What the numbers of the first column are, under the list.
+    m_homeroomNote = new QLabel(this);
+    m_homeroomNote->setObjectName(QStringLiteral("homeroomNote"));
+    m_homeroomNote->setWordWrap(true);
+    m_homeroomNote->setContentsMargins(4, 2, 4, 0);
+    m_ui->dialogLayout->insertWidget(m_ui->dialogLayout->indexOf(m_grid) + 1, m_homeroomNote);
 
     connect(m_tabs, &QTabBar::currentChanged, this, &RosterDialog::changeGrade);
     connect(m_grid, &QTableWidget::cellClicked, this, &RosterDialog::pickName);
@@ -147,6 +154,8 @@ void RosterDialog::showGradeNames(int grade)
     m_filling = false;
     for (int r = 1; r <= n; ++r)
         m_grid->item(r - 1, 0)->setText(QString::number(r));
+    m_homeroomNote->setText(n > 0 ? QStringLiteral("担任の欄の番号：その組の担任の先生の行です。")
+                                  : QStringLiteral("担任の組の番号は、学級数を確定すると付きます。"));
     m_shownGrade = grade;
     m_grid->horizontalHeaderItem(1)->setText(QStringLiteral("%1年　氏　　名").arg(ToFullWidthDigits(grade)));
     // Each grade opens at its first row. The picker opens with no name

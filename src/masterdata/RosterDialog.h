@@ -17,6 +17,8 @@ namespace Ui {
 class RosterDialog;
 }
 
+class QLabel;
+
 namespace vigilo {
 
 class Messenger;
@@ -96,6 +98,7 @@ private:
     int m_shownGrade = 1;
     GradeTabBar *m_tabs = nullptr;
     RosterTable *m_grid = nullptr;
+    QLabel *m_homeroomNote = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_close = nullptr;

@@ -16,8 +16,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace vigilo {
 
@@ -223,6 +227,7 @@ void RosterTable::pasteSubjects(const QString &text)
         lines << QStringLiteral("・名前のない行（%1 行目）の教科").arg(nameless.join(QStringLiteral("、")));
     if (!lines.isEmpty() && m_messenger) {
         lines.prepend(QStringLiteral("次のものは貼り付けていません。"));
+        lines << QStringLiteral("貼り付けなかった欄は元のままです。");
         m_messenger->info(this, lines.join(QLatin1Char('\n')));
     }
 }
@@ -241,19 +246,30 @@ void RosterTable::pasteNames(const QString &text)
 {
     const CellBlock block = ParseTabText(text);
     QStringList names;
+    QStringList subjects; // the second column, when the block has one
+    bool withSubjects = false;
     bool moreColumns = false;
-    if (block.size() == 1) {
-        names = block.front(); // names side by side, as a spreadsheet row holds them
+    // One line of two fields whose second reads as subjects is one row
+    // copied from here; any other single line is names side by side, as a
+    // spreadsheet row holds them.
+    const bool oneCopiedRow = block.size() == 1 && block.front().size() == 2
+                              && ReadTypedSubjects(block.front()[1]).unknown.isEmpty()
+                              && !ReadTypedSubjects(block.front()[1]).subjects.isEmpty();
+    if (block.size() == 1 && !oneCopiedRow) {
+        names = block.front();
     } else {
+        withSubjects = BlockWidth(block) >= 2;
         for (const QStringList &line : block) {
             names << line.value(0);
-            for (qsizetype i = 1; i < line.size(); ++i)
+            subjects << line.value(1);
+            for (qsizetype i = 2; i < line.size(); ++i)
                 moreColumns = moreColumns || !line[i].trimmed().isEmpty();
         }
     }
     const int first = std::max(currentRow(), 0);
     QStringList pastEnd;
     QStringList unencodable;
+    QStringList unknown;
     int last = -1;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const int row = first + int(i);
@@ -267,25 +283,57 @@ void RosterTable::pasteNames(const QString &text)
             unencodable << QStringLiteral("「%1」").arg(quotedField(names[i]));
             continue;
         }
-        item(row, 1)->setText(TrimRosterName(*name));
+        item(row, kNameColumn)->setText(TrimRosterName(*name));
         last = row;
+        if (!withSubjects)
+            continue;
+        const TypedSubjects read = ReadTypedSubjects(UnwrapStringFormula(subjects[i]));
+        if (!read.unknown.isEmpty())
+            unknown << QStringLiteral("「%1」").arg(quotedField(read.unknown));
+        else if (read.subjects.isEmpty() || !item(row, kNameColumn)->text().trimmed().isEmpty())
+            setRowSubjects(row, read.subjects);
     }
     if (last >= 0) {
-        // The pasted names stay selected, the cursor on the first.
-        setCurrentCell(first, 1);
-        setRangeSelected(QTableWidgetSelectionRange(first, 1, last, 1), true);
+        // The pasted rows stay selected, the cursor on the first.
+        const int lastColumn = withSubjects ? kSubjectColumn : kNameColumn;
+        setCurrentCell(first, kNameColumn);
+        setRangeSelected(QTableWidgetSelectionRange(first, kNameColumn, last, lastColumn), true);
     }
     QStringList lines;
     if (!pastEnd.isEmpty())
         lines << QStringLiteral("・%1 人目より下にはみ出した名前：%2").arg(rowCount()).arg(pastEnd.join(QString()));
     if (!unencodable.isEmpty())
         lines << QStringLiteral("・このプログラムで使えない文字が入っている名前：%1").arg(unencodable.join(QString()));
+    if (!unknown.isEmpty())
+        lines << QStringLiteral("・教科として読めないもの：%1").arg(unknown.join(QString()));
     if (moreColumns)
-        lines << QStringLiteral("・2 列目から右（名前は 1 列目だけを使います）");
+        lines << QStringLiteral("・3 列目から右（1 列目は名前、2 列目は教科として使います）");
     if (!lines.isEmpty() && m_messenger) {
         lines.prepend(QStringLiteral("次のものは貼り付けていません。"));
+        if (!unencodable.isEmpty() || !unknown.isEmpty())
+            lines << QStringLiteral("貼り付けなかった欄は元のままです。");
         m_messenger->info(this, lines.join(QLatin1Char('\n')));
     }
+}
+
+void RosterTable::copyRows()
+{
+    QList<int> rows;
+    for (const QModelIndex &index : selectedIndexes())
+        if (!rows.contains(index.row()))
+            rows << index.row();
+    if (rows.isEmpty() && currentIndex().isValid())
+        rows << currentRow();
+    if (rows.isEmpty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    CellBlock block;
+    for (const int row : rows)
+        block << QStringList{item(row, kNameColumn)->text(), item(row, kSubjectColumn)->text()};
+    auto *data = new QMimeData;
+    data->setText(FormatTabText(block));
+    data->setHtml(FormatHtmlTable(block));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void RosterTable::commitOpenEditor()
@@ -302,7 +350,8 @@ void RosterTable::setUpHeaders()
 {
     setHorizontalHeaderLabels({QStringLiteral("担任"), QStringLiteral("氏　　名"), QStringLiteral("教　科")});
     horizontalHeaderItem(0)->setToolTip(
-        QStringLiteral("担任の組：この番号の組の担任の先生を、この行に入れると見やすくなります（入れる順の目安です）。"));
+        QStringLiteral("担任の組：各学年の初めの行は 1 組、2 組…の担任の先生の行です。"
+                       "番号は学級数から付き、ここでは入力しません。"));
     horizontalHeaderItem(kSubjectColumn)
         ->setToolTip(QStringLiteral("教える教科：ダブルクリック、Enter または F2 で選びます。"
                                     "「数・理」のように打ち込むこともできます。"));
@@ -334,6 +383,11 @@ void RosterTable::setUpHeaders()
 void RosterTable::keyPressEvent(QKeyEvent *event)
 {
     const bool picking = editTriggers() == NoEditTriggers;
+    if (state() != EditingState && event->matches(QKeySequence::Copy)) {
+        copyRows();
+        event->accept();
+        return;
+    }
     if (!picking && state() != EditingState && event->matches(QKeySequence::Paste)) {
         // Into the column the cursor is in: names never land on subjects.
         if (currentColumn() == kSubjectColumn)
@@ -378,6 +432,18 @@ QModelIndex RosterTable::moveCursor(CursorAction action, Qt::KeyboardModifiers m
     if (i.isValid() && i.column() < kNameColumn)
         i = model()->index(i.row(), kNameColumn);
     return i;
+}
+
+void RosterTable::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (at.isValid() && at.column() < kNameColumn) {
+        // Nothing to type there: the row's name takes the keys.
+        setCurrentCell(at.row(), kNameColumn);
+        event->accept();
+        return;
+    }
+    QTableWidget::mousePressEvent(event);
 }
 
 } // namespace vigilo

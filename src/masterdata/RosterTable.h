@@ -38,9 +38,13 @@ public:
     void takeTypedSubjects(int row, const QString &text);
 
     // The names of text (one a line; a single line of tab-separated names
-    // is read across) into the rows from the current one down. What cannot
-    // go in is said in one message.
+    // is read across) into the rows from the current one down; a second
+    // column (name and subjects, as copyRows gives them) goes into the
+    // subjects. What cannot go in is said in one message.
     void pasteNames(const QString &text);
+    // Every selected row (the current one when none is), name and subjects,
+    // to the clipboard as tab text and an HTML table.
+    void copyRows();
     // The next name row down (or up); false at the end.
     bool stepName(bool forward);
 
@@ -59,6 +63,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // The class-number column is never entered with the keyboard.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    // Nor with the mouse: a click there chooses the row's name.
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void setUpHeaders();

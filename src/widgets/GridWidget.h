@@ -136,6 +136,12 @@ public:
     QRect selection() const;
     void setSelection(const QRect &cells, int currentCol, int currentRow);
     void setRangeSelect(bool on);
+    // Every cell outside the fixed area (Ctrl+A), the cursor kept; only
+    // with range selection.
+    void selectAll();
+    bool isAllSelected() const;
+    // A left click on a fixed column's cell (a row caption) moves the
+    // cursor to that row in its column, without a clicked() signal.
     // Asked before the cursor moves to a cell; false refuses the move.
     using SelectFilter = std::function<bool(int col, int row)>;
     void setSelectFilter(SelectFilter filter);

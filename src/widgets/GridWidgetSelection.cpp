@@ -177,6 +177,21 @@ void GridWidget::setSelection(const QRect &cells, int currentCol, int currentRow
     m_d->setCursor(cell, corner, s);
 }
 
+void GridWidget::selectAll()
+{
+    if (!m_d->rangeSelect || m_d->cols <= m_d->fixedCols || m_d->rows <= m_d->fixedRows)
+        return;
+    const QRect all(QPoint(m_d->fixedCols, m_d->fixedRows), QPoint(m_d->cols - 1, m_d->rows - 1));
+    m_d->setCursor(m_d->cur, all.bottomRight() == m_d->cur ? all.topLeft() : all.bottomRight(), all);
+    // setCursor scrolls to the cursor; the corner stays where it was.
+}
+
+bool GridWidget::isAllSelected() const
+{
+    return m_d->sel == QRect(QPoint(m_d->fixedCols, m_d->fixedRows), QPoint(m_d->cols - 1, m_d->rows - 1))
+           && m_d->sel.width() * m_d->sel.height() > 1;
+}
+
 void GridWidget::setRangeSelect(bool on)
 {
     m_d->rangeSelect = on;
@@ -198,6 +213,17 @@ void GridWidget::mousePressEvent(QMouseEvent *event)
     const QPoint cell = cellAt(pos);
     Q_EMIT mousePressed(event->button(), cell.x(), cell.y(), event->globalPosition().toPoint());
     event->accept();
+    if (event->button() == Qt::LeftButton && m_d->valid(cell.x(), cell.y()) && cell.x() < m_d->fixedCols
+        && m_d->selectable(m_d->fixedCols, cell.y())) {
+        // A row's caption (a teacher's name) makes its row the current one,
+        // in the column the cursor stands in, so that a paste or a key that
+        // follows goes into the row clicked. No click is reported: nothing
+        // is entered into the cell.
+        const QPoint target(std::max(m_d->cur.x(), m_d->fixedCols), cell.y());
+        if (target != m_d->cur || m_d->sel != QRect(target, target))
+            m_d->moveCursor(target, true);
+        return;
+    }
     if (event->button() != Qt::LeftButton || !m_d->selectable(cell.x(), cell.y()))
         return;
     m_d->lastMousePos = pos;
@@ -259,6 +285,11 @@ void GridWidget::keyPressEvent(QKeyEvent *event)
     const int lastRow = m_d->rows - 1;
     const int page = axis::wholeCellsShown(m_d->rowH, m_d->fixedRows, m_d->topRow(), viewport()->height());
 
+    if (m_d->rangeSelect && event->matches(QKeySequence::SelectAll)) {
+        event->accept();
+        selectAll();
+        return;
+    }
     std::optional<QPoint> to;
     if (!(mods & (Qt::AltModifier | Qt::MetaModifier))) {
         switch (event->key()) {

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void writes_data();
     void writes();
     void suggestsANameThatIsAFileName();
+    void writesAWorkbookByDefault();
 };
 
 void CsvExportDialogTest::writes_data()
@@ -93,7 +94,7 @@ void CsvExportDialogTest::writes()
     dialog.setPathChooser([&](QWidget *, const QString &) { return dir.filePath(chosen); });
     dialog.show();
     dialog.allPagesButton()->setChecked(allPages);
-    dialog.shiftJisButton()->setChecked(shiftJis);
+    (shiftJis ? dialog.shiftJisButton() : dialog.utf8Button())->setChecked(true);
     QTest::mouseClick(dialog.exportButton(), Qt::LeftButton);
 
     const QString written = dir.filePath("表.csv");
@@ -119,10 +120,39 @@ void CsvExportDialogTest::suggestsANameThatIsAFileName()
     // Page 0, "前期/中間": a slash cannot stand in a file name.
     FakeMessenger msg;
     CsvExportDialog dialog(*m, kNoFiles, 2, 0, msg);
+    dialog.utf8Button()->setChecked(true);
     // Grade and test name the file; the slash becomes its full-width look-alike.
     QCOMPARE(QFileInfo(dialog.suggestedPath()).fileName(), QStringLiteral("2年_前期／中間_監督表.csv"));
     dialog.allPagesButton()->setChecked(true);
     QCOMPARE(QFileInfo(dialog.suggestedPath()).fileName(), QStringLiteral("2年_全ページ_監督表.csv"));
+    dialog.allGradesButton()->setChecked(true);
+    dialog.workbookButton()->setChecked(true);
+    QCOMPARE(QFileInfo(dialog.suggestedPath()).fileName(), QStringLiteral("全学年_監督表.xlsx"));
+}
+
+// The workbook is what the window offers first; a name without a suffix
+// gets ".xlsx".
+void CsvExportDialogTest::writesAWorkbookByDefault()
+{
+    auto m = twoPages("=1+1");
+    FakeMessenger msg;
+    QTemporaryDir dir;
+    CsvExportDialog dialog(*m, kNoFiles, 2, 1, msg);
+    QString suggested;
+    dialog.setPathChooser([&](QWidget *, const QString &s) {
+        suggested = s;
+        return dir.filePath("表");
+    });
+    dialog.show();
+    QVERIFY(dialog.workbookButton()->isChecked());
+    QTest::mouseClick(dialog.exportButton(), Qt::LeftButton);
+    QCOMPARE(msg.errors, QStringList{});
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("2年_期末_監督表.xlsx"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"表.xlsx"});
+    QVERIFY(contents(dir.filePath("表.xlsx")).startsWith("PK\x03\x04"));
+    QCOMPARE(msg.infos.size(), 1);
+    QVERIFY(msg.infos[0].startsWith(QStringLiteral("Excel ブックを書き出しました。")));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(CsvExportDialogTest)

@@ -3,9 +3,11 @@
 #include "EditorFixture.h"
 #include "editor/EditHistory.h"
 #include "editor/GridClipboard.h"
+#include "store/files/TabText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QUndoStack>
 
 using namespace vigilo;
@@ -21,6 +23,10 @@ private Q_SLOTS:
     void pasteIntoSubjectRowIsRefused();
     void oneValueFillsTheSelection();
     void nothingToPaste();
+    void copyOffersAnHtmlTable();
+    void wholePageGoesOutAndComesBack();
+    void guardFromASpreadsheetIsUnwrapped();
+    void pasteAfterAClickOnANameGoesIntoItsRow();
 };
 
 void GridClipboardTest::copyAsTabSeparatedText()
@@ -163,6 +169,84 @@ void GridClipboardTest::nothingToPaste()
     GridClipboard::pasteText(*f.editor, QString());
     QCOMPARE(f.editor->history().stack().count(), steps);
     QCOMPARE(f.messenger.infos.size(), 1);
+}
+
+// Spreadsheets take the HTML table cell for cell and as text; the tab text
+// stays for everything else.
+void GridClipboardTest::copyOffersAnHtmlTable()
+{
+    EditorFixture f(4);
+    QVERIFY(f.ready);
+    f.editor->writeCell(2, 5, QStringLiteral("0001"));
+    f.editor->writeCell(3, 5, QStringLiteral("=1+1"));
+    f.editor->writeCell(2, 6, QStringLiteral("a<b&c"));
+    f.grid->setSelection(QRect(QPoint(2, 5), QPoint(4, 6)), 2, 5);
+    GridClipboard::copySelection(*f.editor);
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QCOMPARE(data->text(), QStringLiteral("0001\t=1+1\t\r\na<b&c\t\t\r\n"));
+    QVERIFY(data->hasHtml());
+    const QString html = data->html();
+    const QString td = QStringLiteral("<td x:str sdnum=\"1041;0;@\">");
+    QVERIFY2(html.contains("<tr>" + td + "0001</td>" + td + "=1+1</td>" + td + "</td></tr>"), qPrintable(html));
+    QVERIFY2(html.contains("<tr>" + td + "a&lt;b&amp;c</td>" + td + "</td>" + td + "</td></tr>"), qPrintable(html));
+    QVERIFY(html.contains(QStringLiteral("mso-number-format: \"\\@\"")));
+}
+
+// Ctrl+A, copy: the page with its names and header rows; pasted back from
+// anywhere it lands in place, the names and headers passed over unchanged.
+void GridClipboardTest::wholePageGoesOutAndComesBack()
+{
+    EditorFixture f(4);
+    QVERIFY(f.ready);
+    f.editor->writeCell(2, 5, QStringLiteral("0001"));
+    f.editor->writeCell(3, 6, QStringLiteral("=1+1"));
+    f.editor->writeCell(4, 7, QStringLiteral("2"));
+    const PageGrid before = f.editor->shownPage().cells;
+    f.grid->setCurrentCell(5, 9);
+    f.grid->setFocus();
+    QTest::keyClick(f.grid, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(f.grid->isAllSelected());
+    GridClipboard::copySelection(*f.editor);
+    const CellBlock copied = ParseTabText(QGuiApplication::clipboard()->text());
+    QCOMPARE(copied.size(), qsizetype(kRows));
+    QCOMPARE(copied[kFirstTeacherRow][kNameCol], before[kFirstTeacherRow][kNameCol]);
+    QCOMPARE(copied[kSubjectRow][2], before[kSubjectRow][2]);
+
+    f.editor->writeCell(3, 6, QString());
+    f.editor->writeCell(4, 7, QStringLiteral("3"));
+    f.grid->setCurrentCell(6, 20);
+    GridClipboard::pasteFromClipboard(*f.editor);
+    QVERIFY2(f.messenger.infos.isEmpty(), qPrintable(f.messenger.infos.join('|')));
+    QCOMPARE(f.editor->shownPage().cells, before);
+}
+
+void GridClipboardTest::guardFromASpreadsheetIsUnwrapped()
+{
+    EditorFixture f(4);
+    QVERIFY(f.ready);
+    f.grid->setCurrentCell(2, 5);
+    GridClipboard::pasteText(*f.editor, QStringLiteral("=\"=1+1\"\t=\"1-2\"\t3\n"));
+    QCOMPARE(f.stored(2, 5), QStringLiteral("=1+1"));
+    QCOMPARE(f.stored(3, 5), QStringLiteral("1-2"));
+    QCOMPARE(f.stored(4, 5), QStringLiteral("3"));
+}
+
+void GridClipboardTest::pasteAfterAClickOnANameGoesIntoItsRow()
+{
+    EditorFixture f(4);
+    QVERIFY(f.ready);
+    f.grid->setCurrentCell(3, 2);
+    const int clicks = f.messenger.infos.size();
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, f.grid->cellRect(kNameCol, 6).center());
+    QCOMPARE(f.grid->row(), 6);
+    QCOMPARE(f.grid->col(), 3);
+    QCOMPARE(f.stored(3, 6), QString()); // the click itself enters nothing
+    GridClipboard::pasteText(*f.editor, QStringLiteral("1\t2\n"));
+    QCOMPARE(f.stored(3, 6), QStringLiteral("1"));
+    QCOMPARE(f.stored(4, 6), QStringLiteral("2"));
+    QCOMPARE(f.stored(3, 2), QString());
+    QCOMPARE(f.messenger.infos.size(), clicks);
 }
 
 QTEST_MAIN(GridClipboardTest)

@@ -1,5 +1,6 @@
 #include "FakeMessenger.h"
 #include "masterdata/RosterDialog.h"
+#include "masterdata/RosterTable.h"
 #include "masterdata/RosterSubjectPicker.h"
 #include "masterdata/SettingsTransaction.h"
 #include "store/files/Cp932.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QClipboard>
+#include <QLabel>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QPointer>
@@ -419,9 +422,14 @@ private slots:
             << 1 << QStringLiteral("山田\t佐藤") << QStringList{"山田", "佐藤", "先生1-3"} << QString();
         QTest::newRow("blanks and commas as when typed")
             << 1 << QStringLiteral(" Abe,花子 \n") << QStringList{"Abe，花子", "先生1-2"} << QString();
-        QTest::newRow("more columns: the first is used")
+        // The second column is the subjects now: what does not read as one
+        // is said, and the row keeps the subjects it had.
+        QTest::newRow("more columns: the second is the subjects")
             << 1 << QStringLiteral("山田\t3組\n佐藤\t4組") << QStringList{"山田", "佐藤", "先生1-3"}
-            << QStringLiteral("・2 列目から右（名前は 1 列目だけを使います）");
+            << QStringLiteral("・教科として読めないもの：「3組」「4組」");
+        QTest::newRow("columns past the subjects")
+            << 1 << QStringLiteral("山田\t数\t3組\n佐藤\t英") << QStringList{"山田", "佐藤", "先生1-3"}
+            << QStringLiteral("・3 列目から右（1 列目は名前、2 列目は教科として使います）");
         QTest::newRow("past the last row")
             << 29 << QStringLiteral("山田\n佐藤\n鈴木\n高橋") << QStringList{"山田", "佐藤"}
             << QStringLiteral("・30 人目より下にはみ出した名前：「鈴木」「高橋」");
@@ -451,6 +459,65 @@ private slots:
         // Taken like typed names at OK.
         QTest::mouseClick(f.dlg.okButton(), Qt::LeftButton);
         QCOMPARE(f.dlg.workRoster()[RosterIndex(1, row)], names.front());
+    }
+
+    // Rows copied out of the roster (names and subjects) and pasted back in
+    // another place: both columns.
+    void rowsGoOutAndComeBack()
+    {
+        OpenRoster f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        auto *table = static_cast<RosterTable *>(f.dlg.grid());
+        table->setRowSubjects(0, {QStringLiteral("数"), QStringLiteral("理")});
+        table->setRowSubjects(1, {QStringLiteral("英")});
+        table->setCurrentCell(0, RosterTable::kNameColumn);
+        table->setRangeSelected(QTableWidgetSelectionRange(0, RosterTable::kNameColumn, 1, RosterTable::kNameColumn), true);
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        QCOMPARE(data->text(), QStringLiteral("先生1-1\t数・理\r\n先生1-2\t英\r\n"));
+        QVERIFY(data->html().contains(QStringLiteral(">先生1-2</td>")));
+
+        table->setCurrentCell(9, RosterTable::kNameColumn);
+        QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(table->item(9, 1)->text(), QStringLiteral("先生1-1"));
+        QCOMPARE(table->item(10, 1)->text(), QStringLiteral("先生1-2"));
+        QCOMPARE(table->rowSubjects(9), (QStringList{"数", "理"}));
+        QCOMPARE(table->rowSubjects(10), QStringList{"英"});
+        QCOMPARE(f.msg.infos, QStringList());
+    }
+
+    // The class numbers cannot be typed over: a click there goes to the
+    // row's name, and a new year says when the numbers come.
+    void homeroomColumnTakesNoKeys()
+    {
+        OpenRoster f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        QTableWidget *grid = f.dlg.grid();
+        grid->setCurrentCell(0, RosterTable::kSubjectColumn);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(4, 0)).center());
+        QCOMPARE(grid->currentRow(), 4);
+        QCOMPARE(grid->currentColumn(), RosterTable::kNameColumn);
+        QTest::keyClick(grid, Qt::Key_1);
+        QCOMPARE(f.msg.infos, QStringList()); // no "「1」は教科として読めません"
+        auto *note = f.dlg.findChild<QLabel *>(QStringLiteral("homeroomNote"));
+        QVERIFY(note);
+        QVERIFY(note->isVisible());
+        QVERIFY2(note->text().contains(QStringLiteral("担任")), qPrintable(note->text()));
+    }
+
+    void homeroomNoteInANewYear()
+    {
+        auto m = rosterDocument();
+        m->setClasses({0, 0, 0}, ClassTable{});
+        FakeMessenger msg;
+        RosterDialog dlg(*m, msg);
+        dlg.workRoster() = m->roster();
+        dlg.show();
+        QCOMPARE(dlg.grid()->item(0, 0)->text(), QString());
+        auto *note = dlg.findChild<QLabel *>(QStringLiteral("homeroomNote"));
+        QVERIFY(note);
+        QVERIFY2(note->text().contains(QStringLiteral("学級数を確定すると")), qPrintable(note->text()));
     }
 
     void pickerTakesNoPaste()

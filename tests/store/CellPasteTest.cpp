@@ -92,6 +92,13 @@ void CellPasteTest::cellText_data()
     QTest::newRow("comma typed") << QStringLiteral("1,2") << QStringLiteral("1，2");
     QTest::newRow("line break in a cell") << QStringLiteral("出\n張") << QStringLiteral("出 張");
     QTest::newRow("emoji") << QStringLiteral("😀") << QStringLiteral("<refused>");
+    // The CSV's guard, come back from a spreadsheet.
+    QTest::newRow("string formula") << QStringLiteral("=\"=1+1\"") << QStringLiteral("=1+1");
+    QTest::newRow("string formula with quotes") << QStringLiteral("=\"a\"\"b\"") << QStringLiteral("a\"b");
+    QTest::newRow("string formula in pieces") << QStringLiteral("=\"@担\"&\"任\"") << QStringLiteral("@担任");
+    QTest::newRow("string formula of a leading zero") << QStringLiteral("=\"0001\"") << QStringLiteral("0001");
+    QTest::newRow("a real formula stays") << QStringLiteral("=\"a\"&B1") << QStringLiteral("=\"a\"&B1");
+    QTest::newRow("an open constant stays") << QStringLiteral("=\"abc") << QStringLiteral("=\"abc");
 }
 
 void CellPasteTest::cellText()
@@ -170,10 +177,12 @@ void CellPasteTest::noticeSaysEverything()
     QCOMPARE(CellPasteNotice(p),
              QStringLiteral("次のものは貼り付けていません。\n"
                             "・表の右端（14時限）を越えた分：「4」「8」\n"
-                            "・教科のない時間か、名前のない行の欄には入りません：「1」「2」「3」「5」「6」 ほか 1 個"));
+                            "・教科のない時間か、名前のない行の欄には入りません：「1」「2」「3」「5」「6」 ほか 1 個\n"
+                            "貼り付けなかった欄は元のままです。"));
     p = PlanCellPaste(samplePage(), 0, QPoint(1, 2), ParseTabText(QStringLiteral("1")));
     QCOMPARE(CellPasteNotice(p), QStringLiteral("次のものは貼り付けていません。\n"
-                                                "・この学年にはクラスがないので、番号は入りません：「1」"));
+                                                "・この学年にはクラスがないので、番号は入りません：「1」\n"
+                                                "貼り付けなかった欄は元のままです。"));
     p = PlanCellPaste(samplePage(), 4, QPoint(1, 2), ParseTabText(QStringLiteral("1\t2")));
     QCOMPARE(CellPasteNotice(p), QString());
 }

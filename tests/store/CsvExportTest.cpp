@@ -72,6 +72,9 @@ void CsvExportTest::text_data()
     QTest::newRow("quotes doubled") << CsvRows{{"\"代\"", "a\"b"}} << QString("\"\"\"代\"\"\",\"a\"\"b\"\r\n");
     QTest::newRow("line breaks") << CsvRows{{"改\r\n行", "x\ny"}} << QString("\"改\r\n行\",\"x\ny\"\r\n");
     QTest::newRow("blanks at the ends") << CsvRows{{" a", "b ", "c d"}} << QString("\" a\",\"b \",c d\r\n");
+    // Calc's text import splits at these as well unless they are quoted.
+    QTest::newRow("semicolon") << CsvRows{{"午前;午後", "x"}} << QString("\"午前;午後\",x\r\n");
+    QTest::newRow("tab") << CsvRows{{"a\tb"}} << QString("\"a\tb\"\r\n");
     QTest::newRow("full-width comma is no separator") << CsvRows{{"a，b"}} << QString("a，b\r\n");
 }
 

@@ -107,6 +107,8 @@ private Q_SLOTS:
     void sizeOfWholeGrid();
     void cellGeometryAndScrolling();
     void fixedCellsAreNeverSelected();
+    void rowCaptionMakesItsRowCurrent();
+    void ctrlASelectsEveryFreeCell();
     void fixedRowCountChangesAtRunTime();
     void dragSelectsRangeAndClicksOnRelease();
     void dragPastTheEdgeScrolls();
@@ -224,6 +226,47 @@ void GridWidgetTest::cellGeometryAndScrolling()
     QCOMPARE(g->cellRect(1, 2).top(), 43);
 }
 
+// A click on a name (the fixed column) makes its row the current one, in the
+// column the cursor was in, and enters nothing (no clicked()).
+void GridWidgetTest::rowCaptionMakesItsRowCurrent()
+{
+    Fixture f;
+    QVERIFY(f.ready());
+    GridWidget *g = f.grid;
+    g->setSelection(QRect(QPoint(3, 2), QPoint(5, 3)), 3, 2);
+    QSignalSpy clicked(g, &GridWidget::clicked);
+    QSignalSpy moved(g, &GridWidget::currentCellChanged);
+    f.click(0, 6);
+    QCOMPARE(QPoint(g->col(), g->row()), QPoint(3, 6));
+    QCOMPARE(g->selection(), QRect(3, 6, 1, 1));
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(moved.count(), 1);
+    // A filter that refuses the row keeps the cursor where it is.
+    g->setSelectFilter([](int, int row) { return row != 8; });
+    f.click(0, 8);
+    QCOMPARE(QPoint(g->col(), g->row()), QPoint(3, 6));
+}
+
+void GridWidgetTest::ctrlASelectsEveryFreeCell()
+{
+    Fixture f;
+    QVERIFY(f.ready());
+    GridWidget *g = f.grid;
+    g->setCurrentCell(4, 5);
+    g->setFocus();
+    QVERIFY(!g->isAllSelected());
+    QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(g->selection(), QRect(QPoint(1, 2), QPoint(7, 9)));
+    QCOMPARE(QPoint(g->col(), g->row()), QPoint(4, 5));
+    QVERIFY(g->isAllSelected());
+    QTest::keyClick(g, Qt::Key_Right);
+    QVERIFY(!g->isAllSelected());
+    // Without range selection there is one cell to choose.
+    g->setRangeSelect(false);
+    QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(g->selection(), QRect(5, 5, 1, 1));
+}
+
 void GridWidgetTest::fixedCellsAreNeverSelected()
 {
     Fixture f;
@@ -233,13 +276,14 @@ void GridWidgetTest::fixedCellsAreNeverSelected()
     QSignalSpy clicked(g, &GridWidget::clicked);
     QSignalSpy pressed(g, &GridWidget::mousePressed);
 
-    f.click(0, 5);
+    // (A row caption moves the row: rowCaptionMakesItsRowCurrent.)
     f.click(3, 1);
     f.click(3, 0);
+    f.click(0, 0);
     QCOMPARE(clicked.count(), 0);
     QCOMPARE(pressed.count(), 3);
-    QCOMPARE(pressed.at(1).at(1).toInt(), 3);
-    QCOMPARE(pressed.at(1).at(2).toInt(), 1);
+    QCOMPARE(pressed.at(0).at(1).toInt(), 3);
+    QCOMPARE(pressed.at(0).at(2).toInt(), 1);
     QCOMPARE(QPoint(g->col(), g->row()), QPoint(1, 2));
 
     // Keys stop at the fixed area, and a stop is no move.

@@ -33,6 +33,27 @@ QString FormatTabText(const CellBlock &rows)
     return out;
 }
 
+QString FormatHtmlTable(const CellBlock &rows)
+{
+    QString out = QStringLiteral(
+        "<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\">\n"
+        "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n"
+        "<style>td { mso-number-format: \"\\@\"; white-space: nowrap; }</style></head>\n"
+        "<body><table>\n");
+    for (const QStringList &row : rows) {
+        out += QStringLiteral("<tr>");
+        for (const QString &field : row) {
+            QString cell = field.toHtmlEscaped();
+            cell.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+            cell.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+            out += QStringLiteral("<td x:str sdnum=\"1041;0;@\">") + cell + QStringLiteral("</td>");
+        }
+        out += QStringLiteral("</tr>\n");
+    }
+    out += QStringLiteral("</table></body></html>\n");
+    return out;
+}
+
 CellBlock ParseTabText(const QString &text)
 {
     CellBlock rows;

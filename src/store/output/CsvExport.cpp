@@ -28,8 +28,11 @@ bool needsQuotes(const QString &field)
     if (field.isEmpty())
         return false;
     for (const QChar ch : field)
-        if (ch == QLatin1Char(',') || ch == QLatin1Char('"') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
+        if (ch == QLatin1Char(',') || ch == QLatin1Char('"') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n')
+            || ch == QLatin1Char(';') || ch == QLatin1Char('\t'))
             return true;
+    // A semicolon or a tab is a separator too in the text import of Calc
+    // (and of Excel in some locales), which offer them by default.
     // Spreadsheets trim unquoted blanks at the ends.
     return field.front().isSpace() || field.back().isSpace();
 }

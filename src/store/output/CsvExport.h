@@ -25,8 +25,8 @@ CsvRows PageTable(const SourcePage &page);
 CsvRows PagesTable(const std::vector<SourcePage> &pages);
 
 // The rows as CSV text: fields separated by commas, lines ended by CR LF;
-// a field holding a comma, a double quote, a line break or leading or
-// trailing blanks is quoted, its quotes doubled. A field that Excel would
+// a field holding a comma, a semicolon, a tab, a double quote, a line break
+// or leading or trailing blanks is quoted, its quotes doubled. A field that Excel would
 // take for a formula (a leading =, +, - or @, but not a lone "-") is
 // written as the string constant ="text", which Excel shows as the text.
 QString CsvText(const CsvRows &rows);

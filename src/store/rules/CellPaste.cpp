@@ -63,6 +63,12 @@ void planOne(CellPastePlan &plan, const PageGrid &cells, int col, int row, const
         return;
     }
     const QString shown = text.value_or(field);
+    // A cell given back what it holds is no refusal: a block copied with
+    // its names and header rows pastes back over them without a word.
+    // (The period row holds full-width digits, which a pasted cell loses.)
+    if (col < kCols && row < kRows
+        && ((text && cells[row][col] == *text) || cells[row][col] == trimmed(UnwrapStringFormula(field))))
+        return;
     if (col >= kCols) {
         plan.pastRightEdge << shown;
     } else if (row >= kRows) {
@@ -86,9 +92,44 @@ void planOne(CellPastePlan &plan, const PageGrid &cells, int col, int row, const
 
 } // namespace
 
+QString UnwrapStringFormula(const QString &field)
+{
+    // ="text" or ="piece"&"piece", with the quotes inside doubled: nothing
+    // else (="a"&B1 is a real formula and stays as it is).
+    if (!field.startsWith(QLatin1String("=\"")))
+        return field;
+    QString out;
+    qsizetype i = 1;
+    const qsizetype n = field.size();
+    for (;;) {
+        if (i >= n || field[i] != QLatin1Char('"'))
+            return field;
+        ++i;
+        for (;;) {
+            if (i >= n)
+                return field; // the constant never closes
+            if (field[i] == QLatin1Char('"')) {
+                if (i + 1 < n && field[i + 1] == QLatin1Char('"')) {
+                    out += QLatin1Char('"');
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            out += field[i++];
+        }
+        if (i == n)
+            return out;
+        if (field[i] != QLatin1Char('&'))
+            return field;
+        ++i;
+    }
+}
+
 std::optional<QString> PastedCellText(const QString &field)
 {
-    QString text = field;
+    QString text = UnwrapStringFormula(field);
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -149,6 +190,11 @@ QString CellPasteNotice(const CellPastePlan &plan)
                              ? QStringLiteral("この学年にない組の番号です（この学年は %1 組まで）：").arg(plan.classCount)
                              : QStringLiteral("この学年にはクラスがないので、番号は入りません："));
     add(plan.unencodable, QStringLiteral("このプログラムで使えない文字が入っています："));
+    // Cells inside the table that were not written hold what they held
+    // before, between the new ones.
+    if (!plan.intoHeaders.isEmpty() || !plan.intoClosed.isEmpty() || !plan.notClasses.isEmpty()
+        || !plan.unencodable.isEmpty())
+        lines << QStringLiteral("貼り付けなかった欄は元のままです。");
     return lines.join(QLatin1Char('\n'));
 }
 

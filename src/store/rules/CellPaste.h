@@ -16,9 +16,15 @@ namespace vigilo {
 // A text pasted into one cell as it is stored: blanks around it removed,
 // full-width digits of a number made ASCII ("１２" → "12", so that it counts
 // as a class), look-alikes mapped and a comma made "，" as when typed; a
-// line break inside a quoted spreadsheet cell becomes a space. nullopt when
-// CP932 cannot hold it.
+// line break inside a quoted spreadsheet cell becomes a space; a cell that
+// comes back as the string formula ="…" (the form our CSV gives a text
+// Excel would take for a formula) is its text again. nullopt when CP932
+// cannot hold it.
 std::optional<QString> PastedCellText(const QString &field);
+
+// The text of a string formula ="…" (pieces joined by & too, quotes inside
+// doubled); any other field as it stands.
+QString UnwrapStringFormula(const QString &field);
 
 // Whether a stored cell text reads as a number (a class number, or a number
 // that is no class, such as 0 or 25).
