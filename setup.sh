@@ -76,6 +76,11 @@ if [ "$what" = windows ]; then
     fi
   fi
   export VIGILO_WIN64_PREFIX=$prefix
+  # libxlsxwriter (the workbook export) is not in the prebuilt archive: a
+  # static MinGW build from Debian's source, about a minute.
+  if [ ! -f "$prefix/xlsxwriter/lib/libxlsxwriter.a" ]; then
+    bash tools/windows/build-xlsxwriter.sh "$prefix"
+  fi
 
   # Release only: the sanitizers and the debug information are the Linux
   # build's business, and CI's time is shared.

@@ -101,8 +101,8 @@ void MainWindow::createActions()
                                                    "もう一度印刷するか、PDF に保存します。"),
                                     [this] { printLastNotice(); });
     m_actions.printLastNotice->setEnabled(false);
-    m_actions.exportCsv = act(AppIcons::exportCsv(), QStringLiteral("CSV に書き出す(&V)…"), QStringLiteral("CSV"),
-                              QStringLiteral("CSV に書き出す：監督表を、Excel などで開ける CSV ファイルにします。"),
+    m_actions.exportCsv = act(AppIcons::exportCsv(), QStringLiteral("Excel・CSV に書き出す(&V)…"), QStringLiteral("Excel"),
+                              QStringLiteral("Excel・CSV に書き出す：監督表を、Excel ブック（.xlsx）か CSV ファイルにします。"),
                               [this] { exportCsv(); });
     m_actions.helpContents = act(QIcon(), QStringLiteral("目次(&C)"), QString(),
                                  QStringLiteral("目次：使い方の説明を開きます。"), [this] { showHelpContents(); });
