@@ -11,6 +11,7 @@ namespace vigilo {
 void MainWindow::printDutySlips()
 {
     m_pages->endTextEditing();
+    saveNow(); // what goes on paper is in the files too
     DutySlipDialog dialog(*m_doc, m_files, m_pages->grade(), m_pages->page(), m_printRecord, m_messenger, this);
     dialog.exec();
 }

@@ -81,12 +81,14 @@ struct Fixture : test::MainWindowFixture {
         g.setCurrentCell(col, row);
         if (text.isEmpty()) {
             QTest::keyClick(&g, Qt::Key_Delete);
+            QCoreApplication::processEvents(); // the windows follow once per turn of the event loop
             return;
         }
         g.setAlwaysShowEditor(true);
         QVERIFY(g.editor());
         QTest::keyClicks(g.editor(), text);
         g.setAlwaysShowEditor(false);
+        QCoreApplication::processEvents();
     }
     // What the teacher sees of a cell: its tint, frame and corner.
     bool clashTinted(int col, int row)

@@ -51,7 +51,13 @@ struct Fixture : test::MainWindowFixture {
         printed.markSheetsPrinted(0, listProctorSheets(*doc, 1, 0, {}, listSheetPeriods(doc->page(1, 0))));
         SavePrintRecord(printed, files);
     }
-    QString status() const { return window->printStatus()->isVisible() ? window->printStatus()->text() : QString(); }
+    // What the status bar says once the window has caught up (it follows
+    // the document once per turn of the event loop).
+    QString status() const
+    {
+        QCoreApplication::processEvents();
+        return window->printStatus()->isVisible() ? window->printStatus()->text() : QString();
+    }
 };
 
 } // namespace
