@@ -75,7 +75,7 @@ public:
                     m_teacherOf.insert(name, int(m_teachers.size()));
                     m_teachers.push_back(Teacher{name, before.value(name)});
                 }
-        countDaysAndOtherGrades();
+        countDutiesPerDay();
         gatherSlots();
     }
 
@@ -169,7 +169,7 @@ private:
     };
 
     // Duties per teacher and exam day, all grades counted on a dated day.
-    void countDaysAndOtherGrades()
+    void countDutiesPerDay()
     {
         QSet<QString> filledDates;
         for (int p : m_pages)
