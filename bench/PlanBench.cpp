@@ -5,7 +5,7 @@
 #include "DataSetWriter.h"
 #include "Timing.h"
 
-#include "store/planning/AutoFill.h"
+#include "GreedyFill.h"
 #include "store/rules/Clashes.h"
 #include "store/rules/Coverage.h"
 #include "store/files/DataFiles.h"

@@ -117,6 +117,7 @@ void CoverageCheckWindow::refresh()
     // Page and column order, a period's coverage before its teachers' classes.
     int clashes = 0;
     int patrols = 0;
+    int unpatrolled = 0;
     auto conflict = conflicts.begin();
     for (auto problem = problems.begin(); problem != problems.end() || conflict != conflicts.end();) {
         if (conflict == conflicts.end()
@@ -133,6 +134,10 @@ void CoverageCheckWindow::refresh()
             // Only a warning: the school may let the subject's teacher proctor.
             item->setIcon(ProblemField, style()->standardIcon(QStyle::SP_MessageBoxWarning));
             ++patrols;
+        } else if (conflict->kind == DutyConflict::NoPatrol) {
+            // A warning too: questions on the test wait for the teacher's return.
+            item->setIcon(ProblemField, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+            ++unpatrolled;
         } else {
             ++clashes;
         }
@@ -146,7 +151,7 @@ void CoverageCheckWindow::refresh()
     QString text = QStringLiteral("%1年: ").arg(grade);
     if (problems.empty() && clashes == 0) {
         text += QStringLiteral("未配置・重複のクラスはありません。");
-        if (patrols == 0)
+        if (patrols == 0 && unpatrolled == 0)
             text += QStringLiteral("すべての時限に全クラスの監督がいます。");
     } else {
         QStringList counts;
@@ -158,6 +163,8 @@ void CoverageCheckWindow::refresh()
     }
     if (patrols > 0)
         text += QStringLiteral("担当教科の巡回の時限に監督をしている先生が %1 件あります（注意）。").arg(patrols);
+    if (unpatrolled > 0)
+        text += QStringLiteral("巡回できる先生がいない時限が %1 件あります（注意）。").arg(unpatrolled);
     m_summary->setText(text);
 }
 

@@ -19,8 +19,9 @@ struct StepText {
 const StepText kSteps[kFirstStepCount] = {
     {u"学級数と人数", u"「設定」を開きます。学年ごとの学級数と、各クラスの人数を入れます。"},
     {u"教師名簿", u"教師名簿を開きます。学年ごとに監督をする先生の名前を入れます。"},
-    {u"考査日と校時", u"このページの考査日と、各日の時限の数を入れます。"},
+    {u"考査名と考査日", u"このページの考査名（印刷物の見出しになります。例：1学期中間）と、考査日・各日の時限の数を入れます。"},
     {u"教科", u"教科パレットを開きます。時限ごとの教科を入れます。"},
+    {u"不在・出張", u"出張や休みで考査日にいない先生に、その日（または時限）の印を入れます。自動配置と巡回の一覧はその先生を外します。"},
     {u"監督の入力", u"自動配置で、空いている先生を各クラスに割り当てます（番号パレットや数字キーで手で入れることもできます）。"},
     {u"点検", u"配置点検を開きます。監督のいないクラスや重なりがないかを確かめます。"},
     {u"印刷", u"監督表（クラスごとの用紙）を印刷するか、PDF に保存します。"},
@@ -55,7 +56,7 @@ WelcomePanel::WelcomePanel(const QString &dataDir, QWidget *parent) : QFrame(par
     m_close = new QToolButton(this);
     m_close->setText(QStringLiteral("×"));
     m_close->setAutoRaise(true);
-    m_close->setToolTip(QStringLiteral("この案内を閉じます（もう表示しません）"));
+    m_close->setToolTip(QStringLiteral("この案内を閉じます（ヘルプの「はじめに」からまた開けます）"));
     m_close->setAccessibleName(QStringLiteral("案内を閉じる"));
     connect(m_close, &QToolButton::clicked, this, &WelcomePanel::closeRequested);
     top->addWidget(m_close, 0, Qt::AlignTop);

@@ -2,7 +2,7 @@
 
 #include "editor/EditHistory.h"
 #include "editor/PageEditor.h"
-#include "store/planning/AutoFill.h"
+#include "store/planning/FairFill.h"
 #include "store/rules/ExamPeriods.h"
 #include "widgets/GridWidget.h"
 #include "widgets/Messenger.h"

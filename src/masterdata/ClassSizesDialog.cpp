@@ -13,7 +13,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QPushButton>
 
@@ -103,6 +105,10 @@ ClassSizesDialog::ClassSizesDialog(const std::array<int, kGrades> &workClassCoun
         if (QKeySequence::keyBindings(QKeySequence::Paste).contains(QKeySequence(QKeyCombination(modifiers, Qt::Key(key)))))
             pasteSizes(QGuiApplication::clipboard()->text());
     });
+    // Tab and Enter follow the class list; the grid's own order would go
+    // through the totals and into columns of classes the grade lacks.
+    m_grid->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -152,6 +158,55 @@ void ClassSizesDialog::showGradeSizes(int grade)
         m_grid->setText(c, GirlsRow, shownText(grade, c, GirlsRow, s.girls));
         m_grid->setText(c, TotalRow, shownText(grade, c, TotalRow, s.total));
     }
+}
+
+std::optional<QPoint> ClassSizesDialog::entryStep(int col, int row, int classCount, bool forward)
+{
+    const int count = std::min(classCount, kMaxClasses);
+    // Positions along the list: class c's boys at 2(c-1), girls at 2(c-1)+1.
+    // A total stands after its girls going on, and before its boys' next
+    // class going back, so both keys leave it for the neighbouring entry.
+    int at = 2 * (col - 1) + (row == BoysRow ? 0 : 1);
+    if (row == TotalRow && !forward)
+        at += 1;
+    const int next = at + (forward ? 1 : -1);
+    if (col < 1 || next < 0 || next >= 2 * count)
+        return std::nullopt;
+    return QPoint(next / 2 + 1, next % 2 == 0 ? BoysRow : GirlsRow);
+}
+
+bool ClassSizesDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid->viewport()) {
+        // The in-place editor takes the keys while a cell is typed into;
+        // this filter goes in front of the grid's own, which the editor got
+        // when it was made (it is polished later, when first shown).
+        if (event->type() == QEvent::ChildPolished)
+            if (auto *edit = qobject_cast<QLineEdit *>(static_cast<QChildEvent *>(event)->child()))
+                edit->installEventFilter(this);
+        return QDialog::eventFilter(watched, event);
+    }
+    if (event->type() != QEvent::KeyPress || (watched != m_grid && watched != m_grid->editor()))
+        return QDialog::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return QDialog::eventFilter(watched, event);
+    bool forward = !(key->modifiers() & Qt::ShiftModifier);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (key->key() == Qt::Key_Backtab)
+        forward = false;
+    if (!tab && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return QDialog::eventFilter(watched, event);
+    if (const auto to = entryStep(m_grid->col(), m_grid->row(), m_workCounts[m_shownGrade - 1], forward)) {
+        m_grid->setCurrentCell(to->x(), to->y()); // an open editor is committed first
+        return true;
+    }
+    // Past the first or the last class: Enter stays, Tab leaves the grid.
+    if (m_grid->isEditing())
+        m_grid->commitEditor();
+    if (tab)
+        focusNextPrevChild(forward);
+    return true;
 }
 
 QString ClassSizesDialog::shownText(int grade, int cls, int row, int value) const

@@ -4,6 +4,7 @@
 #include "widgets/GradeTabBar.h"
 
 #include <QDialog>
+#include <QPoint>
 
 #include <array>
 #include <memory>
@@ -22,8 +23,10 @@ class Messenger;
 
 // The class-size list of one grade at a time. Every cell change goes into
 // WorkSizes at once; OK and Cancel both just close it. Tab and Enter move
-// from cell to cell, a total typed on its own makes boys and girls 0, and a
-// block of numbers can be pasted from a spreadsheet. Its form is
+// along the class list (1組 男子, 女子, 2組 男子, ...), never past the
+// grade's classes and past the totals, Shift back; a total typed on its own
+// (clicked or reached with the arrows) makes boys and girls 0, and a block
+// of numbers can be pasted from a spreadsheet. Its form is
 // ClassSizesDialog.ui.
 class ClassSizesDialog : public QDialog {
     Q_OBJECT
@@ -51,7 +54,13 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
     int fullHeight() const; // client height with the four rows and no scroll bar
 
+    // The cell Tab or Enter goes to from (col, row) in a grade of classCount
+    // classes: boys then girls of each class in turn; nullopt past the first
+    // or the last class.
+    static std::optional<QPoint> entryStep(int col, int row, int classCount, bool forward);
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override; // the entry keys of the grid and its editor
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -13,12 +13,13 @@ namespace {
 
 const QString kTitle = QStringLiteral("Vigilo");
 
-// Two-button warning; true when the first button was chosen. Esc and the
-// close box count as the second.
+// Two-button question; true when the first button was chosen. Esc and the
+// close box count as the second. Every caller asks something (「…しますか？」),
+// so the box carries the question icon, not the warning one.
 bool askWithButtons(QWidget *parent, const QString &caption, const QString &text,
                     const QString &first, const QString &second)
 {
-    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
     QPushButton *firstButton = box.addButton(first, QMessageBox::AcceptRole);
     QPushButton *secondButton = box.addButton(second, QMessageBox::RejectRole);
     box.setDefaultButton(firstButton);

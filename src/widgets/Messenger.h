@@ -18,9 +18,9 @@ public:
     virtual void info(QWidget *parent, const QString &text) = 0;
     // Error box: caption "Vigilo", error icon; the text gets its full stop here.
     virtual void error(QWidget *parent, const QString &text) = 0;
-    // Warning with Yes and No, caption "警告". True for Yes.
+    // Question with Yes and No, caption "警告", question icon. True for Yes.
     virtual bool ask(QWidget *parent, const QString &text) = 0;
-    // Warning with two named choices; true for the first.
+    // Question with two named choices, question icon; true for the first.
     virtual bool choose(QWidget *parent, const QString &text, const QString &first,
                         const QString &second) = 0;
     // A refused entry.

@@ -111,6 +111,8 @@ private Q_SLOTS:
     void tintAndStatusFollowTheProgram();
     void checkWindowListsAndGoesToThePeriod();
     void checkWindowFollowsEditsAndSaysWhenAllIsWell();
+    void checkWindowWarnsWhenNobodyIsLeftToPatrol_data();
+    void checkWindowWarnsWhenNobodyIsLeftToPatrol();
     void dutyCountsSortAndCopy();
     void checkWindowSeesAnEditOnAnotherPage();
     void otherGradesCountedFromTheDocument();
@@ -271,6 +273,39 @@ void CoverageCheckTest::checkWindowFollowsEditsAndSaysWhenAllIsWell()
     QCOMPARE(check->list()->topLevelItemCount(), 1);
     QCOMPARE(check->list()->topLevelItem(0)->text(CoverageCheckWindow::ProblemField),
              QStringLiteral("未配置 1組・2組・3組"));
+}
+
+// 田中 teaches 国: a mark of any kind in that period leaves nobody to go
+// round the rooms, which the check says as a note.
+void CoverageCheckTest::checkWindowWarnsWhenNobodyIsLeftToPatrol_data()
+{
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("there") << "" << false;
+    QTest::newRow("×") << "×" << true;
+    QTest::newRow("出張") << "出張" << true;
+}
+
+void CoverageCheckTest::checkWindowWarnsWhenNobodyIsLeftToPatrol()
+{
+    QFETCH(QString, mark);
+    QFETCH(bool, warned);
+    Fixture fx;
+    fx.writeData({"中間"}, {{{"国", {"1", "2", "3", mark}}}});
+    MainWindow &w = fx.start();
+    TeacherSubjects subjects;
+    subjects.setSubjects(QStringLiteral("田中"), {QStringLiteral("国")});
+    fx.doc().setTeacherSubjects(subjects);
+    w.actions().checkCoverage->trigger();
+    CoverageCheckWindow *check = w.coverageCheckWindow();
+    QCOMPARE(check->list()->topLevelItemCount(), warned ? 1 : 0);
+    QCOMPARE(check->summary()->text().contains(QStringLiteral("巡回できる先生がいない時限が 1 件あります（注意）。")), warned);
+    if (warned) {
+        QTreeWidgetItem *item = check->list()->topLevelItem(0);
+        QCOMPARE(item->text(CoverageCheckWindow::PeriodField), QStringLiteral("1日目 1時限"));
+        QCOMPARE(item->text(CoverageCheckWindow::ProblemField),
+                 QStringLiteral("巡回できる先生がいません（国: 田中 不在）"));
+    }
 }
 
 void CoverageCheckTest::dutyCountsSortAndCopy()

@@ -151,8 +151,9 @@ private slots:
         QCOMPARE(f.column(3).mid(1), (QStringList{"20", shown[1], QString::number(20 + stored.girls)}));
     }
 
-    // Enter goes down (then on to the next class), Tab across (then on to
-    // the next row), Shift back; a number being typed is taken first.
+    // Tab and Enter follow the class list: boys, girls, the next class's
+    // boys, never a total nor a class beyond the grade's 12; Shift back; a
+    // number being typed is taken first.
     void tabAndEnterMove_data()
     {
         QTest::addColumn<QPoint>("from");
@@ -160,13 +161,16 @@ private slots:
         QTest::addColumn<bool>("shift");
         QTest::addColumn<QPoint>("to");
         QTest::newRow("Enter: boys to girls") << QPoint(2, BoysRow) << int(Qt::Key_Return) << false << QPoint(2, GirlsRow);
-        QTest::newRow("Enter: girls to the total") << QPoint(2, GirlsRow) << int(Qt::Key_Enter) << false << QPoint(2, TotalRow);
-        QTest::newRow("Enter: total to the next class") << QPoint(2, TotalRow) << int(Qt::Key_Return) << false << QPoint(3, BoysRow);
-        QTest::newRow("Shift+Enter: back to the class before") << QPoint(3, BoysRow) << int(Qt::Key_Return) << true << QPoint(2, TotalRow);
-        QTest::newRow("Tab: the next class") << QPoint(2, GirlsRow) << int(Qt::Key_Tab) << false << QPoint(3, GirlsRow);
-        QTest::newRow("Tab: after the last column, the next row") << QPoint(20, BoysRow) << int(Qt::Key_Tab) << false << QPoint(1, GirlsRow);
-        QTest::newRow("Shift+Tab: the class before") << QPoint(3, GirlsRow) << int(Qt::Key_Backtab) << true << QPoint(2, GirlsRow);
-        QTest::newRow("Enter on the last cell stays") << QPoint(20, TotalRow) << int(Qt::Key_Return) << false << QPoint(20, TotalRow);
+        QTest::newRow("Enter: girls to the next class") << QPoint(2, GirlsRow) << int(Qt::Key_Enter) << false << QPoint(3, BoysRow);
+        QTest::newRow("Enter: a total typed on purpose, then the next class") << QPoint(2, TotalRow) << int(Qt::Key_Return) << false << QPoint(3, BoysRow);
+        QTest::newRow("Shift+Enter: back to the class before's girls") << QPoint(3, BoysRow) << int(Qt::Key_Return) << true << QPoint(2, GirlsRow);
+        QTest::newRow("Tab: boys to girls") << QPoint(2, BoysRow) << int(Qt::Key_Tab) << false << QPoint(2, GirlsRow);
+        QTest::newRow("Tab: girls to the next class") << QPoint(2, GirlsRow) << int(Qt::Key_Tab) << false << QPoint(3, BoysRow);
+        QTest::newRow("Shift+Tab: girls to boys") << QPoint(3, GirlsRow) << int(Qt::Key_Backtab) << true << QPoint(3, BoysRow);
+        QTest::newRow("Shift+Tab: boys to the class before") << QPoint(3, BoysRow) << int(Qt::Key_Backtab) << true << QPoint(2, GirlsRow);
+        QTest::newRow("Shift+Tab: a total back to its girls") << QPoint(3, TotalRow) << int(Qt::Key_Backtab) << true << QPoint(3, GirlsRow);
+        QTest::newRow("Enter on the last class stays") << QPoint(12, GirlsRow) << int(Qt::Key_Return) << false << QPoint(12, GirlsRow);
+        QTest::newRow("Shift+Enter on the first class stays") << QPoint(1, BoysRow) << int(Qt::Key_Return) << true << QPoint(1, BoysRow);
     }
     void tabAndEnterMove()
     {
@@ -194,13 +198,35 @@ private slots:
         }
     }
 
-    void tabOnTheLastCellLeavesForTheButtons()
+    // Tab on the last class leaves for the buttons, whatever the columns
+    // beyond it show.
+    void tabOnTheLastClassLeavesForTheButtons_data()
     {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<bool>("typing");
+        QTest::newRow("12 classes, girls") << 0 << QPoint(12, GirlsRow) << false;
+        QTest::newRow("12 classes, total") << 0 << QPoint(12, TotalRow) << false;
+        QTest::newRow("3 classes, girls") << 1 << QPoint(3, GirlsRow) << false;
+        QTest::newRow("3 classes, typing") << 1 << QPoint(3, GirlsRow) << true;
+    }
+    void tabOnTheLastClassLeavesForTheButtons()
+    {
+        QFETCH(int, tab);
+        QFETCH(QPoint, from);
+        QFETCH(bool, typing);
         Fixture f;
         QVERIFY(QTest::qWaitForWindowActive(&f.room));
-        f.grid()->setCurrentCell(20, TotalRow);
-        QTest::keyClick(f.grid(), Qt::Key_Tab);
+        f.selectTab(tab);
+        f.grid()->setFocus();
+        f.grid()->setCurrentCell(from.x(), from.y());
+        QWidget *target = typing ? static_cast<QWidget *>(f.type(from.x(), from.y(), "8")) : f.grid();
+        QVERIFY(target);
+        QTest::keyClick(target, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), f.room.okButton());
+        QCOMPARE(QPoint(f.grid()->col(), f.grid()->row()), from);
+        if (typing)
+            QCOMPARE(f.grid()->text(from.x(), from.y()), QStringLiteral("8"));
     }
 
     // A block of numbers from a spreadsheet, at the current cell, with

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void findsTheClassesHeldInOtherGrades_data();
     void findsTheClassesHeldInOtherGrades();
     void flagsClassesOfPatrollingTeachers();
+    void warnsOfAPeriodNobodyPatrols();
     void listsConflictsOfAGrade();
 };
 
@@ -368,6 +369,28 @@ void CoverageTest::flagsClassesOfPatrollingTeachers()
     QCOMPARE(flagged, (QStringList{"2:2", "4:3"}));
     QCOMPARE(PatrolSubjectsOf(*doc, QStringLiteral("鈴木"), QStringLiteral("技/家")), QStringList{"家"});
     QCOMPARE(PatrolSubjectsOf(*doc, QStringLiteral("鈴木"), QStringLiteral("数")), QStringList{});
+}
+
+void CoverageTest::warnsOfAPeriodNobodyPatrols()
+{
+    // 山田 teaches 数 and is away on 6/10 (× in each period); 鈴木 teaches 国
+    // and holds a class in it, which is the patrol warning, not an absence.
+    auto doc = std::make_unique<SchoolYearDocument>(2026);
+    doc->setClasses({3, 3, 3}, ClassTable{});
+    doc->setPages(1, {test::drawnPage(QStringLiteral("6/10(水)"), QStringLiteral("１２"), QStringLiteral("国数"),
+                                      {QStringLiteral("山田|××"), QStringLiteral("鈴木|1.")})});
+    TeacherSubjects subjects;
+    subjects.setSubjects(QStringLiteral("山田"), {QStringLiteral("数")});
+    subjects.setSubjects(QStringLiteral("鈴木"), {QStringLiteral("国")});
+    doc->setTeacherSubjects(subjects);
+    QStringList said;
+    for (const DutyConflict &c : ListDutyConflicts(*doc, 1))
+        said << QStringLiteral("%1 %2日目%3 %4: %5")
+                    .arg(c.column).arg(c.place.day).arg(c.place.period).arg(c.subject, DutyConflictText(*doc, c));
+    QCOMPARE(said, (QStringList{
+                       QStringLiteral("1 1日目1 国: 巡回の時限に監督: 鈴木 1組（担当教科 国）"),
+                       QStringLiteral("2 1日目2 数: 巡回できる先生がいません（数: 山田 不在）"),
+                   }));
 }
 
 void CoverageTest::listsConflictsOfAGrade()

@@ -1,6 +1,6 @@
 #include "store/planning/FairFill.h"
 
-#include "store/planning/AutoFill.h"
+#include "GreedyFill.h"
 #include "store/rules/Coverage.h"
 #include "store/rules/DutyCounts.h"
 
@@ -293,6 +293,8 @@ private Q_SLOTS:
     void fillsOnlyTheColumnsAsked();
     void beatsTheGreedyFillOnARealisticGrade();
     void fillsAFullGrade();
+    void namesThePeriod_data();
+    void namesThePeriod();
 };
 
 void FairFillTest::keepsTeachersOffWhenNotFree_data()
@@ -612,4 +614,21 @@ void FairFillTest::fillsAFullGrade()
 }
 
 QTEST_GUILESS_MAIN(FairFillTest)
+void FairFillTest::namesThePeriod_data()
+{
+    QTest::addColumn<QString>("periods");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("second day") << "１２１２" << 4 << "2日目 2時限 理";
+    QTest::newRow("before any day") << ".１２" << 1 << "1列目 国";
+}
+
+void FairFillTest::namesThePeriod()
+{
+    QFETCH(QString, periods);
+    QFETCH(int, col);
+    QFETCH(QString, caption);
+    QCOMPARE(PeriodCaption(drawnPage(QString(), periods, QStringLiteral("国数英理"), {}).cells, col), caption);
+}
+
 #include "FairFillTest.moc"

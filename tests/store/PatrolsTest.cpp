@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace vigilo;
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void flagsHandEntries_data();
     void flagsHandEntries();
     void listsWhoPatrolsEachPeriod();
+    void leavesAwayTeachersOut_data();
+    void leavesAwayTeachersOut();
 };
 
 void PatrolsTest::flagsHandEntries_data()
@@ -88,6 +91,63 @@ void PatrolsTest::listsWhoPatrolsEachPeriod()
                         QStringLiteral("4 2/1 6/11(木) 保体: 佐藤"),
                         QStringLiteral("5 2/2 6/11(木) 技/家: 鈴木"),
                     }));
+}
+
+void PatrolsTest::leavesAwayTeachersOut_data()
+{
+    // What stands in a row of 山田 (who teaches 数) in the 数 period, 6/10(水) 2時限.
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<bool>("secondRow");  // in a second row bearing the name, the first one empty
+    QTest::addColumn<bool>("otherGrade"); // in grade 2's page of the same date instead
+    QTest::addColumn<bool>("colleague");  // 田中 teaches 数 too
+    QTest::addColumn<QString>("patrolling");
+    QTest::addColumn<QString>("check"); // what the check says, empty for nothing
+    const QString nobody = QStringLiteral("1日目 2時限 数: 巡回できる先生がいません");
+    QTest::newRow("free") << "" << false << false << false << "山田" << "";
+    QTest::newRow("×") << "×" << false << false << false << "" << nobody;
+    QTest::newRow("出張") << "出張" << false << false << false << "" << nobody;
+    QTest::newRow("休") << "休" << false << false << false << "" << nobody;
+    QTest::newRow("a mark of the school's own") << "☆" << false << false << false << "" << nobody;
+    QTest::newRow("mark in a second row") << "×" << true << false << false << "" << nobody;
+    QTest::newRow("mark in another grade at that time") << "出張" << false << true << false << "" << nobody;
+    QTest::newRow("a colleague is left") << "×" << false << false << true << "田中" << "";
+    // Holding a class is the patrol conflict the check warns about, not an absence.
+    QTest::newRow("holds a class") << "1" << false << false << false << "山田" << "";
+}
+
+void PatrolsTest::leavesAwayTeachersOut()
+{
+    QFETCH(QString, cell);
+    QFETCH(bool, secondRow);
+    QFETCH(bool, otherGrade);
+    QFETCH(bool, colleague);
+    QFETCH(QString, patrolling);
+    QFETCH(QString, check);
+    QStringList lines{QStringLiteral("山田|....."), QStringLiteral("佐藤|.....")};
+    if (secondRow)
+        lines << QStringLiteral("山田|.....");
+    Page page = testPage(lines);
+    Page other = testPage({QStringLiteral("山田|.....")});
+    (otherGrade ? other : page).cells[kFirstTeacherRow + (secondRow ? 2 : 0)][3] = cell;
+    auto docOwned = documentOf(page);
+    SchoolYearDocument &doc = *docOwned;
+    doc.setPages(2, {other});
+    if (colleague) {
+        TeacherSubjects subjects = doc.teacherSubjects();
+        subjects.setSubjects(QStringLiteral("田中"), {QStringLiteral("数")});
+        doc.setTeacherSubjects(subjects);
+        Page withColleague = doc.page(1, 0);
+        withColleague.cells[kFirstTeacherRow + 3][kNameCol] = QStringLiteral("田中");
+        doc.setPages(1, {withColleague});
+    }
+    const std::vector<PatrolPeriod> list = ListPatrols(doc, 1, 0);
+    const auto math = std::find_if(list.begin(), list.end(), [](const PatrolPeriod &p) { return p.col == 3; });
+    QVERIFY(math != list.end());
+    QCOMPARE(math->teachers.join(QLatin1Char(' ')), patrolling);
+    QStringList said;
+    for (const UnpatrolledPeriod &u : ListUnpatrolledPeriods(doc, 1))
+        said << UnpatrolledPeriodText(u.period);
+    QCOMPARE(said.join(QLatin1Char('|')), check);
 }
 
 QTEST_GUILESS_MAIN(PatrolsTest)

@@ -106,7 +106,7 @@ void MessengerTest::askAndChoose()
     });
     QCOMPARE(result, answer);
     QCOMPARE(seen.text, text);
-    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QCOMPARE(seen.icon, QMessageBox::Question);
     QCOMPARE(seen.title, ask ? QStringLiteral("警告") : QStringLiteral("Vigilo"));
     const QStringList buttons = ask ? QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}
                                     : QStringList{QStringLiteral("もう一度保存"), QStringLiteral("保存せずに終了")};

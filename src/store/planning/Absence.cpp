@@ -2,7 +2,7 @@
 
 #include "store/rules/ExamPeriods.h"
 #include "store/rules/PageRules.h"
-#include "store/rules/Patrols.h"
+#include "store/rules/Availability.h"
 
 #include <QSet>
 
@@ -13,44 +13,6 @@ namespace vigilo {
 namespace {
 
 const QString kDayStart = QStringLiteral("１");
-
-QString busyKey(const DatedPeriod &when, const QString &name)
-{
-    return when.date + QChar(0x1F) + QString::number(when.period) + QChar(0x1F) + name;
-}
-
-// Who holds something (a class, a mark, a patrol) in the grades other than
-// `grade` at the dated periods of the given dates, for the named teachers.
-QSet<QString> busyInOtherGrades(const SchoolYearDocument &doc, int grade, const QSet<QString> &dates,
-                                const QSet<QString> &names)
-{
-    QSet<QString> busy;
-    if (dates.isEmpty())
-        return busy;
-    for (int g = 1; g <= kGrades; ++g) {
-        if (g == grade)
-            continue;
-        for (const Page &page : doc.pages(g)) {
-            if (std::none_of(page.captions.begin(), page.captions.end(),
-                             [&](const QString &c) { return dates.contains(c); }))
-                continue;
-            const PeriodPlaces places = PeriodPlacesOf(page.cells);
-            for (int c = kFirstPeriodCol; c < kCols; ++c) {
-                const DatedPeriod when = DatedPeriodOf(page, places[c]);
-                if (!when.isDated() || !dates.contains(when.date))
-                    continue;
-                for (int r = kFirstTeacherRow; r < kRows; ++r) {
-                    const QString &name = page.cells[r][kNameCol];
-                    if (name.isEmpty() || !names.contains(name))
-                        continue;
-                    if (!page.cells[r][c].isEmpty() || Patrols(doc, page, name, c))
-                        busy.insert(busyKey(when, name));
-                }
-            }
-        }
-    }
-    return busy;
-}
 
 } // namespace
 
@@ -99,7 +61,6 @@ AbsencePlan PlanAbsence(const SchoolYearDocument &doc, const AbsenceRequest &req
         QList<int> rows;
     };
     std::vector<Teacher> teachers;
-    QSet<QString> names;
     for (int r = kFirstTeacherRow; r < kRows; ++r) {
         const QString &name = page.cells[r][kNameCol];
         if (name.isEmpty())
@@ -109,7 +70,6 @@ AbsencePlan PlanAbsence(const SchoolYearDocument &doc, const AbsenceRequest &req
         auto it = std::find_if(teachers.begin(), teachers.end(), [&](const Teacher &t) { return t.name == name; });
         if (it == teachers.end()) {
             teachers.push_back(Teacher{name, {r}});
-            names.insert(name);
         } else {
             it->rows << r;
         }
@@ -118,11 +78,7 @@ AbsencePlan PlanAbsence(const SchoolYearDocument &doc, const AbsenceRequest &req
         return plan;
 
     const PeriodPlaces places = PeriodPlacesOf(page.cells);
-    QSet<QString> dates;
-    for (int c = plan.columns.first; c <= plan.columns.last; ++c)
-        if (const DatedPeriod when = DatedPeriodOf(page, places[c]); when.isDated())
-            dates.insert(when.date);
-    const QSet<QString> busy = busyInOtherGrades(doc, request.grade, dates, names);
+    const Availability availability = Availability::forPages(doc, request.grade, {request.page});
 
     QHash<QString, int> counts = plan.countsBefore;
     QSet<QString> takenInColumn; // "col name": proposed already for a duty of that column
@@ -137,10 +93,7 @@ AbsencePlan PlanAbsence(const SchoolYearDocument &doc, const AbsenceRequest &req
             for (const Teacher &t : teachers) {
                 if (t.name == request.teacher)
                     continue;
-                const bool empty = std::all_of(t.rows.begin(), t.rows.end(),
-                                               [&](int row) { return page.cells[row][c].isEmpty(); });
-                if (!empty || Patrols(doc, page, t.name, c)
-                    || (when.isDated() && busy.contains(busyKey(when, t.name)))
+                if (availability.reason(page, t.rows, t.name, c) != NotFree::Free
                     || takenInColumn.contains(QString::number(c) + QLatin1Char(' ') + t.name))
                     continue;
                 duty.free.push_back(FreeTeacher{t.name, t.rows.first(), counts.value(t.name)});

@@ -14,15 +14,8 @@ namespace vigilo {
 
 // 当日欠勤: a teacher calls in sick on a test morning. The absent teacher's
 // duties in a range of period columns of one page are listed, and each gets
-// a proposed replacement among the teachers of the page who are free then:
-//
-//  - every row bearing the name is empty in that column (a class or a mark
-//    means not free),
-//  - the teacher does not patrol the period (teaches its subject),
-//  - the teacher holds nothing in another grade at the same dated period
-//    (a class, a mark, or a patrol there),
-//
-// the one with the fewest duties as the fair fill counts them (by default
+// a proposed replacement among the teachers of the page who are free then
+// (Availability, without a day cap): the one with the fewest duties as the fair fill counts them (by default
 // every page of the grade, FairCountScope::Grade), ties going to the first
 // in row order. A proposal counts as a duty for the later duties of the
 // list, so that two periods of the absence spread over two teachers when

@@ -26,11 +26,6 @@ using Cost = long long;
 // solver's artificial cost (half the type's range): no potential overflows.
 constexpr long double kCostCeiling = 0x1p56L;
 
-QString dutyKey(const DatedPeriod &when, const QString &name)
-{
-    return when.date + QChar(0x1F) + QString::number(when.period) + QChar(0x1F) + name;
-}
-
 // An exam day as the cap counts it: a dated day is the date, shared by every
 // grade; a day without a date is that day of that page alone.
 QString dayKeyOf(const Page &page, int pageIndex, const PeriodPlace &place)
@@ -68,7 +63,8 @@ class FairPlanner {
 public:
     FairPlanner(const SchoolYearDocument &doc, const FairFillRequest &request, const QHash<QString, int> &before)
         : m_doc(doc), m_request(request), m_grade(request.grade), m_pages(pagesOf(doc, request)),
-          m_classCount(doc.classCount(request.grade))
+          m_classCount(doc.classCount(request.grade)),
+          m_availability(Availability::forPages(doc, request.grade, QList<int>(m_pages.begin(), m_pages.end())))
     {
         checkRange(request.dayCap, 0, std::numeric_limits<int>::max());
         m_first = std::max(request.columns.first, kFirstPeriodCol);
@@ -79,7 +75,7 @@ public:
                     m_teacherOf.insert(name, int(m_teachers.size()));
                     m_teachers.push_back(Teacher{name, before.value(name)});
                 }
-        countDaysAndOtherGrades();
+        countDutiesPerDay();
         gatherSlots();
     }
 
@@ -172,9 +168,8 @@ private:
         QHash<int, NotFree> reasons; // teachers who are not free, and why
     };
 
-    // Duties per teacher and exam day, and who is taken in the other grades
-    // at each dated period.
-    void countDaysAndOtherGrades()
+    // Duties per teacher and exam day, all grades counted on a dated day.
+    void countDutiesPerDay()
     {
         QSet<QString> filledDates;
         for (int p : m_pages)
@@ -190,7 +185,6 @@ private:
                 if (!filled && !sharesDate)
                     continue;
                 const PeriodPlaces places = PeriodPlacesOf(page.cells);
-                const auto rows = teacherRows(page.cells);
                 for (int c = kFirstPeriodCol; c < kCols; ++c) {
                     const DatedPeriod when = DatedPeriodOf(page, places[c]);
                     if (!filled && !filledDates.contains(when.date))
@@ -202,37 +196,10 @@ private:
                             continue;
                         if (IsDuty(page.cells, r, c, m_doc.classCount(g)))
                             ++m_existingOnDay[day + QChar(0x1F) + name];
-                        if (g != m_grade && !page.cells[r][c].isEmpty())
-                            m_otherGrades.insert(dutyKey(when, name));
                     }
-                    if (g != m_grade && !page.cells[kSubjectRow][c].isEmpty())
-                        for (const auto &[name, row] : rows)
-                            if (m_teacherOf.contains(name) && Patrols(m_doc, page, name, c))
-                                m_otherGrades.insert(dutyKey(when, name));
                 }
             }
         }
-    }
-
-    NotFree availability(const Page &page, const std::vector<int> &rows, const QString &name, int col,
-                         const DatedPeriod &when) const
-    {
-        NotFree reason = NotFree::Free;
-        for (int r : rows) {
-            const QString &text = page.cells[r][col];
-            if (text.isEmpty())
-                continue;
-            if (CellValue(text) >= 1)
-                return NotFree::Proctoring;
-            reason = NotFree::Marked;
-        }
-        if (reason != NotFree::Free)
-            return reason;
-        if (Patrols(m_doc, page, name, col))
-            return NotFree::Patrolling;
-        if (when.isDated() && m_otherGrades.contains(dutyKey(when, name)))
-            return NotFree::OtherGrade;
-        return NotFree::Free;
     }
 
     void gatherSlots()
@@ -241,7 +208,7 @@ private:
         for (int p : m_pages) {
             const Page &page = m_doc.page(m_grade, p);
             const PeriodPlaces places = PeriodPlacesOf(page.cells);
-            QHash<int, std::vector<int>> rowsOf; // teacher -> every row bearing the name
+            QHash<int, QList<int>> rowsOf; // teacher -> every row bearing the name
             for (int r = kFirstTeacherRow; r < kRows; ++r)
                 if (const QString &name = page.cells[r][kNameCol]; !name.isEmpty())
                     rowsOf[m_teacherOf.value(name)].push_back(r);
@@ -254,11 +221,10 @@ private:
                     continue;
                 const int column = int(m_columns.size());
                 m_columns.push_back(Column{p, c, coverage.uncovered, {}, {}});
-                const DatedPeriod when = DatedPeriodOf(page, places[c]);
                 const QString day = dayKeyOf(page, p, places[c]);
                 for (const auto &[name, row] : rows) {
                     const int t = m_teacherOf.value(name);
-                    const NotFree reason = availability(page, rowsOf[t], name, c, when);
+                    const NotFree reason = m_availability.reason(page, rowsOf[t], name, c);
                     if (reason != NotFree::Free) {
                         m_columns[column].reasons.insert(t, reason);
                         continue;
@@ -390,7 +356,7 @@ private:
     std::vector<Teacher> m_teachers; // first row of the first page first
     QHash<QString, int> m_teacherOf;
     QHash<QString, int> m_existingOnDay; // day key + name -> duties
-    QSet<QString> m_otherGrades;         // dated period + name taken in another grade
+    Availability m_availability;
     std::vector<Day> m_days;
     std::vector<Slot> m_slots;
     std::vector<Column> m_columns;       // page and column order
@@ -421,17 +387,16 @@ FairFillRequest FairFillRequest::forGrade(const SchoolYearDocument &doc, int gra
     return request;
 }
 
-QString NotFreeWord(NotFree reason)
+QString PeriodCaption(const PageGrid &page, int col)
 {
-    switch (reason) {
-    case NotFree::Free: return QStringLiteral("空き");
-    case NotFree::Proctoring: return QStringLiteral("監督中");
-    case NotFree::Marked: return QStringLiteral("印あり");
-    case NotFree::Patrolling: return QStringLiteral("巡回");
-    case NotFree::OtherGrade: return QStringLiteral("他学年");
-    case NotFree::DayCap: return QStringLiteral("1日の上限");
-    }
-    return {};
+    GridRow row0;
+    for (int c = 0; c < kCols; ++c)
+        row0[c] = page[kPeriodRow][c];
+    const PeriodPlace place = PeriodPlaceOf(row0, col);
+    const QString subject = page[kSubjectRow][checkRange(col, kFirstPeriodCol, kCols - 1)];
+    if (place.day == 0)
+        return QStringLiteral("%1列目 %2").arg(col).arg(subject);
+    return QStringLiteral("%1日目 %2時限 %3").arg(place.day).arg(place.period).arg(subject);
 }
 
 QString OpenPeriodText(const Page &page, const OpenPeriod &open)

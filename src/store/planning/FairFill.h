@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/planning/AutoFill.h"
+#include "store/rules/Availability.h"
 #include "store/model/SchoolYearDocument.h"
 
 #include <QHash>
@@ -17,12 +17,8 @@ namespace vigilo {
 // duty it gives could pass to a teacher with two fewer who is free then.
 //
 // Only empty cells of free teachers receive a class; whatever a page holds
-// stays. A teacher is free in a period when every row of the page bearing
-// the name is empty there (a mark means not available), the teacher does
-// not patrol it (teaches its subject), holds nothing in another grade at the
-// same dated period (a class, a mark, or a patrol there), and, with a cap
-// per exam day, has fewer duties than the cap on that day, all grades
-// counted for a dated day.
+// stays. Who is free in a period is Availability's rule; with a cap per exam
+// day, the duties of a dated day are counted over all grades.
 //
 // It is a minimum-cost flow (LEMON's network simplex): source → teacher →
 // teacher and exam day → period column → sink. The k-th duty a teacher gets
@@ -40,6 +36,15 @@ namespace vigilo {
 // columns left to right, then each teacher's days), so the same data always
 // give the same plan. Costs are 64-bit; for counts far beyond any school's
 // the tie-break tiers are dropped before a cost could overflow.
+
+// The period columns a fill looks at: first..last, clamped to 1..14.
+struct FillColumns {
+    int first = kFirstPeriodCol;
+    int last = kCols - 1;
+};
+
+// "1日目 2時限 国" ("3列目 国" before the first "１").
+QString PeriodCaption(const PageGrid &page, int col);
 
 // Whose duties the fairness weighs.
 enum class FairCountScope {
@@ -68,17 +73,8 @@ struct FairPlacement {
     bool operator==(const FairPlacement &) const = default;
 };
 
-// Why a teacher of the page could not take an open class of a period.
-enum class NotFree {
-    Free,        // none: never reported for a class left open
-    Proctoring,  // holds a class in this period already (also one the fill gave)
-    Marked,      // any other text in the period
-    Patrolling,  // teaches the period's subject
-    OtherGrade,  // holds something or patrols in another grade at that time
-    DayCap,      // has the most duties the cap allows on that exam day
-};
-QString NotFreeWord(NotFree reason); // 監督中, 印あり, 巡回, 他学年, 1日の上限
-
+// Why a teacher of the page could not take an open class of a period: see
+// Availability (NotFree::Free is never reported for a class left open).
 struct TeacherNotFree {
     QString name;
     NotFree reason = NotFree::Free;

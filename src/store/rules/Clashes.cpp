@@ -1,5 +1,7 @@
 #include "store/rules/Clashes.h"
 
+#include "store/rules/Availability.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -9,23 +11,9 @@ namespace vigilo {
 
 namespace {
 
-// A teacher at a dated period. The texts are shared with the document's
-// cells, so a key costs no copy of them.
-struct DutyKey {
-    QString date;
-    int period = 0;
-    QString name;
-    bool operator==(const DutyKey &) const = default;
-};
-
-size_t qHash(const DutyKey &key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.date, key.period, key.name);
-}
-
 DutyKey keyOf(const DatedPeriod &when, const QString &name)
 {
-    return DutyKey{when.date, when.period, name};
+    return DutyKeyOf(when, name);
 }
 
 // Calls visit(row, col, when) for every class a page's teachers hold in a

@@ -40,8 +40,8 @@ std::vector<Clash> ListClashes(const SchoolYearDocument &doc);
 // another grade; false for a cell that holds no class.
 bool HasClash(const SchoolYearDocument &doc, int grade, int page, int row, int col);
 
-// The same for every cell of a page at once, for a tint drawn on each edit.
-using CellFlags = std::array<std::array<bool, kCols>, kRows>; // [row][col]
+// The same for every cell of a page at once, for a tint drawn on each edit
+// (CellFlags: Coverage.h).
 CellFlags ClashFlagsOf(const SchoolYearDocument &doc, int grade, int page);
 
 } // namespace vigilo

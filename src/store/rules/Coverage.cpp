@@ -192,48 +192,6 @@ QString GradePageText(const SchoolYearDocument &doc, int grade, int page)
     return QStringLiteral("%1年 %2").arg(QString::number(grade), doc.page(grade, page).name);
 }
 
-QStringList PatrolSubjectsOf(const SchoolYearDocument &doc, const QString &name, QStringView periodSubject)
-{
-    QStringList out;
-    for (const QString &subject : doc.teacherSubjects().subjectsOf(name))
-        if (SubjectCovers(subject, periodSubject))
-            out << subject;
-    return out;
-}
-
-DutyFlags PatrolFlagsOf(const SchoolYearDocument &doc, int grade, int page)
-{
-    DutyFlags flags{};
-    const TeacherSubjects &teachers = doc.teacherSubjects();
-    if (teachers.isEmpty())
-        return flags;
-    // Each row's subjects, looked up once for the page rather than once per
-    // cell: this runs on each key.
-    QHash<QString, const QStringList *> subjectsByName;
-    subjectsByName.reserve(qsizetype(teachers.lines().size()));
-    for (const TeacherSubjects::Line &line : teachers.lines())
-        if (!line.name.isEmpty())
-            subjectsByName.insert(line.name, &line.subjects);
-    const PageGrid &cells = doc.page(grade, page).cells;
-    std::array<const QStringList *, kRows> rowSubjects{};
-    for (int r = kFirstTeacherRow; r < kRows; ++r)
-        if (!cells[r][kNameCol].isEmpty())
-            rowSubjects[r] = subjectsByName.value(cells[r][kNameCol]);
-    const int classCount = doc.classCount(grade);
-    for (int c = kFirstPeriodCol; c < kCols; ++c) {
-        const QString &subject = cells[kSubjectRow][c];
-        if (subject.isEmpty())
-            continue;
-        for (int r = kFirstTeacherRow; r < kRows; ++r) {
-            if (!rowSubjects[r] || !IsDuty(cells, r, c, classCount))
-                continue;
-            flags[r][c] = std::any_of(rowSubjects[r]->begin(), rowSubjects[r]->end(),
-                                      [&](const QString &s) { return SubjectCovers(s, subject); });
-        }
-    }
-    return flags;
-}
-
 std::vector<DutyConflict> ListDutyConflicts(const SchoolYearDocument &doc, int grade)
 {
     std::vector<DutyConflict> out;
@@ -270,6 +228,15 @@ std::vector<DutyConflict> ListDutyConflicts(const SchoolYearDocument &doc, int g
                     out.push_back(std::move(conflict));
                 }
     }
+    for (UnpatrolledPeriod &period : ListUnpatrolledPeriods(doc, grade)) {
+        DutyConflict conflict;
+        conflict.kind = DutyConflict::NoPatrol;
+        conflict.page = period.page;
+        conflict.column = period.period.col;
+        conflict.row = -1;
+        conflict.away = std::move(period.period.away);
+        out.push_back(std::move(conflict));
+    }
     std::stable_sort(out.begin(), out.end(), [](const DutyConflict &a, const DutyConflict &b) {
         return std::tie(a.page, a.column, a.row, a.kind) < std::tie(b.page, b.column, b.row, b.kind);
     });
@@ -279,6 +246,8 @@ std::vector<DutyConflict> ListDutyConflicts(const SchoolYearDocument &doc, int g
         conflict.place = PeriodPlaceOf(page.cells[kPeriodRow], conflict.column);
         conflict.date = DatedPeriodOf(page, conflict.place).date;
         conflict.subject = page.cells[kSubjectRow][conflict.column];
+        if (conflict.kind == DutyConflict::NoPatrol)
+            continue;
         conflict.name = page.cells[conflict.row][kNameCol];
         conflict.cls = CellValue(page.cells[conflict.row][conflict.column]);
         if (conflict.kind == DutyConflict::Patrol)
@@ -289,6 +258,9 @@ std::vector<DutyConflict> ListDutyConflicts(const SchoolYearDocument &doc, int g
 
 QString DutyConflictText(const SchoolYearDocument &doc, const DutyConflict &conflict)
 {
+    if (conflict.kind == DutyConflict::NoPatrol)
+        return NobodyToPatrolText()
+               + QStringLiteral("（%1: %2 不在）").arg(conflict.subject, conflict.away.join(QStringLiteral("・")));
     if (conflict.kind == DutyConflict::Patrol)
         return QStringLiteral("巡回の時限に監督: %1 %2組（担当教科 %3）")
             .arg(conflict.name, QString::number(conflict.cls), conflict.subjects.join(QStringLiteral("・")));

@@ -89,20 +89,24 @@ std::vector<ClashingDuty> ClashingDutiesOf(const SchoolYearDocument &doc, int gr
 QString GradePageText(const SchoolYearDocument &doc, int grade, int page);
 
 // The teacher's subjects (TeacherSubjects) that send them round the rooms
-// in a period whose row 1 reads periodSubject; empty when none does.
+// in a period whose row 1 reads periodSubject; empty when none does. This
+// and PatrolFlagsOf are defined with the patrol rule, in Patrols.cpp.
 QStringList PatrolSubjectsOf(const SchoolYearDocument &doc, const QString &name, QStringView periodSubject);
 // The cells of a page that hold a class given to a teacher who patrols in
 // that period (IsPatrolConflict), for a mark drawn on each edit: the
 // teachers' subjects are read once per column.
-using DutyFlags = std::array<std::array<bool, kCols>, kRows>; // [row][col]
+using CellFlags = std::array<std::array<bool, kCols>, kRows>; // [row][col]
+using DutyFlags = CellFlags; // the editor's older name for it
 DutyFlags PatrolFlagsOf(const SchoolYearDocument &doc, int grade, int page);
 
 // A class of a grade's page given to a teacher who is wanted elsewhere then:
 // in another grade's room (a clash, which has to be mended), or going round
 // the rooms of their own subject's test (a patrol, which is only a warning:
-// a school may let the subject teacher proctor).
+// a school may let the subject teacher proctor). NoPatrol is a period whose
+// subject's teachers are all away, so that nobody goes round (a warning; the
+// row is -1, name and class are empty).
 struct DutyConflict {
-    enum Kind { OtherGrade, Patrol };
+    enum Kind { OtherGrade, Patrol, NoPatrol };
     Kind kind = OtherGrade;
     int page = 0;   // 0..11
     int column = 0; // 1..14
@@ -114,13 +118,16 @@ struct DutyConflict {
     int cls = 0;      // the class held
     std::vector<ClashingDuty> others; // OtherGrade: the classes held in the other grades
     QStringList subjects;             // Patrol: the teacher's subjects that send them round
+    QStringList away;                 // NoPatrol: the subject's teachers, all away
 };
 // Every such class of every page of a grade, in page, column and row order
-// (a cell that is both is listed twice, the clash first).
+// (a cell that is both is listed twice, the clash first; a period nobody
+// patrols comes before the classes of its column).
 std::vector<DutyConflict> ListDutyConflicts(const SchoolYearDocument &doc, int grade);
 // What the check window says of one, e.g.
 // "他学年と重複: 田中 1組（2年 中間 でも 3組）" or
-// "巡回の時限に監督: 佐藤 2組（担当教科 数）".
+// "巡回の時限に監督: 佐藤 2組（担当教科 数）" or
+// "巡回できる先生がいません（社: 田中 不在）".
 QString DutyConflictText(const SchoolYearDocument &doc, const DutyConflict &conflict);
 
 } // namespace vigilo

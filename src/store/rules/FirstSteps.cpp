@@ -29,16 +29,24 @@ FirstStepsDone FirstStepsDoneIn(const SchoolYearDocument &doc, int grade, int pa
         if (!caption.trimmed().isEmpty())
             done[at(FirstStep::ExamDays)] = true;
     }
+    bool marked = false;
     for (int col = kFirstPeriodCol; col < kCols; ++col) {
         if (!shown.cells[kPeriodRow][col].trimmed().isEmpty())
             done[at(FirstStep::ExamDays)] = true;
         if (!shown.cells[kSubjectRow][col].trimmed().isEmpty())
             done[at(FirstStep::Subjects)] = true;
         for (int row = kFirstTeacherRow; row < kRows; ++row) {
-            if (isClassNumber(shown.cells[row][col]))
+            const QString &text = shown.cells[row][col];
+            if (isClassNumber(text))
                 done[at(FirstStep::Duties)] = true;
+            else if (!text.trimmed().isEmpty() && !shown.cells[kSubjectRow][col].isEmpty())
+                marked = true;
         }
     }
+    // Outputs are headed by the test's name: "新規" is not one yet.
+    if (shown.name.trimmed().isEmpty() || shown.name == kNewPageName)
+        done[at(FirstStep::ExamDays)] = false;
+    done[at(FirstStep::Absences)] = marked || done[at(FirstStep::Duties)];
     return done;
 }
 

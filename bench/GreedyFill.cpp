@@ -1,4 +1,4 @@
-#include "store/planning/AutoFill.h"
+#include "GreedyFill.h"
 
 #include "store/rules/Coverage.h"
 #include "store/rules/DutyCounts.h"
@@ -160,18 +160,6 @@ void ApplyFill(PageGrid &page, const FillPlan &plan)
         if (cell.isEmpty())
             cell = QString::number(p.cls);
     }
-}
-
-QString PeriodCaption(const PageGrid &page, int col)
-{
-    GridRow row0;
-    for (int c = 0; c < kCols; ++c)
-        row0[c] = page[kPeriodRow][c];
-    const PeriodPlace place = PeriodPlaceOf(row0, col);
-    const QString subject = page[kSubjectRow][checkRange(col, kFirstPeriodCol, kCols - 1)];
-    if (place.day == 0)
-        return QStringLiteral("%1列目 %2").arg(col).arg(subject);
-    return QStringLiteral("%1日目 %2時限 %3").arg(place.day).arg(place.period).arg(subject);
 }
 
 } // namespace vigilo
