@@ -252,9 +252,12 @@ void MainWindow::startUp(const AppPaths &paths)
 
 void MainWindow::showWelcome()
 {
+    if (m_welcome)
+        return;
     m_welcome = new WelcomePanel(m_paths.dataDir, centralWidget());
     m_welcome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     static_cast<QBoxLayout *>(centralWidget()->layout())->insertWidget(0, m_welcome);
+    m_welcome->show(); // at once when opened again from ヘルプ, so that the window can fit it
     connect(m_welcome, &WelcomePanel::stepRequested, this, [this](FirstStep step) {
         runShowingErrors(&m_messenger, this, [this, step] { runFirstStep(static_cast<int>(step)); });
     });
@@ -316,10 +319,17 @@ void MainWindow::runFirstStep(int step)
         editSettings(true);
         break;
     case FirstStep::ExamDays:
+        // The outputs are headed by the test's name: asked first while the
+        // page is still "新規".
+        if (m_pages->shownPage().name == kNewPageName)
+            renamePage();
         editExamDays();
         break;
     case FirstStep::Subjects:
         enterSubjects();
+        break;
+    case FirstStep::Absences:
+        m_actions.plannedAbsence->trigger();
         break;
     case FirstStep::Duties:
         m_actions.autoFill->trigger();

@@ -52,6 +52,7 @@ struct MainWindowActions {
     QAction *copy = nullptr;
     QAction *paste = nullptr;
     QAction *autoFill = nullptr;
+    QAction *plannedAbsence = nullptr;
     QAction *addPage = nullptr;
     QAction *deletePage = nullptr;
     QAction *renamePage = nullptr;

@@ -157,6 +157,17 @@ void MainWindow::createMenus()
     print->addAction(m_actions.printLastNotice);
     QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->addAction(m_actions.helpContents);
+    // The welcome again, after the teacher closed it or it went with the
+    // first sheets.
+    auto *welcome = help->addAction(QStringLiteral("はじめに(&W)"));
+    welcome->setObjectName(QStringLiteral("welcomeAction"));
+    welcome->setStatusTip(QStringLiteral("はじめに：監督表ができあがるまでの順番を、表の上にもう一度表示します。"));
+    connect(welcome, &QAction::triggered, this, [this] {
+        const int chromeBefore = height() - m_grid->height();
+        m_settings.welcome = true; // until the teacher closes it again
+        showWelcome();
+        refitAboveGrid(chromeBefore);
+    });
     help->addAction(m_actions.about);
 
     m_gridMenu = new QMenu(this);

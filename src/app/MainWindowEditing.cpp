@@ -6,6 +6,7 @@
 
 #include "app/AppIcons.h"
 #include "editor/AbsenceDialog.h"
+#include "editor/PlannedAbsenceDialog.h"
 #include "editor/EditHistory.h"
 #include "editor/GridClipboard.h"
 #include "editor/PageEditor.h"
@@ -133,12 +134,25 @@ void MainWindow::followEditHistory()
         if (m_messenger.ask(this, QStringLiteral("監督を替えました。変更のお知らせを印刷しますか？")))
             printLastNotice();
     }));
+    // 不在・出張: a teacher away for days or periods, known ahead. It reads
+    // the pop-up's row from the 当日欠勤 action beside it.
+    auto *plannedAbsence = new QAction(QStringLiteral("不在・出張..."), this);
+    plannedAbsence->setObjectName(QStringLiteral("plannedAbsenceAction"));
+    plannedAbsence->setStatusTip(QStringLiteral("不在・出張：出張や休みで考査日にいない先生の、その日（または時限）の欄に印を入れます。"));
+    connect(plannedAbsence, &QAction::triggered, this, guarded(&m_messenger, this, [this, absence] {
+        const QStringList marks(m_settings.userMarkTexts.begin(), m_settings.userMarkTexts.end());
+        RunPlannedAbsence(*m_pages, marks, this, absence->data().toInt());
+    }));
     m_editMenu->addSeparator();
+    m_editMenu->addAction(plannedAbsence);
     m_editMenu->addAction(absence);
     cellMenu->addSeparator();
+    cellMenu->addAction(plannedAbsence);
     cellMenu->addAction(absence);
     m_gridMenu->addSeparator();
+    m_gridMenu->addAction(plannedAbsence);
     m_gridMenu->addAction(absence);
+    m_actions.plannedAbsence = plannedAbsence;
     // The row is the pop-up's until the chosen command has read it.
     for (QMenu *menu : {cellMenu, m_gridMenu})
         connect(menu, &QMenu::aboutToHide, absence, [absence] {

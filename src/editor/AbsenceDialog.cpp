@@ -305,7 +305,6 @@ bool ApplyAbsence(PageEditor &editor, const AbsencePlan &plan, const QStringList
         for (const CellWrite &w : writes)
             editor.writeCell(w.col, w.row, w.text);
     }
-    editor.checkDuplicates();
     return true;
 }
 

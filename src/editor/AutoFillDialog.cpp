@@ -1,6 +1,6 @@
 #include "editor/AutoFillDialog.h"
 
-#include "store/planning/AutoFill.h"
+#include "store/planning/FairFill.h"
 #include "widgets/BoundedSpinBox.h"
 #include "widgets/UiFont.h"
 #include "widgets/WindowFrame.h"

@@ -44,7 +44,6 @@ void cutSelection(PageEditor &editor)
     copySelection(editor);
     const EditHistory::Step step(editor.history(), QStringLiteral("切り取り"));
     editor.clearSelection();
-    editor.checkDuplicates();
 }
 
 void pasteFromClipboard(PageEditor &editor)
@@ -76,7 +75,6 @@ void pasteText(PageEditor &editor, const QString &text)
         const EditHistory::Step step(editor.history(), QStringLiteral("貼り付け"));
         editor.document().setPage(editor.grade(), editor.page(), page);
     }
-    editor.checkDuplicates();
     const QString notice = CellPasteNotice(plan);
     if (!notice.isEmpty())
         editor.messenger().info(editor.window(), notice);

@@ -229,7 +229,6 @@ bool ApplyPlannedAbsence(PageEditor &editor, const PlannedAbsenceWrites &writes)
         for (const CellWrite &w : writes.writes)
             editor.writeCell(w.col, w.row, w.text);
     }
-    editor.checkDuplicates();
     return true;
 }
 

@@ -150,17 +150,19 @@ void EditCommandsTest::editMenuNamesTheStep()
     QMenu *edit = w.menuBar()->actions().value(1)->menu();
     QVERIFY(edit);
     QCOMPARE(edit->title(), QStringLiteral("編集(&E)"));
-    // Undo and redo, the clipboard commands, then 当日欠勤 (the same
-    // command as the pop-ups', for the current cell's teacher).
+    // Undo and redo, the clipboard commands, then 不在・出張 and 当日欠勤
+    // (the same commands as the pop-ups', for the current cell's teacher).
     const QList<QAction *> items = edit->actions();
-    QCOMPARE(items.size(), 8);
+    QCOMPARE(items.size(), 9);
     QCOMPARE(items.mid(0, 2), (QList<QAction *>{a.undo, a.redo}));
     QVERIFY(items[2]->isSeparator());
     QCOMPARE(items.mid(3, 3), (QList<QAction *>{a.cut, a.copy, a.paste}));
     QVERIFY(items[6]->isSeparator());
-    QCOMPARE(items[7], w.findChild<QAction *>(QStringLiteral("absenceAction")));
-    QCOMPARE(items[7]->text(), QStringLiteral("当日欠勤..."));
-    QVERIFY(items[7]->isEnabled());
+    QCOMPARE(items[7], a.plannedAbsence);
+    QCOMPARE(items[7]->text(), QStringLiteral("不在・出張..."));
+    QCOMPARE(items[8], w.findChild<QAction *>(QStringLiteral("absenceAction")));
+    QCOMPARE(items[8]->text(), QStringLiteral("当日欠勤..."));
+    QVERIFY(items[8]->isEnabled());
     for (QAction *action : {a.undo, a.redo, a.autoFill}) {
         QVERIFY(w.toolBar()->actions().contains(action));
         QVERIFY(!action->icon().isNull());
@@ -389,10 +391,11 @@ void EditCommandsTest::cellMenu()
     auto *menu = w.findChild<QMenu *>(QStringLiteral("cellMenu"));
     QVERIFY(menu);
     const QList<QAction *> actions = menu->actions();
-    QCOMPARE(actions.size(), 5);
+    QCOMPARE(actions.size(), 6);
     QCOMPARE(actions.mid(0, 3), (QList<QAction *>{w.actions().cut, w.actions().copy, w.actions().paste}));
     QVERIFY(actions[3]->isSeparator());
-    QCOMPARE(actions[4]->text(), QStringLiteral("当日欠勤..."));
+    QCOMPARE(actions[4]->text(), QStringLiteral("不在・出張..."));
+    QCOMPARE(actions[5]->text(), QStringLiteral("当日欠勤..."));
     const QPoint pos = fx.grid().cellRect(cell.x(), cell.y()).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, fx.grid().viewport()->mapToGlobal(pos));
     QCoreApplication::sendEvent(fx.grid().viewport(), &event);

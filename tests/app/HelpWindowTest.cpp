@@ -71,6 +71,7 @@ private Q_SLOTS:
         QCOMPARE(topLevelChapters(m_help->contents()),
                  (QStringList{QStringLiteral("はじめての使い方"),
                               QStringLiteral("先生に配る・共有する（個人別監督表・PDF・CSV）"),
+                              QStringLiteral("出張や休みが前からわかっているとき（不在・出張）"),
                               QStringLiteral("考査の日に先生が休んだとき（当日欠勤）"), QStringLiteral("画面の説明"),
                               QStringLiteral("印と色の意味"), QStringLiteral("ファイルの場所と、別のパソコンへの移し方"),
                               QStringLiteral("メッセージが出たとき")}));

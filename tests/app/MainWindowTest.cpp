@@ -230,16 +230,22 @@ void MainWindowTest::welcomeLeadsThroughTheSteps()
     fx.grid().setText(1, 1, QStringLiteral("国"));
     QTRY_VERIFY(welcome->isDone(FirstStep::Subjects));
 
-    // A step's button opens its window.
-    QString opened;
-    QTimer::singleShot(0, [&] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        opened = dialog ? dialog->windowTitle() : QString();
-        if (dialog)
+    // A step's button opens its window; the exam days' step asks for the
+    // test's name first while the page is still "新規".
+    QStringList opened;
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            opened << dialog->windowTitle();
             dialog->close();
+        }
     });
+    closer.start();
     welcome->stepButton(FirstStep::ExamDays)->click();
-    QCOMPARE(opened, QStringLiteral("月日入力"));
+    welcome->stepButton(FirstStep::Absences)->click();
+    closer.stop();
+    QCOMPARE(opened, (QStringList{"ページ名の変更", "月日入力", "不在・出張"}));
 
     welcome->stepButton(FirstStep::Check)->click();
     QVERIFY(welcome->isDone(FirstStep::Check));
@@ -277,6 +283,14 @@ void MainWindowTest::welcomeLeadsThroughTheSteps()
     QVERIFY(fx.grid().height() >= gridBefore);
     // The cells stay where they were on the screen, under the mouse.
     QCOMPARE(fx.grid().mapToGlobal(QPoint(0, 0)), gridAt);
+    // ヘルプ → はじめに brings it back.
+    auto *reopen = w.findChild<QAction *>(QStringLiteral("welcomeAction"));
+    QVERIFY(reopen);
+    reopen->trigger();
+    QVERIFY(w.welcomePanel() && w.welcomePanel()->isVisible());
+    QCOMPARE(w.maximumHeight(), heightBefore);
+    w.welcomePanel()->closeButton()->click();
+    QCOMPARE(w.welcomePanel(), nullptr);
     w.close();
     QVERIFY(!readAll(fx.paths().settingsPath).contains("Welcome=1"));
     fx.window.reset();
@@ -982,12 +996,13 @@ void MainWindowTest::teacherPopUpDeletesName()
     QTest::mouseRelease(g.viewport(), Qt::RightButton, {}, g.cellRect(0, 7).center());
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(menu);
-    QCOMPARE(menu->actions().size(), 4);
+    QCOMPARE(menu->actions().size(), 5);
     QCOMPARE(menu->actions()[0]->text(), QStringLiteral("削除"));
     QCOMPARE(menu->actions()[1]->text(), QStringLiteral("教師名"));
     QVERIFY(menu->actions()[2]->isSeparator());
-    QCOMPARE(menu->actions()[3]->text(), QStringLiteral("当日欠勤..."));
-    QVERIFY(menu->actions()[3]->isEnabled());
+    QCOMPARE(menu->actions()[3]->text(), QStringLiteral("不在・出張..."));
+    QCOMPARE(menu->actions()[4]->text(), QStringLiteral("当日欠勤..."));
+    QVERIFY(menu->actions()[4]->isEnabled());
     menu->actions()[0]->trigger();
     menu->close();
     QCOMPARE(g.text(0, 7), QString());
