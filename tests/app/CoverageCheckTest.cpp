@@ -139,6 +139,7 @@ void CoverageCheckTest::tintAndStatusFollowEdits()
     g.setFocus();
     g.setCurrentCell(1, 3);
     QTest::keyClick(&g, Qt::Key_Delete);
+    QCoreApplication::processEvents(); // the windows follow once per turn of the event loop
     QCOMPARE(fx.cell(0, 3, 1), QString());
     QVERIFY(fx.tinted(1));
     QCOMPARE(fx.tooltipAt(1, kSubjectRow), QStringLiteral("未配置: 2組"));
@@ -158,6 +159,7 @@ void CoverageCheckTest::tintAndStatusFollowEdits()
     QVERIFY(g.editor());
     QTest::keyClicks(g.editor(), QStringLiteral("3"));
     g.setAlwaysShowEditor(false);
+    QCoreApplication::processEvents(); // the windows follow once per turn of the event loop
     QCOMPARE(g.text(2, 4), QStringLiteral("3"));
     QVERIFY(!fx.tinted(2));
     QCOMPARE(w.coverageStatus()->text(), QStringLiteral("1日目 2時限 数: 全クラス配置済み"));
@@ -226,6 +228,7 @@ void CoverageCheckTest::checkWindowListsAndGoesToThePeriod()
     // Renaming a page shows at once in the open list.
     w.tabs().setCurrentIndex(0);
     w.pages().renamePage(QStringLiteral("中間考査"));
+    QCoreApplication::processEvents(); // the windows follow once per turn of the event loop
     QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("中間考査"));
     w.tabs().setCurrentIndex(1);
 
@@ -262,6 +265,7 @@ void CoverageCheckTest::checkWindowFollowsEditsAndSaysWhenAllIsWell()
     GridWidget &g = fx.grid();
     g.setCurrentCell(2, 3);
     QTest::keyClick(&g, Qt::Key_Delete);
+    QCoreApplication::processEvents(); // the windows follow once per turn of the event loop
     QVERIFY(check->isVisible());
     QCOMPARE(check->list()->topLevelItemCount(), 0);
     QCOMPARE(check->summary()->text(),
@@ -270,6 +274,7 @@ void CoverageCheckTest::checkWindowFollowsEditsAndSaysWhenAllIsWell()
     // Emptying a subject's cells leaves a gap the list shows again.
     g.setSelection(QRect(QPoint(1, 2), QPoint(1, 4)), 1, 2);
     QTest::keyClick(&g, Qt::Key_Delete);
+    QCoreApplication::processEvents(); // the windows follow once per turn of the event loop
     QCOMPARE(check->list()->topLevelItemCount(), 1);
     QCOMPARE(check->list()->topLevelItem(0)->text(CoverageCheckWindow::ProblemField),
              QStringLiteral("未配置 1組・2組・3組"));
@@ -373,6 +378,7 @@ void CoverageCheckTest::dutyCountsSortAndCopy()
     g.setAlwaysShowEditor(true);
     QTest::keyClicks(g.editor(), QStringLiteral("3"));
     g.setAlwaysShowEditor(false);
+    QCoreApplication::processEvents(); // the windows follow once per turn of the event loop
     QVERIFY(counts->tableText().contains(QStringLiteral("佐藤\t1\t2\t3\t3\t1\n")));
 }
 
@@ -390,6 +396,7 @@ void CoverageCheckTest::checkWindowSeesAnEditOnAnotherPage()
     QCOMPARE(check->list()->topLevelItemCount(), 0);
 
     fx.doc().setCell(1, 2, kFirstTeacherRow + 1, kFirstPeriodCol, QString());
+    QCoreApplication::processEvents(); // the windows follow once per turn of the event loop
     QCOMPARE(fx.pageShown(), 0);
     QCOMPARE(check->list()->topLevelItemCount(), 1);
     QCOMPARE(check->list()->topLevelItem(0)->text(CoverageCheckWindow::PageField), QStringLiteral("三"));
@@ -440,6 +447,7 @@ void CoverageCheckTest::numbersAboveTheClassCountFlagged()
     QVERIFY(g.editor());
     QTest::keyClicks(g.editor(), QStringLiteral("4"));
     g.setAlwaysShowEditor(false);
+    QCoreApplication::processEvents(); // the windows follow once per turn of the event loop
     QCOMPARE(fx.cell(0, tanaka, 2), QStringLiteral("4"));
     QVERIFY(fx.tinted(2));
     QVERIFY(fx.cellTinted(2, tanaka));
