@@ -162,7 +162,7 @@ public:
                   wrong.isEmpty() ? "on the screen" : qUtf8Printable(wrong.join(QStringLiteral("; "))));
             for (const QString &p : wrong)
                 problems << QStringLiteral("「%1」: %2").arg(title, p);
-            screenshot(w, title.section(QLatin1Char(' '), 0, 0));
+            screenshot(w, QString(title).replace(QLatin1Char(' '), QLatin1Char('_')));
             if (auto it = m_openers.find(title); it != m_openers.end()) {
                 for (QPushButton *b : it->second(w))
                     m_pending[w].push_back(b);
