@@ -4,6 +4,7 @@
 #include "editor/PageEditor.h"
 #include "store/files/DataFiles.h"
 #include "widgets/GridWidget.h"
+#include "widgets/WindowFrame.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,9 +14,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace vigilo {
@@ -76,6 +80,7 @@ DutyCountWindow::DutyCountWindow(PageEditor &editor, QWidget *parent)
     m_spread->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_spread->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_spread->setFocusPolicy(Qt::NoFocus);
+    m_spread->setWordWrap(false);
     m_spread->setFixedHeight(SpreadRowCount * m_spread->verticalHeader()->defaultSectionSize() + 2
                              * m_spread->frameWidth());
     layout->addWidget(m_spread);
@@ -107,6 +112,24 @@ void DutyCountWindow::showEvent(QShowEvent *event)
 {
     refresh();
     QWidget::showEvent(event);
+    if (!event->spontaneous())
+        showEveryTeacher();
+}
+
+void DutyCountWindow::showEveryTeacher()
+{
+    // Tall enough for every teacher of the grade, as far as the screen
+    // allows (the window is then kept on it); never shorter than it is.
+    if (QLayout *l = layout())
+        l->activate();
+    const int tableNeeds = m_table->horizontalHeader()->sizeHint().height() + m_table->verticalHeader()->length()
+                           + 2 * m_table->frameWidth()
+                           + m_table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table);
+    const int wanted = height() - m_table->height() + tableNeeds;
+    if (wanted > height()) {
+        resize(width(), wanted);
+        fitOnScreen(this);
+    }
 }
 
 std::array<std::vector<TeacherDuties>, kGrades> DutyCountWindow::countAllGrades(QStringList &unreadable) const
@@ -152,7 +175,12 @@ void DutyCountWindow::refresh()
     const auto columns = showCounts(teachers, headers, marks);
     showSpread(columns, kFirstCountColumn + countColumns);
     m_table->setSortingEnabled(true);
+    // A column is as wide as its widest text in either table: the mean
+    // ("0.1") is often wider than the counts and the mark above it.
     m_table->resizeColumnsToContents();
+    m_spread->resizeColumnsToContents();
+    for (int c = 0; c < headers.size(); ++c)
+        m_table->setColumnWidth(c, std::max(m_table->columnWidth(c), m_spread->columnWidth(c)));
     for (int c = 0; c < headers.size(); ++c)
         m_spread->setColumnWidth(c, m_table->columnWidth(c));
 

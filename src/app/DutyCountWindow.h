@@ -42,6 +42,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void showEveryTeacher();
     std::array<std::vector<TeacherDuties>, kGrades> countAllGrades(QStringList &unreadable) const;
     // Fills the count table; the values of each column, for the spread rows.
     std::vector<std::vector<int>> showCounts(const std::vector<TeacherDuties> &teachers, const QStringList &headers,

@@ -22,6 +22,8 @@ public:
     ~FolderGuard() override;
 
     DataFolderLock::State state() const { return m_state; }
+    // Who holds the folder when another copy does (for the message).
+    QString holder() const { return m_lock->holder(); }
     // A second copy: wakes the copy that holds the folder.
     void wakeRunning() const;
     // The copy that holds the folder: answers second copies from now on.

@@ -56,7 +56,7 @@ int RunProgram(VigiloApplication &app, Messenger &messenger, const QString &prog
     const DataFolderLock::State state = guard.state();
     if (state == DataFolderLock::State::HeldByOther) {
         guard.wakeRunning();
-        messenger.info(nullptr, AlreadyOpenMessage(paths.dataDir));
+        messenger.info(nullptr, AlreadyOpenMessage(paths.dataDir, guard.holder()));
         return 1;
     }
     if (state == DataFolderLock::State::Locked) {

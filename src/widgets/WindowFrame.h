@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 
+class QObject;
 class QWidget;
 
 namespace vigilo {
@@ -49,6 +50,18 @@ void placeFrame(QWidget *window, const QPoint &framePos, const QWidget *like);
 
 // Centres the window's frame on the anchor window's frame.
 void centreFrameOn(QWidget *window, const QWidget *anchor);
+
+// Keeps every top-level window the program shows wholly on the available
+// area of its screen (without the task bar): a window larger than that area
+// is made smaller, a dialog whose content then no longer fits scrolls it
+// with its buttons kept below, and a window that would stand partly off the
+// screen is moved the least way onto it. Installed once on the application:
+// it watches every window as it is shown.
+void keepWindowsOnScreen(QObject *application);
+
+// The same for one window now, for a window that has changed its size while
+// shown.
+void fitOnScreen(QWidget *window);
 
 // Dialog decorations: a title and a close button, never minimise or
 // maximise, which mean nothing for a dialog.

@@ -328,7 +328,7 @@ void SettingsTest::resolveAppPathsInReadOnlyFolder()
 void SettingsTest::resolveAppPathsInstalled_data()
 {
     // What an installation leaves beside the program: the desktop entry on
-    // Linux, the installer's uninstaller on Windows.
+    // Linux, the marker file or the setup program's uninstaller on Windows.
     QTest::addColumn<QString>("desktopEntry");
     QTest::addColumn<bool>("dataBeside");
     QTest::addColumn<bool>("perUser");
@@ -343,6 +343,12 @@ void SettingsTest::resolveAppPathsInstalled_data()
     QTest::newRow("installed, files among the programs") << entry << true << true;
     QTest::newRow("a build folder") << QString() << false << false;
     QTest::newRow("another program's entry") << otherEntry << false << false;
+#ifdef Q_OS_WIN
+    // The MSI package has no uninstaller of its own: both installers put
+    // the marker beside the program.
+    QTest::newRow("installed by the MSI package") << QStringLiteral("bin/installed.txt") << false << true;
+    QTest::newRow("MSI, files among the programs") << QStringLiteral("bin/installed.txt") << true << true;
+#endif
 }
 
 // Even where the program could write beside itself (root, a prefix the user

@@ -72,14 +72,18 @@ const SettingsKey kSettingsKeys[] = {
 // keeps the data per user even where it could write beside itself (run by
 // root, a prefix the user owns), so that no school year lands among the
 // programs and every user has a year of their own.
-// On Windows the installer leaves its uninstaller beside the program (a
-// copied folder has none), and an installation in a folder the user may
+// On Windows both installers (the setup program and the MSI package for
+// school IT) put the marker file installed.txt beside the program, which a
+// copied folder (the zip) never has; the setup program of earlier versions
+// is known by its uninstaller. An installation in a folder the user may
 // write to (a per-user install, an administrator) keeps its data per user
 // all the same.
 bool isInstalled(const QFileInfo &program)
 {
 #ifdef Q_OS_WIN
-    return QFileInfo::exists(program.absolutePath() + QStringLiteral("/Uninstall.exe"));
+    const QString dir = program.absolutePath();
+    return QFileInfo::exists(dir + QStringLiteral("/installed.txt"))
+           || QFileInfo::exists(dir + QStringLiteral("/Uninstall.exe"));
 #else
     return QFileInfo::exists(program.absolutePath() + QStringLiteral("/../share/applications/")
                              + program.completeBaseName() + QStringLiteral(".desktop"));
