@@ -19,10 +19,11 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl
 if [ "$what" = windows ]; then
   # MinGW-w64 and Wine; Debian's Qt for moc, uic and rcc (the same 6.4.2 as
   # the Windows libraries) and its Japanese Qt texts; icotool for the icon;
-  # LEMON's headers, which the cross build copies for itself.
+  # LEMON's headers, which the cross build copies for itself; wixl and
+  # msitools for the MSI package.
   packages=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine nsis zstd
             qt6-base-dev-tools qt6-translations-l10n liblemon-dev fonts-ipafont fonts-ipaexfont xvfb xauth
-            icoutils locales libz-mingw-w64-dev msitools)
+            icoutils locales libz-mingw-w64-dev msitools wixl)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -95,7 +96,9 @@ if [ "$what" = windows ]; then
   echo "Windows tests under Wine: $((SECONDS - start)) s"
   start=$SECONDS
   (cd build-win && cpack -G ZIP >/dev/null && cpack -G NSIS >/dev/null) || status=1
-  ls -l build-win/vigilo-*-win64.zip build-win/vigilo-*-win64-setup.exe 2>/dev/null || true
+  # The MSI package for school IT, from the same files (msitools' wixl).
+  cmake --build build-win --target vigilo-msi >/dev/null || status=1
+  ls -l build-win/vigilo-*-win64.zip build-win/vigilo-*-win64-setup.exe build-win/vigilo-*-win64.msi 2>/dev/null || true
   echo "Windows packages: $((SECONDS - start)) s"
   # The Wine processes of the tests' prefix end with it.
   WINEPREFIX="$(pwd)/build-win/wine" wineserver -k 2>/dev/null || true
