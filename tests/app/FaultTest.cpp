@@ -43,7 +43,11 @@ constexpr int kKillRounds = 100;
 // A teacher's work cut off by a hard stop: what was edited this long
 // before the stop must be in the files.
 constexpr qint64 kMayLoseMs = 2000;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kHardStops = 20; // the same check, on the slower build
+#else
 constexpr int kHardStops = 50;
+#endif
 
 QByteArray readAll(const QString &path)
 {
