@@ -369,6 +369,7 @@ void ClashMarkTest::checkWindowListsClashesAndPatrols()
     // Put back, it is listed from grade 2's side too.
     fx.type(1, kSato, QStringLiteral("1"));
     fx.showGrade(2);
+    QCoreApplication::processEvents(); // the window follows once per turn of the event loop
     QVERIFY(check->isVisible());
     bool listed = false;
     for (int i = 0; i < list->topLevelItemCount(); ++i)

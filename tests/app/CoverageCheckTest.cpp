@@ -476,6 +476,7 @@ void CoverageCheckTest::numbersAboveTheClassCountFlagged()
     // Raised to 4, every number is a class again: the cells' flags go, and
     // column 1 now misses class 4.
     doc.setClasses({4, 2, 0}, doc.classTable());
+    QCoreApplication::processEvents(); // the window follows once per turn of the event loop
     QVERIFY(!fx.cellTinted(1, kFirstTeacherRow + 2));
     QVERIFY(!fx.cellTinted(2, tanaka));
     QVERIFY(!fx.tinted(2));

@@ -268,7 +268,7 @@ void WindowPlacementTest::everyWindowOnTheScreen()
     const QStringList expected{
         QStringLiteral("初期設定"),      QStringLiteral("クラス人数 一覧"), QStringLiteral("教師名簿"), QStringLiteral("ページ名の変更"),    QStringLiteral("月日入力"),
         QStringLiteral("自動配置"),      QStringLiteral("当日欠勤"),        QStringLiteral("考査時間割 印刷プレビュー"), QStringLiteral("監督票 印刷"),
-        QStringLiteral("巡回表 印刷プレビュー"), QStringLiteral("CSV に書き出す"), QStringLiteral("配置点検"), QStringLiteral("監督回数"), QStringLiteral("Vigilo ヘルプ")};
+        QStringLiteral("巡回表 印刷プレビュー"), QStringLiteral("Excel・CSV に書き出す"), QStringLiteral("配置点検"), QStringLiteral("監督回数"), QStringLiteral("Vigilo ヘルプ")};
     for (const QString &title : expected)
         QVERIFY2(seen.contains(title), qPrintable(QStringLiteral("not opened: ") + title + QStringLiteral("; seen: ")
                                                           + seen.join(QStringLiteral(", "))
