@@ -1,11 +1,11 @@
 // The edits a teacher makes on the full school year with 配置点検 and
 // 監督回数 open, each timed from the command to the repainted grid with the
-// event loop run dry (so that every window that follows the document has
-// caught up), and the files written for a burst of edits.
+// event loop run dry; the two windows themselves, which follow once the
+// edits pause, timed on their own; and the files written for a burst of
+// edits.
 //
-// It uses only what the main window has long offered (actions, the page
-// editor, the grid), so that the same source builds against an earlier
-// version of the program for a before-and-after table.
+// Apart from the windows' own catching up it uses only what the main
+// window has long offered (actions, the page editor, the grid).
 #include "DataSetWriter.h"
 #include "Timing.h"
 
@@ -79,9 +79,13 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("rounds"), QStringLiteral("N"),
                                     QStringLiteral("21"));
+    QCommandLineOption closedOption(QStringLiteral("windows-closed"),
+                                    QStringLiteral("the same edits with 配置点検 and 監督回数 closed"));
     parser.addOption(roundsOption);
+    parser.addOption(closedOption);
     parser.process(app);
     const int rounds = std::max(1, parser.value(roundsOption).toInt());
+    const bool windowsOpen = !parser.isSet(closedOption);
 
     QTemporaryDir dir;
     writeFullDataSet(dir.path());
@@ -92,8 +96,10 @@ int main(int argc, char **argv)
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         qFatal("the window did not show");
-    w.actions().checkCoverage->trigger();
-    w.actions().dutyCounts->trigger();
+    if (windowsOpen) {
+        w.actions().checkCoverage->trigger();
+        w.actions().dutyCounts->trigger();
+    }
     QCoreApplication::processEvents();
     PageEditor &pages = w.pages();
     GridWidget &grid = w.grid();
@@ -139,7 +145,12 @@ int main(int argc, char **argv)
         fillUndo.push_back(timed(w, [&] { w.actions().undo->trigger(); }));
     }
 
-    // A burst: a paste, two marks and a digit within a second, then the
+    // What the year's windows do when the edits pause: each rebuilds its list.
+    std::vector<double> settle;
+    for (int i = 0; i < rounds; ++i)
+        settle.push_back(timed(w, [&] { Q_EMIT pages.yearSettled(); }));
+
+    // A burst: a paste, a mark and a digit within a second, then the
     // autosave's wait; the files written are counted by their times.
     w.actions().save->trigger();
     QTest::qWait(1100); // file times have a granularity
@@ -154,7 +165,8 @@ int main(int argc, char **argv)
     for (const auto &[name, time] : stamps(dir.path()))
         written += before.count(name) == 0 || before.at(name) != time ? 1 : 0;
 
-    std::printf("| what (full school year, 配置点検 and 監督回数 open) | median | goal | met |\n|---|---|---|---|\n");
+    std::printf("| what (full school year, 配置点検 and 監督回数 %s) | median | goal | met |\n|---|---|---|---|\n",
+                windowsOpen ? "open" : "closed");
     row("a digit typed into a cell, to the repaint", median(digit), kFrameMicroseconds);
     row("a mark into a 14 × 30 selection", median(mark), 50000);
     row("its undo", median(markUndo), 50000);
@@ -164,6 +176,7 @@ int main(int argc, char **argv)
     row("its undo", median(delUndo), 50000);
     row("the fair fill of a whole grade (12 pages)", median(fill), 100000);
     row("its undo", median(fillUndo), 100000);
+    row("the check and count windows catching up once the edits pause", median(settle), 100000);
     std::printf("| files written for a burst of edits on one page (paste, mark, digit) | %d | 1 | %s |\n", written,
                 written <= 1 ? "yes" : "**no**");
     w.close();

@@ -69,7 +69,7 @@ CoverageCheckWindow::CoverageCheckWindow(PageEditor &editor, QWidget *parent)
         if (isVisible())
             refresh();
     };
-    connect(&m_editor, &PageEditor::yearChanged, this, follow);
+    connect(&m_editor, &PageEditor::yearSettled, this, follow);
     resize(kInitialWidth, kInitialHeight);
 }
 

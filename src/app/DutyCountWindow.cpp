@@ -104,7 +104,7 @@ DutyCountWindow::DutyCountWindow(PageEditor &editor, QWidget *parent)
         if (isVisible())
             refresh();
     };
-    connect(&m_editor, &PageEditor::yearChanged, this, follow);
+    connect(&m_editor, &PageEditor::yearSettled, this, follow);
     resize(kInitialWidth, kInitialHeight);
 }
 

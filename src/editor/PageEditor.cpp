@@ -44,6 +44,10 @@ PageEditor::PageEditor(SchoolYearDocument &document, EditHistory &history, YearF
     connect(&m_yearChangedLater, &QTimer::timeout, this, &PageEditor::yearChanged);
     connect(&m_doc, &SchoolYearDocument::changed, &m_yearChangedLater, qOverload<>(&QTimer::start));
     connect(this, &PageEditor::gradeChanged, &m_yearChangedLater, qOverload<>(&QTimer::start));
+    m_yearSettled.setSingleShot(true);
+    m_yearSettled.setInterval(kSettleMs);
+    connect(&m_yearSettled, &QTimer::timeout, this, &PageEditor::yearSettled);
+    connect(this, &PageEditor::yearChanged, &m_yearSettled, qOverload<>(&QTimer::start));
     m_history.setPlaceAccess([this] { return EditHistory::Place{grade(), m_page}; },
                              [this](const EditHistory::Place &place) { showPlace(place); });
 }

@@ -36,6 +36,8 @@ class Messenger;
 class PageEditor : public QObject, public GridCellSource {
     Q_OBJECT
 public:
+    static constexpr int kSettleMs = 120;
+
     PageEditor(SchoolYearDocument &document, EditHistory &history, YearFiles &files, ProgramSettings &settings,
                GridWidget &grid, QTabBar &tabs, const std::array<QLabel *, kDays> &dayLabels, Messenger &messenger,
                QWidget *window);
@@ -119,6 +121,10 @@ Q_SIGNALS:
     // grade is shown: for windows that show the whole year. Sent once per
     // turn of the event loop, after the edits of that turn.
     void yearChanged();
+    // The same, once the edits pause for kSettleMs: for the windows that
+    // rebuild whole lists of the year (the check, the duty counts), so that
+    // typing never waits for them.
+    void yearSettled();
 
 private:
     void drawDaySeparator(QPainter &painter, int col, int row, const QRect &rect);
@@ -142,6 +148,7 @@ private:
     int m_page = 0;
     bool m_updatingTabs = false;
     QTimer m_yearChangedLater;
+    QTimer m_yearSettled;
     std::array<std::optional<PagesLoadResult>, kGrades> m_loadResults;
 };
 

@@ -81,14 +81,14 @@ struct Fixture : test::MainWindowFixture {
         g.setCurrentCell(col, row);
         if (text.isEmpty()) {
             QTest::keyClick(&g, Qt::Key_Delete);
-            QCoreApplication::processEvents(); // the windows follow once per turn of the event loop
+            QTest::qWait(2 * PageEditor::kSettleMs); // the year's windows follow when the edits pause
             return;
         }
         g.setAlwaysShowEditor(true);
         QVERIFY(g.editor());
         QTest::keyClicks(g.editor(), text);
         g.setAlwaysShowEditor(false);
-        QCoreApplication::processEvents();
+        QTest::qWait(2 * PageEditor::kSettleMs); // the year's windows follow when the edits pause
     }
     // What the teacher sees of a cell: its tint, frame and corner.
     bool clashTinted(int col, int row)
@@ -369,7 +369,7 @@ void ClashMarkTest::checkWindowListsClashesAndPatrols()
     // Put back, it is listed from grade 2's side too.
     fx.type(1, kSato, QStringLiteral("1"));
     fx.showGrade(2);
-    QCoreApplication::processEvents(); // the window follows once per turn of the event loop
+    QTest::qWait(2 * PageEditor::kSettleMs); // the year's windows follow when the edits pause
     QVERIFY(check->isVisible());
     bool listed = false;
     for (int i = 0; i < list->topLevelItemCount(); ++i)

@@ -139,7 +139,7 @@ void CoverageCheckTest::tintAndStatusFollowEdits()
     g.setFocus();
     g.setCurrentCell(1, 3);
     QTest::keyClick(&g, Qt::Key_Delete);
-    QCoreApplication::processEvents(); // the windows follow once per turn of the event loop
+    QTest::qWait(2 * PageEditor::kSettleMs); // the year's windows follow when the edits pause
     QCOMPARE(fx.cell(0, 3, 1), QString());
     QVERIFY(fx.tinted(1));
     QCOMPARE(fx.tooltipAt(1, kSubjectRow), QStringLiteral("未配置: 2組"));
@@ -159,7 +159,7 @@ void CoverageCheckTest::tintAndStatusFollowEdits()
     QVERIFY(g.editor());
     QTest::keyClicks(g.editor(), QStringLiteral("3"));
     g.setAlwaysShowEditor(false);
-    QCoreApplication::processEvents(); // the windows follow once per turn of the event loop
+    QTest::qWait(2 * PageEditor::kSettleMs); // the year's windows follow when the edits pause
     QCOMPARE(g.text(2, 4), QStringLiteral("3"));
     QVERIFY(!fx.tinted(2));
     QCOMPARE(w.coverageStatus()->text(), QStringLiteral("1日目 2時限 数: 全クラス配置済み"));
@@ -228,7 +228,7 @@ void CoverageCheckTest::checkWindowListsAndGoesToThePeriod()
     // Renaming a page shows at once in the open list.
     w.tabs().setCurrentIndex(0);
     w.pages().renamePage(QStringLiteral("中間考査"));
-    QCoreApplication::processEvents(); // the windows follow once per turn of the event loop
+    QTest::qWait(2 * PageEditor::kSettleMs); // the year's windows follow when the edits pause
     QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("中間考査"));
     w.tabs().setCurrentIndex(1);
 
@@ -265,7 +265,7 @@ void CoverageCheckTest::checkWindowFollowsEditsAndSaysWhenAllIsWell()
     GridWidget &g = fx.grid();
     g.setCurrentCell(2, 3);
     QTest::keyClick(&g, Qt::Key_Delete);
-    QCoreApplication::processEvents(); // the windows follow once per turn of the event loop
+    QTest::qWait(2 * PageEditor::kSettleMs); // the year's windows follow when the edits pause
     QVERIFY(check->isVisible());
     QCOMPARE(check->list()->topLevelItemCount(), 0);
     QCOMPARE(check->summary()->text(),
@@ -274,7 +274,7 @@ void CoverageCheckTest::checkWindowFollowsEditsAndSaysWhenAllIsWell()
     // Emptying a subject's cells leaves a gap the list shows again.
     g.setSelection(QRect(QPoint(1, 2), QPoint(1, 4)), 1, 2);
     QTest::keyClick(&g, Qt::Key_Delete);
-    QCoreApplication::processEvents(); // the windows follow once per turn of the event loop
+    QTest::qWait(2 * PageEditor::kSettleMs); // the year's windows follow when the edits pause
     QCOMPARE(check->list()->topLevelItemCount(), 1);
     QCOMPARE(check->list()->topLevelItem(0)->text(CoverageCheckWindow::ProblemField),
              QStringLiteral("未配置 1組・2組・3組"));
@@ -378,7 +378,7 @@ void CoverageCheckTest::dutyCountsSortAndCopy()
     g.setAlwaysShowEditor(true);
     QTest::keyClicks(g.editor(), QStringLiteral("3"));
     g.setAlwaysShowEditor(false);
-    QCoreApplication::processEvents(); // the windows follow once per turn of the event loop
+    QTest::qWait(2 * PageEditor::kSettleMs); // the year's windows follow when the edits pause
     QVERIFY(counts->tableText().contains(QStringLiteral("佐藤\t1\t2\t3\t3\t1\n")));
 }
 
@@ -396,7 +396,7 @@ void CoverageCheckTest::checkWindowSeesAnEditOnAnotherPage()
     QCOMPARE(check->list()->topLevelItemCount(), 0);
 
     fx.doc().setCell(1, 2, kFirstTeacherRow + 1, kFirstPeriodCol, QString());
-    QCoreApplication::processEvents(); // the windows follow once per turn of the event loop
+    QTest::qWait(2 * PageEditor::kSettleMs); // the year's windows follow when the edits pause
     QCOMPARE(fx.pageShown(), 0);
     QCOMPARE(check->list()->topLevelItemCount(), 1);
     QCOMPARE(check->list()->topLevelItem(0)->text(CoverageCheckWindow::PageField), QStringLiteral("三"));
@@ -447,7 +447,7 @@ void CoverageCheckTest::numbersAboveTheClassCountFlagged()
     QVERIFY(g.editor());
     QTest::keyClicks(g.editor(), QStringLiteral("4"));
     g.setAlwaysShowEditor(false);
-    QCoreApplication::processEvents(); // the windows follow once per turn of the event loop
+    QTest::qWait(2 * PageEditor::kSettleMs); // the year's windows follow when the edits pause
     QCOMPARE(fx.cell(0, tanaka, 2), QStringLiteral("4"));
     QVERIFY(fx.tinted(2));
     QVERIFY(fx.cellTinted(2, tanaka));
@@ -476,7 +476,7 @@ void CoverageCheckTest::numbersAboveTheClassCountFlagged()
     // Raised to 4, every number is a class again: the cells' flags go, and
     // column 1 now misses class 4.
     doc.setClasses({4, 2, 0}, doc.classTable());
-    QCoreApplication::processEvents(); // the window follows once per turn of the event loop
+    QTest::qWait(2 * PageEditor::kSettleMs); // the year's windows follow when the edits pause
     QVERIFY(!fx.cellTinted(1, kFirstTeacherRow + 2));
     QVERIFY(!fx.cellTinted(2, tanaka));
     QVERIFY(!fx.tinted(2));

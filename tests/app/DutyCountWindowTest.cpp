@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "app/DutyCountWindow.h"
 #include "app/MainWindow.h"
+#include "editor/PageEditor.h"
 #include "store/planning/FairFill.h"
 #include "YearData.h"
 
@@ -119,7 +120,7 @@ void DutyCountWindowTest::followsAnEditInAnotherGrade()
     // 田中 gives up one duty in grade 2: 4 in the year, and the year's
     // difference shrinks; the grade's columns stay.
     fx.doc().setCell(2, 0, kTanakaRow, kFirstPeriodCol, QString());
-    QCoreApplication::processEvents(); // the window follows once per turn of the event loop
+    QTest::qWait(2 * PageEditor::kSettleMs); // the year's windows follow when the edits pause
     const auto lines = linesByName(counts.tableText());
     QCOMPARE(lines.at(QStringLiteral("田中")), QStringLiteral("田中\t0\t1\t1\t4\t0"));
     QCOMPARE(lines.at(QStringLiteral("差")), QStringLiteral("差\t2\t1\t2\t2\t1"));
