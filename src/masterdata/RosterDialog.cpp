@@ -211,10 +211,12 @@ TeacherSubjects RosterDialog::workSubjects() const
     const auto set = [&result](const QString &name, const QStringList &list) {
         if (result.subjectsOf(name) == list)
             return; // the line stays as it was read
-        // A name the subjects' file cannot hold (a comma or a line break
-        // read from an old roster) keeps no subjects.
-        if (TeacherSubjects::canHold(name, list))
+        try {
             result.setSubjects(name, list);
+        } catch (const RangeError &) {
+            // A name the subjects' file cannot hold (a comma or a line
+            // break read from an old roster) keeps no subjects.
+        }
     };
     for (const QString &name : m_baseNames)
         if (!names.contains(name))

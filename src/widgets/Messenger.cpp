@@ -4,15 +4,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace vigilo {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcErrors, "vigilo.errors")
 
 const QString kTitle = QStringLiteral("Vigilo");
 
@@ -77,20 +74,9 @@ bool runShowingErrors(Messenger *messenger, QWidget *parent, const std::function
         work();
         return true;
     } catch (const VigiloError &e) {
-        // What the teacher or a file got wrong: said as it is.
-        qCWarning(lcErrors, "told: %s", qUtf8Printable(e.message()));
         message = e.message();
-    } catch (const std::logic_error &e) {
-        // A bug: the command is refused, the log says why, no box.
-        qCCritical(lcErrors, "refused after a broken contract: %s", e.what());
-        if (messenger)
-            messenger->beep();
-        return false;
     } catch (const std::exception &e) {
-        // A library's own words stay in the log; the teacher hears ours.
-        qCCritical(lcErrors, "failed: %s", e.what());
-        message = QStringLiteral("プログラムの内部エラーのため、この操作を最後まで行えませんでした。"
-                                 "ここまでの作業は残っています");
+        message = QString::fromLocal8Bit(e.what());
     }
     if (messenger)
         messenger->error(parent, message);

@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <stdexcept>
-
 using namespace vigilo;
 
 // The application object is the one under test, so this test has its own main().
@@ -21,40 +19,21 @@ public:
 private Q_SLOTS:
     // A handler connected through guarded() reports its error at its own
     // edge: nothing crosses Qt's event delivery, which has no net of ours.
-    // What the teacher got wrong is said; a bug is logged and refused with a
-    // beep, never a box; a library's English stays in the log.
-    void errorFromHandlerIsToldByKindAndRunGoesOn_data()
+    void errorFromHandlerIsShownAndRunGoesOn()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("told"); // empty: no box
-        QTest::newRow("the teacher's error") << 0 << QStringLiteral("13ページ目は作れません");
-        QTest::newRow("a broken contract") << 1 << QString();
-        QTest::newRow("a library's exception") << 2
-                                               << QStringLiteral("プログラムの内部エラーのため、この操作を最後まで"
-                                                                 "行えませんでした。ここまでの作業は残っています");
-    }
-    void errorFromHandlerIsToldByKindAndRunGoesOn()
-    {
-        QFETCH(int, kind);
-        QFETCH(QString, told);
-        msg.clear();
         QPushButton button(QStringLiteral("押す"));
         int presses = 0;
         connect(&button, &QPushButton::clicked, guarded(&msg, &button, [&] {
                     ++presses;
-                    if (kind == 0)
-                        throw VigiloError(QStringLiteral("13ページ目は作れません"));
-                    if (kind == 1)
-                        checkRange(13, 1, 12);
-                    throw std::runtime_error("U_INVALID_CHAR_FOUND");
+                    throw RangeError();
                 }));
         button.show();
         QTest::mouseClick(&button, Qt::LeftButton);
-        QCOMPARE(msg.errors, told.isEmpty() ? QStringList() : QStringList{told});
-        QCOMPARE(msg.beeps, told.isEmpty() ? 1 : 0);
+        QCOMPARE(msg.errors, QStringList{QStringLiteral("範囲チェックエラー")});
         // The button still works: nothing was left half-way in the event loop.
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(presses, 2);
+        QCOMPARE(msg.errors.size(), 2);
     }
 
     // Qt's own buttons and dialogs speak Japanese like the rest.

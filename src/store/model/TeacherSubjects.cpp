@@ -66,21 +66,14 @@ bool TeacherSubjects::teaches(const QString &name, QStringView periodSubject) co
                        [&](const QString &s) { return SubjectCovers(s, periodSubject); });
 }
 
-bool TeacherSubjects::canHold(const QString &name, const QStringList &subjects)
-{
-    return isFieldText(name) && std::all_of(subjects.begin(), subjects.end(), [](const QString &s) {
-               return isFieldText(s);
-           });
-}
-
 void TeacherSubjects::setSubjects(const QString &name, const QStringList &subjects)
 {
-    if (!canHold(name, subjects)) {
-        qCCritical(lcContract, "a subjects line the file cannot hold");
+    if (!isFieldText(name))
         throw RangeError();
-    }
     QStringList unique;
     for (const QString &s : subjects) {
+        if (!isFieldText(s))
+            throw RangeError();
         if (!unique.contains(s))
             unique << s;
     }

@@ -40,12 +40,10 @@ public:
     // Whether the teacher teaches the subject of a period (SubjectCovers).
     bool teaches(const QString &name, QStringView periodSubject) const;
 
-    // Whether the file can hold this line: a name and subjects that are not
-    // empty and hold no comma and no line break (they would not read back).
-    static bool canHold(const QString &name, const QStringList &subjects);
     // A teacher's subjects, replacing those listed before; no subjects
-    // removes the teacher's line. Repeated subjects count once. A line the
-    // file cannot hold is a caller's fault (RangeError): ask canHold first.
+    // removes the teacher's line. Repeated subjects count once. A name or
+    // subject that is empty or holds a comma or a line break throws
+    // RangeError: it would not read back.
     void setSubjects(const QString &name, const QStringList &subjects);
 
     // For the reader: a teacher's line, and a line it could not read.

@@ -1,7 +1,0 @@
-#include "store/model/VigiloError.h"
-
-namespace vigilo {
-
-Q_LOGGING_CATEGORY(lcContract, "vigilo.contract")
-
-} // namespace vigilo
