@@ -132,6 +132,10 @@ MainWindow::~MainWindow()
     delete m_numberPalette;
     delete m_coverage;
     delete m_pages;
+    // The history last of the views: clearing its stack still tells the
+    // undo and redo actions, which must meet a whole main window.
+    delete m_history;
+    m_history = nullptr;
 }
 
 QAbstractButton *MainWindow::gradeButton(int grade) const
