@@ -135,11 +135,6 @@ void EditHistory::end() noexcept
     }
 }
 
-void EditHistory::clear()
-{
-    m_stack->clear();
-}
-
 EditHistory::Step::Step(EditHistory &history, const QString &caption) : m_history(history)
 {
     m_history.begin(caption);

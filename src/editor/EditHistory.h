@@ -59,7 +59,6 @@ public:
 
     // While a step is being undone or redone nothing new is recorded.
     bool isReplaying() const { return m_replaying > 0; }
-    void clear();
 
 private:
     friend class YearStepCommand;

@@ -268,7 +268,6 @@ DocumentChange::MasterData SchoolYearDocument::masterData() const
 
 void SchoolYearDocument::touchPage(int grade, int page)
 {
-    ++m_revision;
     m_modified[size_t(pagesFileOf(grade))] = true;
     if (m_editDepth == 0)
         return;
@@ -284,7 +283,6 @@ void SchoolYearDocument::touchPage(int grade, int page)
 
 void SchoolYearDocument::touchGrade(int grade)
 {
-    ++m_revision;
     m_modified[size_t(pagesFileOf(grade))] = true;
     if (m_editDepth == 0)
         return;
@@ -307,7 +305,6 @@ void SchoolYearDocument::touchGrade(int grade)
 
 void SchoolYearDocument::touchMaster(DocumentFile file)
 {
-    ++m_revision;
     m_modified[size_t(file)] = true;
     if (m_editDepth > 0 && !m_edit.masterBefore)
         m_edit.masterBefore = masterData();

@@ -134,7 +134,6 @@ public:
     // changed, states before and after, for the undo history.
     void beginEdit();
     DocumentChange endEdit();
-    bool isEditing() const { return m_editDepth > 0; }
     // Puts the states before (undo) or after (redo) of a change back, as one edit.
     void applyChange(const DocumentChange &change, bool undo);
 
@@ -145,8 +144,6 @@ public:
     void setSaved(DocumentFile file) { m_modified[size_t(file)] = false; }
     void setModified(DocumentFile file) { m_modified[size_t(file)] = true; }
     void setAllSaved() { m_modified.fill(false); }
-    // Counts every change; a save can tell whether the document moved on.
-    quint64 revision() const { return m_revision; }
 
 Q_SIGNALS:
     // Cells of one page changed; cells is in (column, row) coordinates.
@@ -183,7 +180,6 @@ private:
     std::array<std::vector<Page>, kGrades> m_pages;
 
     std::array<bool, kDocumentFiles> m_modified{};
-    quint64 m_revision = 0;
     // The edit being made: its depth, what it recorded, what it will tell.
     int m_editDepth = 0;
     DocumentChange m_edit;
